@@ -1,0 +1,47 @@
+// Number and text conversions shared by the assembler and the simulator.
+// Positions are 1-based, as in the listing's columns.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace etabli {
+
+// Upper-case hexadecimal, left-padded with "0" to at least `digits` digits;
+// a negative value is written as its 32-bit two's complement.
+std::string Hex(int32_t mot, int digits);
+// Bits 7..0 of the low byte as eight "0"/"1" characters.
+std::string Bin(int32_t mot, int digits = 8);
+// Sum of 2^(8-i) over the positions i = 1..8 holding "1".
+uint8_t BinToNum(std::string_view ch);
+// x to the power y, 1 when y < 1.
+int32_t P(int32_t x, int32_t y);
+// 1-based position of the first occurrence of `what`, 0 when absent.
+int Contient(std::string_view in, std::string_view what);
+// At most 32 characters from `colon`, dropping `caract`, stopping before a
+// following ";" or "*".
+std::string RendChaine(std::string_view chaine, int colon, char caract);
+// 0 when both texts cut to `len` characters are equal, else 1.
+int CompareStrg(std::string_view a, std::string_view b, int len);
+// From the first `c` (included) to the end; empty when `c` is absent.
+std::string GetRightStr(std::string_view chaine, char c);
+// Before the first `c`; empty when `c` is absent or first.
+std::string GetLeftStr(std::string_view chaine, char c);
+// Without leading characters whose code is 32 or less.
+std::string LTrim(std::string_view ligne);
+// Whether the first `l` characters form a hexadecimal number ("$" first when `dollar`).
+bool ValidHexStr(std::string_view ch, int l, bool dollar);
+bool EtatBit(int32_t valeur, int numBit);
+
+bool isHexDigit(char c);
+// Value of a run of hexadecimal digits (no "$"); the caller has checked them.
+uint32_t hexValue(std::string_view digits);
+
+// UTF-8 aware helpers: source text is held as UTF-8.
+// Upper case of ASCII letters and of the accented Latin-1 letters.
+std::string upperCase(std::string_view text);
+// The first `count` characters (code points) of a UTF-8 text.
+std::string utf8Left(std::string_view text, size_t count);
+
+}  // namespace etabli

@@ -1,0 +1,114 @@
+// The one simulated machine: registers, memory configuration, the analysed
+// program, the memory images, the simulation flags, files and options.
+// The core and the windows share one Machine by reference.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "machine/notifications.h"
+#include "machine/records.h"
+
+namespace etabli {
+
+// Bits of the condition code register.
+enum CCBit : uint8_t {
+  CC_C = 0x01, CC_V = 0x02, CC_Z = 0x04, CC_N = 0x08,
+  CC_I = 0x10, CC_H = 0x20, CC_F = 0x40, CC_E = 0x80,
+};
+
+inline constexpr const char* kUntitledName = "SANSNOM1.AS9";
+
+class Machine {
+ public:
+  explicit Machine(Notifications* listener = nullptr);
+  Machine(const Machine&) = delete;
+  Machine& operator=(const Machine&) = delete;
+
+  Notifications& ui() { return *listener_; }
+  void setNotifications(Notifications* listener);
+
+  // Processor registers.
+  uint8_t Reg_A_Num = 0, Reg_B_Num = 0, Reg_DP_Num = 0, Reg_CC_Num = CC_Z;
+  uint16_t Reg_X_Num = 0, Reg_Y_Num = 0, Reg_U_Num = 0, Reg_S_Num = 0, Reg_PC_Num = 0xFC00;
+  uint16_t regD() const { return uint16_t(Reg_A_Num << 8 | Reg_B_Num); }
+  void setRegD(uint16_t d) { Reg_A_Num = uint8_t(d >> 8); Reg_B_Num = uint8_t(d); }
+  // A, B, DP := 0; CC := Z; X, Y, U, S := 0; PC untouched.
+  void resetRegisters();
+  // The state at start-up, once the settings are read: registers reset with
+  // PC at the first ROM address, empty lists, fresh memory images.
+  void powerOn();
+
+  // Memory configuration (settings).
+  uint8_t TailleRAM = 0;         // RAM size = 2^TailleRAM KB
+  uint16_t RAMBaseAdress = 0;
+  uint8_t DefaultValueRAM = 0x00;
+  uint8_t TailleROM = 0;         // ROM size = 2^TailleROM KB, ending at $FFFF
+  uint16_t ROMBaseAdress = 0xFC00;
+  uint8_t DefaultValueROM = 0xFF;
+  uint16_t PIABaseAdress = 0x8000;
+  uint8_t IRQAConnect = 0, IRQBConnect = 0;  // 0 none, 1 IRQ, 2 FIRQ, 3 NMI
+
+  uint32_t ramSize() const { return 1024u << TailleRAM; }
+  uint32_t romSize() const { return 1024u << TailleROM; }
+  bool inRam(uint16_t a) const { return a >= RAMBaseAdress && uint32_t(a) < RAMBaseAdress + ramSize(); }
+  bool inRom(uint16_t a) const { return a >= ROMBaseAdress; }
+  bool inPia(uint16_t a) const { return a >= PIABaseAdress && uint32_t(a) < PIABaseAdress + 4u; }
+
+  // The analysed program.
+  std::vector<TInstr> ListeInstr;
+  std::vector<TEtiq> ListeLabel;
+  std::vector<TRAM> ListeDB;
+  // For each address, the first line of ListeInstr placed there, or -1.
+  std::vector<int32_t> lineAtAddress;
+
+  // Memory images, one byte per cell; index = address - base address.
+  std::vector<uint8_t> ListeRAM, ListeROM;
+  // RAM cells as they were before the last remembered write.
+  MemoWindow memo{};
+  // Reverse-execution history (NoUNDO is its size).
+  UndoHistory ListeUndo;
+  PiaState pia;
+
+  // Simulation state.
+  uint8_t ExecErreur = 0;
+  int32_t CmptCycle = 0;
+  uint16_t BreakAdress = 0;
+  int32_t BreakIDX = 0;
+  bool EndPrg = false, ModeRun = false, CWait = false;
+  // Index of the line at the program counter (InstrCourante, Codehexacourant,
+  // TailleCourante, NbCycleCourant and ModeCourant are its fields); it keeps
+  // the previous line when no line matches.
+  int32_t LigneCourante = -1;
+  bool IRQExiste = false, FIRQExiste = false, NMIExiste = false;
+
+  // Analysis state.
+  bool PrgOK = true, EndExiste = false, ORGExiste = false, FichierOuvert = false;
+  int32_t ScanLigne = 0, TotalByte = 0;
+  uint16_t AdresseScan = 0, FirstAdress = 0;
+
+  // Files.
+  std::string NomFichierASM = kUntitledName;
+  std::string SAVFile;        // working copy ETABLI.SAV
+  std::string TempFile;       // substituted copy ETABLI.~AS
+  std::string PrecedentFile;  // last file of the previous run
+  std::string IniPath;        // the settings file
+
+  // Window flags.
+  bool Chk_Win_Prg = false, Chk_Win_RAM = false, Chk_Win_ROM = false, Chk_Win_PIA = false;
+  bool EditeurOuvert = false;
+
+  // Options (settings).
+  bool TraceRAM = false, SpeedDebug = true, AutoIndente = false, AutoEditClose = false;
+  bool PrintLineNo = true, PrintAdresse = true, PrintCodesHexa = true, PrintOpenWin = false;
+  bool PrintDate = true, PrintTime = true, PrintEntete = true, PrintPortrait = true, PrintCfg = true;
+  std::string PrintEnteteStr = "Simulateur ETABLI", PrintFont = "System";
+  int32_t PrintSize = 12;
+
+ private:
+  Notifications silent_;
+  Notifications* listener_ = &silent_;
+};
+
+}  // namespace etabli

@@ -1,0 +1,73 @@
+#include "machine/memory.h"
+
+#include "machine/conversions.h"
+#include "machine/text_file.h"
+#include "pia/pia.h"
+
+namespace etabli {
+
+uint8_t ContenuMem(Machine& m, uint16_t adr) {
+  if (m.inRom(adr)) return m.ListeROM[adr - m.ROMBaseAdress];
+  if (m.inRam(adr)) return m.ListeRAM[adr - m.RAMBaseAdress];
+  if (m.inPia(adr)) return ReadPIA(m, adr);
+  m.ExecErreur = 2;
+  return 0;
+}
+
+uint8_t peekMem(const Machine& m, uint16_t adr) {
+  if (m.inRom(adr)) return m.ListeROM[adr - m.ROMBaseAdress];
+  if (m.inRam(adr)) return m.ListeRAM[adr - m.RAMBaseAdress];
+  if (m.inPia(adr)) return peekPIA(m, adr);
+  return 0;
+}
+
+namespace {
+
+void rememberAround(Machine& m, int index) {
+  const int size = int(m.ramSize());
+  for (int i = 0; i < 13; ++i) {
+    const int k = index - 11 + i;
+    MemoCell& cell = m.memo[size_t(i)];
+    cell.used = k >= 0 && k < size;
+    cell.adresse = cell.used ? uint16_t(m.RAMBaseAdress + k) : 0;
+    cell.octet = cell.used ? m.ListeRAM[size_t(k)] : 0;
+  }
+}
+
+}  // namespace
+
+void PlaceRAM(Machine& m, uint16_t adr, uint8_t valeur, bool memorise) {
+  if (m.inRam(adr)) {
+    const int index = adr - m.RAMBaseAdress;
+    if (memorise) rememberAround(m, index);
+    m.ListeRAM[size_t(index)] = valeur;
+    if (m.Chk_Win_RAM) m.ui().ramLineChanged(index, m.TraceRAM);
+  } else if (m.inPia(adr)) {
+    WritePIA(m, adr, valeur);
+  } else {
+    m.ExecErreur = 1;
+  }
+}
+
+void InitListRAM(Machine& m) {
+  m.ListeRAM.assign(m.ramSize(), m.DefaultValueRAM);
+  m.ui().ramImageChanged();
+}
+
+void InitListROM(Machine& m) { m.ListeROM.assign(m.romSize(), m.DefaultValueROM); }
+
+std::string memoryChar(uint8_t byte) {
+  static constexpr const char* kMiddleDot = "\u00B7";
+  // Control bytes and the invisible no-break space and soft hyphen.
+  if (byte < 32 || byte == 127 || byte == 0xA0 || byte == 0xAD) return kMiddleDot;
+  const char raw = char(byte);
+  std::string shown = windows1252ToUtf8(std::string_view(&raw, 1));
+  return shown == "?" && byte != '?' ? kMiddleDot : shown;
+}
+
+std::string ramLine(const Machine& m, int index) {
+  const uint8_t byte = m.ListeRAM[size_t(index)];
+  return Hex(m.RAMBaseAdress + index, 4) + "\t" + Hex(byte, 2) + "   " + memoryChar(byte);
+}
+
+}  // namespace etabli

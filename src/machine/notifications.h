@@ -1,0 +1,55 @@
+// How the core reports to whoever shows the machine: the desktop windows,
+// the command-line tool or a test. Every member has an empty default so that
+// a listener overrides only what it shows.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace etabli {
+
+enum class MessageKind { Information, Warning, Error };
+
+// One mask per command group, one character per item (see the switchboard):
+// file (7), simulation (4), tools (3), windows (5), options (3), help.
+struct MenuMasks {
+  std::string fichier, simulation, outils, fenetres, options, aide;
+};
+
+class Notifications {
+ public:
+  virtual ~Notifications() = default;
+
+  // A RAM cell changed (index from the first RAM address); `select` asks the
+  // RAM window to select and show that line.
+  virtual void ramLineChanged(int /*index*/, bool /*select*/) {}
+  // The whole RAM image changed (undo of several cells, new image).
+  virtual void ramImageChanged() {}
+  // Progress of a long operation: range, position and hint "caption|status".
+  // A hint that is empty ends the progress display.
+  virtual void progress(int /*min*/, int /*max*/, int /*pos*/, const std::string& /*hint*/) {}
+  // The command switchboard.
+  virtual void accesMenu(const MenuMasks& /*masks*/) {}
+  // A message box: kind, French text, help context (0 = no Help button).
+  virtual void message(MessageKind /*kind*/, const std::string& /*text*/, int /*helpContext*/) {}
+  // The default message beep.
+  virtual void beep() {}
+  // The PIA registers or its control lines changed.
+  virtual void piaChanged() {}
+  // The line at the program counter changed (-1: no line).
+  virtual void currentLineChanged(int /*index*/) {}
+  // Registers or cycle counter changed.
+  virtual void registersChanged() {}
+  // Which interrupt entries are available (their vectors are defined).
+  virtual void interruptButtons(bool /*irq*/, bool /*firq*/, bool /*nmi*/) {}
+  // Status LED: green when the program analysed without error.
+  virtual void statusLed(bool /*ok*/, const std::string& /*hint*/) {}
+  // Number of code bytes of the analysed program.
+  virtual void byteCount(int32_t /*total*/) {}
+  // The breakpoint was set or removed (0 = none).
+  virtual void breakpointChanged(uint16_t /*address*/) {}
+  // Run mode started or stopped.
+  virtual void runModeChanged(bool /*running*/) {}
+};
+
+}  // namespace etabli

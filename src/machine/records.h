@@ -1,0 +1,102 @@
+// The records held in the machine's lists.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace etabli {
+
+// Marks that a branch's code text may carry in place of its displacement.
+enum class BranchMark : uint8_t {
+  None,        // a resolved displacement byte
+  Label,       // "/*": the target label is looked up at run time
+  OutOfRange,  // "**": the displacement did not fit in a signed byte
+};
+
+// One analysed source line, as the listing shows it.
+struct TInstr {
+  std::string Adresse;      // "HHHH" for code, four blanks for a line without code, empty when erroneous
+  std::string Instruction;  // shown text, at most 40 characters
+  uint8_t Taille = 0;       // size in bytes
+  uint8_t Mode = 0;         // addressing mode (0..8, 9 = no valid mode)
+  std::string CodeHexa;     // "10 8E 12 34"; a label line holds its address
+  std::string Operande;     // operand bytes, same notation
+  uint8_t nbCycle = 0;
+
+  // Filled by the analysis once the code text is final, so that the
+  // simulator never reads text while stepping.
+  bool isCode = false;           // Adresse holds an address
+  uint16_t address = 0;          // Adresse as a number
+  std::array<uint8_t, 5> bytes{};  // the code text as bytes
+  uint8_t nbBytes = 0;           // number of valid entries in `bytes`
+  BranchMark mark = BranchMark::None;
+  bool isEnd = false;            // the END line
+};
+
+// One label.
+struct TEtiq {
+  std::string Nom;      // upper case, compared whole
+  std::string Adresse;  // four hexadecimal digits
+};
+
+// One byte of initial memory given by a DB directive.
+struct TRAM {
+  uint16_t Adresse = 0;
+  uint8_t octet = 0;
+};
+
+// One cell of the memo window: a RAM cell as it was before the first write
+// of an instruction.
+struct MemoCell {
+  bool used = false;  // false where the window lies outside the RAM
+  uint16_t adresse = 0;
+  uint8_t octet = 0;
+};
+using MemoWindow = std::array<MemoCell, 13>;
+
+// The six registers of the PIA and the levels of its control lines.
+struct PiaState {
+  uint8_t ORANum = 0, ORBNum = 0, DDRANum = 0, DDRBNum = 0, CRANum = 0, CRBNum = 0;
+  bool CA2 = false, CB2 = false;          // LED lit = line high
+  bool CA1Down = false, CB1Down = false;  // push buttons held down
+};
+
+// One reverse-execution snapshot: the state before an instruction and the
+// RAM cells that it overwrote.
+struct TUndo {
+  uint16_t PC = 0, S = 0, U = 0, X = 0, Y = 0;
+  uint8_t A = 0, B = 0, DP = 0, CC = 0;
+  int32_t cycle = 0;
+  MemoWindow RAM{};
+  uint8_t ORA = 0, ORB = 0, DDRA = 0, DDRB = 0, CRA = 0, CRB = 0;
+  bool CWait = false;
+};
+
+// The last snapshots, oldest first, at most kCapacity: a ring so that the
+// step never moves memory.
+class UndoHistory {
+ public:
+  static constexpr int kCapacity = 10;
+  void clear() { first_ = count_ = 0; }
+  int size() const { return count_; }
+  // Appends, dropping the oldest snapshot when full.
+  void push(const TUndo& u) {
+    if (count_ == kCapacity) {
+      items_[first_] = u;
+      first_ = (first_ + 1) % kCapacity;
+    } else {
+      items_[(first_ + count_) % kCapacity] = u;
+      ++count_;
+    }
+  }
+  // Removes and returns the newest snapshot; the caller checks size() first.
+  TUndo pop() { --count_; return items_[(first_ + count_) % kCapacity]; }
+  const TUndo& at(int i) const { return items_[(first_ + i) % kCapacity]; }
+
+ private:
+  std::array<TUndo, kCapacity> items_{};
+  int first_ = 0, count_ = 0;
+};
+
+}  // namespace etabli

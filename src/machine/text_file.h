@@ -1,0 +1,44 @@
+// Reading and writing the text files ETABLI works on (sources, working
+// copies, settings): encoding and line ends detected on reading and kept on
+// writing, atomic writes.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace etabli {
+
+enum class TextEncoding { Utf8, Windows1252 };
+enum class LineEnd { LF, CRLF };
+
+struct TextFile {
+  std::vector<std::string> lines;  // UTF-8, without line ends
+  TextEncoding encoding = TextEncoding::Utf8;
+  LineEnd lineEnd = LineEnd::LF;
+};
+
+enum class ReadStatus { Ok, Missing, Unreadable, Binary };
+
+// Reads a text file: UTF-8 when valid, else Windows-1252; LF or CR LF.
+// A file holding NUL bytes is refused (Binary).
+ReadStatus readTextFile(const std::string& path, TextFile& out);
+// Splits decoded text into lines (CR LF or LF; a final line end adds no line).
+std::vector<std::string> splitLines(std::string_view text);
+// Joins lines with the line end (each line ended, as text editors write).
+std::string joinLines(const std::vector<std::string>& lines, LineEnd end);
+
+// Windows-1252 bytes to UTF-8 and back (characters Windows-1252 lacks
+// become "?").
+std::string windows1252ToUtf8(std::string_view bytes);
+std::string utf8ToWindows1252(std::string_view text);
+bool isValidUtf8(std::string_view bytes);
+
+// Writes `bytes` to a temporary file in the target's folder and renames it
+// over the target. On failure the target is untouched, no temporary file
+// remains, and `error` holds the system's reason.
+bool writeFileAtomic(const std::string& path, std::string_view bytes, std::string& error);
+// Encodes and writes a text file the same way.
+bool writeTextFile(const std::string& path, const TextFile& file, std::string& error);
+
+}  // namespace etabli

@@ -1,0 +1,28 @@
+// The MC6821 PIA at four addresses from PIABaseAdress.
+#pragma once
+
+#include <cstdint>
+
+#include "machine/machine.h"
+
+namespace etabli {
+
+// Processor access (offset = address - PIABaseAdress).
+uint8_t ReadPIA(Machine& m, uint16_t ad);
+void WritePIA(Machine& m, uint16_t ad, uint8_t data);
+// The selected register without side effect, for displays.
+uint8_t peekPIA(const Machine& m, uint16_t ad);
+// Reset: registers 0, buttons released, CA2 and CB2 off.
+void InitPIA(Machine& m);
+// Applies the CA2/CB2 output rules and reports the change.
+void UpdatePIA(Machine& m);
+
+enum class PiaPort : uint8_t { A, B };
+// Panel inputs.
+void clickPortLed(Machine& m, PiaPort port, int bit);
+void pressC1(Machine& m, PiaPort port);
+void releaseC1(Machine& m, PiaPort port);
+void pressC2(Machine& m, PiaPort port);
+void releaseC2(Machine& m, PiaPort port);
+
+}  // namespace etabli
