@@ -1,0 +1,24 @@
+// What the source editor asks of the main window.
+#pragma once
+
+#include <QString>
+
+#include "machine/notifications.h"
+
+namespace etabli {
+
+class EditorHost {
+ public:
+  virtual ~EditorHost() = default;
+  // Re-analyses the working copy, keeping the open windows.
+  virtual void Reouvrir() = 0;
+  // The command switchboard.
+  virtual void AccesMenu(const MenuMasks& masks) = 0;
+  // Status panel 2 (file name) and panel 3 ("Modifié" mark).
+  virtual QString fileNamePanel() const = 0;
+  virtual void setModifiedMark(bool modified) = 0;
+  // The editor window closed (it is hidden, the next editor command makes a new one).
+  virtual void editorClosed() = 0;
+};
+
+}  // namespace etabli
