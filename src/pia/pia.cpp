@@ -1,0 +1,158 @@
+// The MC6821: two ports with their direction registers, two control
+// registers, the control lines CA1/CA2 and CB1/CB2, and interrupt requests
+// wired by the settings to IRQ, FIRQ or NMI.
+#include "pia/pia.h"
+
+#include "simulator/simulator.h"
+
+namespace etabli {
+
+namespace {
+
+// Control register bits (CRA and CRB alike).
+enum ControlBit : uint8_t {
+  kC1Enable = 0x01,   // an active C1 edge requests an interrupt
+  kC1Rising = 0x02,   // the C1 release is the active edge (else the press)
+  kSelectOR = 0x04,   // the data offset reaches OR (else DDR)
+  kC2Bit3 = 0x08,     // input: an active C2 edge requests an interrupt; output: level or pulse
+  kC2Bit4 = 0x10,     // input: the C2 release is active; output: C2 follows bit 3
+  kC2Output = 0x20,   // C2 is an output
+  kFlag2 = 0x40,      // IRQx2: an active C2 edge was seen
+  kFlag1 = 0x80,      // IRQx1: an active C1 edge was seen
+};
+constexpr uint8_t kFlags = kFlag1 | kFlag2;
+
+// One side of the PIA, as references into the machine's state.
+struct Port {
+  uint8_t& output;     // ORA / ORB
+  uint8_t& direction;  // DDRA / DDRB
+  uint8_t& control;    // CRA / CRB
+  bool& c2;            // CA2 / CB2 level
+  bool& c1Down;        // CA1 / CB1 button held
+  uint8_t connect;     // IRQAConnect / IRQBConnect
+};
+
+Port portOf(Machine& m, PiaPort which) {
+  PiaState& p = m.pia;
+  if (which == PiaPort::A) return {p.ORANum, p.DDRANum, p.CRANum, p.CA2, p.CA1Down, m.IRQAConnect};
+  return {p.ORBNum, p.DDRBNum, p.CRBNum, p.CB2, p.CB1Down, m.IRQBConnect};
+}
+
+// Offsets 0 and 1 belong to port A, 2 and 3 to port B.
+PiaPort portAt(const Machine& m, uint16_t ad) {
+  return (uint16_t(ad - m.PIABaseAdress) & 2) ? PiaPort::B : PiaPort::A;
+}
+bool isControlOffset(const Machine& m, uint16_t ad) { return (uint16_t(ad - m.PIABaseAdress) & 1) != 0; }
+
+// Strobe output (bit 5 set, bit 4 clear): the port's data access takes C2 low.
+void strobe(Port& port) {
+  if ((port.control & (kC2Output | kC2Bit4)) == kC2Output) port.c2 = false;
+}
+
+// Output rules of C2; an input C2 is never changed by the model.
+void applyOutputRule(Port port) {
+  if (!(port.control & kC2Output)) return;
+  if (port.control & kC2Bit4) port.c2 = (port.control & kC2Bit3) != 0;  // follows bit 3
+  else if (port.control & kC2Bit3) port.c2 = true;  // pulse: the low time is not visible
+  else if (port.control & kFlag1) port.c2 = true;   // handshake: high again on an active C1 edge
+}
+
+void requestInterrupt(Machine& m, uint8_t connect) {
+  switch (connect) {
+    case 1: raiseInterrupt(m, Interrupt::IRQ); break;
+    case 2: raiseInterrupt(m, Interrupt::FIRQ); break;
+    case 3: raiseInterrupt(m, Interrupt::NMI); break;
+    default: break;
+  }
+}
+
+// An active edge on C1 or C2: sets the flag, requests an interrupt when the
+// matching enable bit is set, then refreshes.
+void activeEdge(Machine& m, Port port, uint8_t flag, uint8_t enable) {
+  port.control |= flag;
+  if (port.control & enable) requestInterrupt(m, port.connect);
+  UpdatePIA(m);
+}
+
+void setC1(Machine& m, PiaPort which, bool down) {
+  Port port = portOf(m, which);
+  if (port.c1Down == down) return;  // no level change, no edge
+  port.c1Down = down;
+  const bool risingActive = (port.control & kC1Rising) != 0;
+  if (risingActive != down) activeEdge(m, port, kFlag1, kC1Enable);
+}
+
+void edgeC2(Machine& m, PiaPort which, bool press) {
+  Port port = portOf(m, which);
+  if (port.control & kC2Output) return;  // the mouse does not drive an output
+  const bool risingActive = (port.control & kC2Bit4) != 0;
+  if (risingActive != press) activeEdge(m, port, kFlag2, kC2Bit3);
+}
+
+}  // namespace
+
+uint8_t peekPIA(const Machine& m, uint16_t ad) {
+  const PiaState& p = m.pia;
+  const bool b = portAt(m, ad) == PiaPort::B;
+  const uint8_t control = b ? p.CRBNum : p.CRANum;
+  if (isControlOffset(m, ad)) return control;
+  if (control & kSelectOR) return b ? p.ORBNum : p.ORANum;
+  return b ? p.DDRBNum : p.DDRANum;
+}
+
+// Reading a port's data register clears its flags; port A's read also
+// strobes CA2 (port B's strobe follows its writes).
+uint8_t ReadPIA(Machine& m, uint16_t ad) {
+  const uint8_t value = peekPIA(m, ad);
+  if (isControlOffset(m, ad)) return value;
+  const PiaPort which = portAt(m, ad);
+  Port port = portOf(m, which);
+  if (!(port.control & kSelectOR)) return value;
+  port.control &= uint8_t(~kFlags);
+  if (which == PiaPort::A) strobe(port);
+  UpdatePIA(m);
+  return value;
+}
+
+// Output lines take the written bits, input lines keep their levels. A
+// control register write leaves the flags; port B's data write strobes CB2.
+void WritePIA(Machine& m, uint16_t ad, uint8_t data) {
+  const PiaPort which = portAt(m, ad);
+  Port port = portOf(m, which);
+  if (isControlOffset(m, ad)) {
+    port.control = uint8_t((port.control & kFlags) | (data & ~kFlags));
+  } else if (port.control & kSelectOR) {
+    port.output = uint8_t((port.output & ~port.direction) | (data & port.direction));
+    if (which == PiaPort::B) strobe(port);
+  } else {
+    port.direction = data;
+  }
+  UpdatePIA(m);
+}
+
+void InitPIA(Machine& m) {
+  m.pia = PiaState{};
+  UpdatePIA(m);
+}
+
+void UpdatePIA(Machine& m) {
+  applyOutputRule(portOf(m, PiaPort::A));
+  applyOutputRule(portOf(m, PiaPort::B));
+  m.ui().piaChanged();
+}
+
+void clickPortLed(Machine& m, PiaPort which, int bit) {
+  if (bit < 0 || bit > 7) return;
+  Port port = portOf(m, which);
+  const uint8_t line = uint8_t(1u << bit);
+  if (port.direction & line) return;  // an output line is driven by the program
+  port.output ^= line;
+  UpdatePIA(m);
+}
+
+void pressC1(Machine& m, PiaPort which) { setC1(m, which, true); }
+void releaseC1(Machine& m, PiaPort which) { setC1(m, which, false); }
+void pressC2(Machine& m, PiaPort which) { edgeC2(m, which, true); }
+void releaseC2(Machine& m, PiaPort which) { edgeC2(m, which, false); }
+
+}  // namespace etabli

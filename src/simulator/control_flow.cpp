@@ -1,0 +1,184 @@
+// Branches, jumps, subroutine calls and returns, register transfers, CWAI.
+// The program counter holds the current line's address while a handler
+// runs and the step adds the line's size afterwards, so a handler that moves
+// it stores its target minus that size.
+#include "assembler/analysis.h"
+#include "machine/conversions.h"
+#include "machine/memory.h"
+#include "simulator/handlers.h"
+
+namespace etabli {
+
+namespace {
+
+constexpr uint8_t kBSR = 0x8D;
+constexpr uint8_t kEXG = 0x1E;
+constexpr uint8_t kBranchRefused = 4, kJumpRefused = 5, kBranchTooFar = 8;
+
+bool flag(const Machine& m, uint8_t bit) { return (m.Reg_CC_Num & bit) != 0; }
+
+// Condition of a short branch by the low nibble of its opcode ($20..$2F);
+// odd rows are the negation of the even row before them.
+bool branchCondition(const Machine& m, uint8_t code) {
+  const bool n = flag(m, CC_N), z = flag(m, CC_Z), v = flag(m, CC_V), c = flag(m, CC_C);
+  bool holds = true;
+  switch ((code >> 1) & 7) {
+    case 0: holds = true; break;              // BRA / BRN
+    case 1: holds = !c && !z; break;          // BHI / BLS
+    case 2: holds = !c; break;                // BCC / BCS
+    case 3: holds = !z; break;                // BNE / BEQ
+    case 4: holds = !v; break;                // BVC / BVS
+    case 5: holds = !n; break;                // BPL / BMI
+    case 6: holds = n == v; break;            // BGE / BLT
+    case 7: holds = n == v && !z; break;      // BGT / BLE
+  }
+  return (code & 1) ? !holds : holds;
+}
+
+// Code may run from the ROM only; $FFFF cannot hold an instruction.
+bool runnableTarget(const Machine& m, uint32_t target) {
+  return target >= m.ROMBaseAdress && target <= 0xFFFE;
+}
+
+void jumpTo(Machine& m, uint16_t target, uint8_t size) { m.Reg_PC_Num = uint16_t(target - size); }
+
+// The target of a taken branch, or the error code that refuses it.
+uint8_t branchTarget(Machine& m, const Op& op, uint16_t& target) {
+  switch (op.line.mark) {
+    case BranchMark::OutOfRange:
+      return kBranchTooFar;
+    case BranchMark::Label: {
+      // The label follows the three-letter mnemonic in the line's text.
+      bool found = false;
+      target = ChercheLabelAdress(m, RendChaine(op.line.Instruction, 4, ' '), found);
+      return found && runnableTarget(m, target) ? 0 : kBranchRefused;
+    }
+    case BranchMark::None:
+      break;
+  }
+  const uint32_t next = uint32_t(m.Reg_PC_Num) + op.size;
+  const int32_t landing = int32_t(next) + int8_t(op.operand[0]);
+  if (landing < 0 || !runnableTarget(m, uint32_t(landing))) return kBranchRefused;
+  target = uint16_t(landing);
+  return 0;
+}
+
+// Register codes of EXG and TFR (post-byte nibbles).
+enum RegCode : uint8_t { kD = 0, kX = 1, kY = 2, kU = 3, kS = 4, kPC = 5, kA = 8, kB = 9, kCC = 10, kDP = 11 };
+
+uint8_t* narrowRegister(Machine& m, uint8_t code) {
+  switch (code) {
+    case kA: return &m.Reg_A_Num;
+    case kB: return &m.Reg_B_Num;
+    case kCC: return &m.Reg_CC_Num;
+    case kDP: return &m.Reg_DP_Num;
+    default: return nullptr;
+  }
+}
+
+uint16_t* wideRegister(Machine& m, uint8_t code) {
+  switch (code) {
+    case kX: return &m.Reg_X_Num;
+    case kY: return &m.Reg_Y_Num;
+    case kU: return &m.Reg_U_Num;
+    case kS: return &m.Reg_S_Num;
+    default: return nullptr;
+  }
+}
+
+// A register as a 16-bit value: an 8-bit one reads with $FF above it, as the
+// MC6809 does in a mixed transfer; an unused code reads $FFFF.
+uint16_t readRegister(Machine& m, uint8_t code, uint16_t nextPc) {
+  if (code == kD) return m.regD();
+  if (code == kPC) return nextPc;
+  if (const uint16_t* wide = wideRegister(m, code)) return *wide;
+  if (const uint8_t* narrow = narrowRegister(m, code)) return uint16_t(0xFF00 | *narrow);
+  return 0xFFFF;
+}
+
+// Writes a 16-bit value; an 8-bit register keeps the low byte, an unused code
+// takes nothing, and PC names the next line executed.
+void writeRegister(Machine& m, uint8_t code, uint16_t value, uint8_t size) {
+  if (code == kD) m.setRegD(value);
+  else if (code == kPC) jumpTo(m, value, size);
+  else if (uint16_t* wide = wideRegister(m, code)) *wide = value;
+  else if (uint8_t* narrow = narrowRegister(m, code)) *narrow = uint8_t(value);
+}
+
+}  // namespace
+
+// 0x20..0x2F Bcc, 0x8D BSR. A refused target leaves the program counter on
+// the branch (the step then moves past it) and, for BSR, pushes nothing.
+void IBRA(Machine& m, const Op& op) {
+  const bool isBsr = op.code == kBSR;
+  if (!isBsr && !branchCondition(m, op.code)) return;
+  uint16_t target = 0;
+  if (const uint8_t refused = branchTarget(m, op, target)) {
+    m.ExecErreur = refused;
+    return;
+  }
+  if (isBsr) push16(m, m.Reg_S_Num, uint16_t(m.Reg_PC_Num + op.size), true);
+  jumpTo(m, target, op.size);
+}
+
+// 0x0E 0x6E 0x7E JMP.
+void IJMP(Machine& m, const Op& op) {
+  const uint16_t target = effectiveAddress(m, op, modeOf(op.code));
+  if (!runnableTarget(m, target)) {
+    m.ExecErreur = kJumpRefused;
+    return;
+  }
+  jumpTo(m, target, op.size);
+}
+
+// 0x9D 0xAD 0xBD JSR.
+void IJSR(Machine& m, const Op& op) {
+  const uint16_t target = effectiveAddress(m, op, modeOf(op.code));
+  if (!runnableTarget(m, target)) {
+    m.ExecErreur = kJumpRefused;
+    return;
+  }
+  push16(m, m.Reg_S_Num, uint16_t(m.Reg_PC_Num + op.size), true);
+  jumpTo(m, target, op.size);
+}
+
+// 0x39 RTS.
+void IRTS(Machine& m, const Op& op) { jumpTo(m, pull16(m, m.Reg_S_Num), op.size); }
+
+// 0x3B RTI: with E set the whole state comes back, 9 cycles more than the
+// line's count (which is the FIRQ case).
+void IRTI(Machine& m, const Op& op) {
+  uint16_t& s = m.Reg_S_Num;
+  m.Reg_CC_Num = pull8(m, s);
+  if (m.Reg_CC_Num & CC_E) {
+    m.Reg_A_Num = pull8(m, s);
+    m.Reg_B_Num = pull8(m, s);
+    m.Reg_DP_Num = pull8(m, s);
+    m.Reg_X_Num = pull16(m, s);
+    m.Reg_Y_Num = pull16(m, s);
+    m.Reg_U_Num = pull16(m, s);
+    m.CmptCycle += 9;
+  }
+  jumpTo(m, pull16(m, s), op.size);
+}
+
+// 0x1E EXG, 0x1F TFR: source in the post-byte's high nibble, destination in
+// its low nibble; PC reads as the next line's address.
+void IEXG(Machine& m, const Op& op) {
+  const uint8_t source = op.operand[0] >> 4, destination = op.operand[0] & 0x0F;
+  const uint16_t nextPc = uint16_t(m.Reg_PC_Num + op.size);
+  const uint16_t sourceValue = readRegister(m, source, nextPc);
+  const uint16_t destinationValue = readRegister(m, destination, nextPc);
+  writeRegister(m, destination, sourceValue, op.size);
+  if (op.code == kEXG) writeRegister(m, source, destinationValue, op.size);
+}
+
+// 0x3C CWAI: masks CC, stacks the whole state with E set and the next line's
+// address, then waits on this line for an interrupt.
+void ICWAI(Machine& m, const Op& op) {
+  m.Reg_CC_Num = uint8_t((m.Reg_CC_Num & op.operand[0]) | CC_E);
+  pushEntireState(m, uint16_t(m.Reg_PC_Num + op.size));
+  m.CWait = true;
+}
+
+}  // namespace etabli

@@ -1,0 +1,71 @@
+// The interrupt entries IRQ, FIRQ and NMI, raised by hand or by the PIA.
+#include "machine/memory.h"
+#include "simulator/handlers.h"
+#include "simulator/simulator.h"
+
+namespace etabli {
+
+namespace {
+
+struct EntryRule {
+  uint16_t vector;   // high byte there, low byte next
+  uint8_t maskedBy;  // the CC bit that holds the entry off (0: none)
+  uint8_t masks;     // the CC bits the entry sets
+  bool wholeState;   // stacks the entire state (E := 1) or PC and CC (E := 0)
+};
+
+const EntryRule& ruleOf(Interrupt which) {
+  static constexpr EntryRule kIrq{0xFFF8, CC_I, CC_I, true};
+  static constexpr EntryRule kFirq{0xFFF6, CC_F, CC_I | CC_F, false};
+  static constexpr EntryRule kNmi{0xFFFC, 0, CC_I | CC_F, true};
+  switch (which) {
+    case Interrupt::IRQ: return kIrq;
+    case Interrupt::FIRQ: return kFirq;
+    case Interrupt::NMI: break;
+  }
+  return kNmi;
+}
+
+void stackFor(Machine& m, const EntryRule& rule) {
+  if (rule.wholeState) {
+    m.Reg_CC_Num |= CC_E;
+    pushEntireState(m, m.Reg_PC_Num);
+  } else {
+    m.Reg_CC_Num &= uint8_t(~CC_E);
+    push16(m, m.Reg_S_Num, m.Reg_PC_Num, true);
+    push8(m, m.Reg_S_Num, m.Reg_CC_Num, false);
+  }
+}
+
+}  // namespace
+
+bool interruptAvailable(const Machine& m, Interrupt which) {
+  switch (which) {
+    case Interrupt::IRQ: return m.IRQExiste;
+    case Interrupt::FIRQ: return m.FIRQExiste;
+    case Interrupt::NMI: return m.NMIExiste;
+  }
+  return false;
+}
+
+// An entry acts only on a runnable program whose vector is defined and when
+// its mask is clear. It adds no cycles and records no undo snapshot.
+void raiseInterrupt(Machine& m, Interrupt which) {
+  const EntryRule& rule = ruleOf(which);
+  if (!interruptAvailable(m, which) || m.EndPrg || !m.PrgOK) return;
+  if (m.Reg_CC_Num & rule.maskedBy) return;
+  const uint16_t vector = uint16_t(ContenuMem(m, rule.vector) << 8 | ContenuMem(m, uint16_t(rule.vector + 1)));
+  // A waiting CWAI has stacked the state already; once entered, the machine
+  // no longer waits, so a second entry before the next step stacks again.
+  if (!m.CWait) stackFor(m, rule);
+  m.CWait = false;
+  m.Reg_CC_Num |= rule.masks;
+  m.Reg_PC_Num = vector;
+  ChercheInstrCourante(m);
+}
+
+void SBIRQClick(Machine& m) { raiseInterrupt(m, Interrupt::IRQ); }
+void SBFIRQClick(Machine& m) { raiseInterrupt(m, Interrupt::FIRQ); }
+void SBNMIClick(Machine& m) { raiseInterrupt(m, Interrupt::NMI); }
+
+}  // namespace etabli
