@@ -1,0 +1,26 @@
+// Where ETABLI keeps its files and how its settings reach the machine.
+#pragma once
+
+#include <string>
+
+#include "machine/machine.h"
+#include "settings/ini_file.h"
+
+namespace etabli {
+
+// The settings file: $ETABLI_INI, else ETABLI.INI in the user's
+// configuration folder ($XDG_CONFIG_HOME/etabli, else ~/.config/etabli).
+std::string settingsPath();
+// The private folder of the working copies: $ETABLI_STATE, else
+// $XDG_STATE_HOME/etabli, else ~/.local/state/etabli; created with mode 0700.
+std::string stateDirectory();
+// Points m.SAVFile and m.TempFile into the state folder and m.IniPath at
+// the settings file.
+void setWorkingFiles(Machine& m, const std::string& stateDir, const std::string& iniPath);
+
+// Reads the start-up keys into the machine, with every default and correction.
+void GetIniValue(Machine& m, const IniFile& ini);
+// The keys read where they are used.
+bool readInitS(const Machine& m);
+
+}  // namespace etabli

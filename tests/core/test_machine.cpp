@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+#include "machine/conversions.h"
+#include "machine/machine.h"
+#include "machine/memory.h"
+#include "machine/text_file.h"
+
+namespace etabli {
+namespace {
+
+TEST(Conversions, NumbersAsText) {
+  EXPECT_EQ(Hex(10, 4), "000A");
+  EXPECT_EQ(Hex(255, 2), "FF");
+  EXPECT_EQ(Hex(4096, 2), "1000");
+  EXPECT_EQ(Hex(-1, 2), "FFFFFFFF");
+  EXPECT_EQ(Bin(5), "00000101");
+  EXPECT_EQ(Bin(0x1FF), "11111111");
+  EXPECT_EQ(BinToNum("10000001"), 129);
+  EXPECT_EQ(BinToNum("1x000001"), 129);
+  EXPECT_EQ(P(2, 10), 1024);
+  EXPECT_EQ(P(3, 0), 1);
+}
+
+TEST(Conversions, TextHelpers) {
+  const std::string line = "LDA  #$12 ;load";
+  EXPECT_EQ(RendChaine(line, 4, ' '), "#$12");
+  EXPECT_EQ(RendChaine(line, 15, ' '), "");
+  EXPECT_EQ(RendChaine("LDA #$12", 4, ' '), "#$12");
+  EXPECT_EQ(GetRightStr("LDA #$12", '#'), "#$12");
+  EXPECT_EQ(GetLeftStr("LOOP:NOP", ':'), "LOOP");
+  EXPECT_EQ(GetLeftStr(":NOP", ':'), "");
+  EXPECT_EQ(GetLeftStr("NOP", ':'), "");
+  EXPECT_EQ(LTrim("\t  LDA"), "LDA");
+  EXPECT_TRUE(ValidHexStr("$12AB", 5, true));
+  EXPECT_TRUE(ValidHexStr("$12ABZ", 5, true));
+  EXPECT_FALSE(ValidHexStr("$12A", 5, true));
+  EXPECT_FALSE(ValidHexStr("12ABC", 5, true));
+  EXPECT_EQ(CompareStrg("LDAB", "LDA", 3), 0);
+  EXPECT_EQ(CompareStrg("LD", "LDA", 3), 1);
+  EXPECT_EQ(Contient("LDA #$10", "#"), 5);
+  EXPECT_EQ(Contient("LDA", "#"), 0);
+  EXPECT_EQ(upperCase("étiq: lda"), "ÉTIQ: LDA");
+  EXPECT_EQ(utf8Left("éléphant", 3), "élé");
+}
+
+class Memory : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m.RAMBaseAdress = 0x0000;
+    m.TailleRAM = 0;  // $0000-$03FF
+    m.PIABaseAdress = 0x8000;
+    m.powerOn();
+  }
+  Machine m;
+};
+
+TEST_F(Memory, MapPrioritiesAndErrors) {
+  // RAM overlapping the ROM: reads see the ROM, writes land in the RAM.
+  m.RAMBaseAdress = 0xFC00;
+  m.powerOn();
+  PlaceRAM(m, 0xFC10, 0x42, false);
+  EXPECT_EQ(m.ExecErreur, 0);
+  EXPECT_EQ(ContenuMem(m, 0xFC10), 0xFF);
+  EXPECT_EQ(m.ListeRAM[0x10], 0x42);
+
+  m.ExecErreur = 0;
+  const auto before = m.ListeRAM;
+  PlaceRAM(m, 0x5000, 0x12, true);
+  EXPECT_EQ(m.ExecErreur, 1);
+  EXPECT_EQ(m.ListeRAM, before);
+  m.ExecErreur = 0;
+  EXPECT_EQ(ContenuMem(m, 0x5000), 0);
+  EXPECT_EQ(m.ExecErreur, 2);
+}
+
+TEST_F(Memory, MemoWindowAroundTheFirstAndLastCells) {
+  for (int i = 0; i < 1024; ++i) m.ListeRAM[size_t(i)] = uint8_t(i);
+  PlaceRAM(m, 0x0000, 0xAA, true);
+  for (int i = 0; i < 11; ++i) EXPECT_FALSE(m.memo[size_t(i)].used) << i;
+  EXPECT_EQ(m.memo[11].adresse, 0x0000);
+  EXPECT_EQ(m.memo[11].octet, 0x00);  // the old byte
+  EXPECT_EQ(m.memo[12].adresse, 0x0001);
+
+  PlaceRAM(m, 0x03FF, 0xBB, true);
+  EXPECT_EQ(m.memo[0].adresse, 0x03F4);
+  EXPECT_EQ(m.memo[11].adresse, 0x03FF);
+  EXPECT_EQ(m.memo[11].octet, 0xFF);
+  EXPECT_FALSE(m.memo[12].used);
+
+  const MemoWindow kept = m.memo;
+  PlaceRAM(m, 0x0100, 0x01, false);
+  EXPECT_EQ(m.memo[11].adresse, kept[11].adresse);
+}
+
+TEST_F(Memory, RamLineShowsTheCharacter) {
+  PlaceRAM(m, 0x0020, 0x41, false);
+  EXPECT_EQ(ramLine(m, 0x20), "0020\t41   A");
+  EXPECT_EQ(memoryChar(0x07), "\u00B7");
+  EXPECT_EQ(memoryChar(0xE9), "é");
+  EXPECT_EQ(memoryChar(0x80), "€");
+  EXPECT_EQ(memoryChar(0x81), "\u00B7");
+}
+
+TEST_F(Memory, StartUpState) {
+  EXPECT_EQ(m.Reg_PC_Num, m.ROMBaseAdress);
+  EXPECT_EQ(m.Reg_CC_Num, 4);
+  EXPECT_EQ(m.Reg_A_Num + m.Reg_B_Num + m.Reg_DP_Num, 0);
+  EXPECT_EQ(m.Reg_X_Num + m.Reg_Y_Num + m.Reg_U_Num + m.Reg_S_Num, 0);
+  EXPECT_EQ(m.ListeRAM.size(), 1024u);
+  EXPECT_EQ(m.ListeROM.size(), 1024u);
+  EXPECT_EQ(m.ListeROM.front(), 0xFF);
+}
+
+class TextFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = std::filesystem::temp_directory_path() / ("etabli_text_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+  std::string write(const std::string& name, const std::string& bytes) {
+    const auto p = dir / name;
+    std::ofstream(p, std::ios::binary) << bytes;
+    return p.string();
+  }
+  std::filesystem::path dir;
+};
+
+TEST_F(TextFiles, EncodingsAndLineEndsRoundTrip) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    TextEncoding encoding;
+    LineEnd end;
+    const char* second;
+  };
+  const Case cases[] = {
+      {"utf8.as9", "LDA #$10\n* élève\n", TextEncoding::Utf8, LineEnd::LF, "* élève"},
+      {"cp1252.as9", "LDA #$10\r\n* \xE9l\xE8ve\r\n", TextEncoding::Windows1252, LineEnd::CRLF, "* élève"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TextFile f;
+    ASSERT_EQ(readTextFile(write(c.name, c.bytes), f), ReadStatus::Ok);
+    EXPECT_EQ(f.encoding, c.encoding);
+    EXPECT_EQ(f.lineEnd, c.end);
+    ASSERT_EQ(f.lines.size(), 2u);
+    EXPECT_EQ(f.lines[1], c.second);
+    std::string error;
+    const std::string copy = (dir / (std::string("copy_") + c.name)).string();
+    ASSERT_TRUE(writeTextFile(copy, f, error)) << error;
+    std::ifstream in(copy, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.bytes);
+  }
+}
+
+TEST_F(TextFiles, RefusalsAndFailures) {
+  TextFile f;
+  EXPECT_EQ(readTextFile(write("bin", std::string("AB\0CD", 5)), f), ReadStatus::Binary);
+  EXPECT_EQ(readTextFile((dir / "absent").string(), f), ReadStatus::Missing);
+  std::string error;
+  EXPECT_FALSE(writeFileAtomic((dir / "no" / "such" / "folder.txt").string(), "x", error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_FALSE(writeFileAtomic("/dev/full", "x", error));
+  const std::string kept = write("kept.as9", "original\n");
+  std::filesystem::permissions(dir, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  if (::geteuid() != 0) {  // root writes anywhere
+    EXPECT_FALSE(writeFileAtomic(kept, "new\n", error));
+    ASSERT_EQ(readTextFile(kept, f), ReadStatus::Ok);
+    EXPECT_EQ(f.lines.front(), "original");
+  }
+  std::filesystem::permissions(dir, std::filesystem::perms::owner_all);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 2);  // no temporary left
+}
+
+}  // namespace
+}  // namespace etabli

@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "machine/machine.h"
+#include "settings/ini_file.h"
+#include "settings/settings.h"
+
+namespace etabli {
+namespace {
+
+Machine& configured(Machine& m, const std::string& iniText) {
+  IniFile ini;
+  ini.parse(iniText);
+  GetIniValue(m, ini);
+  return m;
+}
+
+TEST(Settings, NoFileGivesTheDefaultMachine) {
+  Machine m;
+  IniFile ini;
+  EXPECT_FALSE(ini.load("/nonexistent/ETABLI.INI"));
+  GetIniValue(m, ini);
+  EXPECT_EQ(m.RAMBaseAdress, 0);
+  EXPECT_EQ(m.ramSize(), 1024u);
+  EXPECT_EQ(m.DefaultValueRAM, 0x00);
+  EXPECT_EQ(m.ROMBaseAdress, 0xFC00);
+  EXPECT_EQ(m.DefaultValueROM, 0xFF);
+  EXPECT_EQ(m.PIABaseAdress, 0x8000);
+  EXPECT_EQ(m.IRQAConnect, 0);
+  EXPECT_EQ(m.IRQBConnect, 0);
+  EXPECT_FALSE(m.TraceRAM);
+  EXPECT_TRUE(m.SpeedDebug);
+  EXPECT_EQ(m.PrintEnteteStr, "Simulateur ETABLI");
+  EXPECT_EQ(m.PrintFont, "System");
+  EXPECT_EQ(m.PrintSize, 12);
+}
+
+TEST(Settings, MemoryCorrections) {
+  struct Case {
+    const char* ini;
+    uint16_t ramBase;
+    uint8_t tailleRam;
+    uint16_t romBase;
+  };
+  const Case cases[] = {
+      {"[RAM]\nBaseAdress=63488\n", 0, 0, 0xFC00},                   // above $F7FF reads as 0
+      {"[RAM]\nBaseAdress=$F000\nTailleRAM=3\n", 0xF000, 1, 0xFC00},  // 2 KB fits below $F800
+      {"[RAM]\nBaseAdress=0xE000\nTailleRAM=3\n", 0xE000, 2, 0xFC00},
+      {"[RAM]\nTailleRAM=4\n", 0, 0, 0xFC00},                         // size code above 3
+      {"[ROM]\nTailleROM=5\n", 0, 0, 0x8000},
+      {"[ROM]\nTailleROM=7\n", 0, 0, 0xFC00},
+      {"[ram]\nbaseadress=$0400\n", 0x0400, 0, 0xFC00},               // names compared without case
+      {"[RAM]\nBaseAdress=douze\n", 0, 0, 0xFC00},                    // not a number: default
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ini);
+    Machine m;
+    configured(m, c.ini);
+    EXPECT_EQ(m.RAMBaseAdress, c.ramBase);
+    EXPECT_EQ(m.TailleRAM, c.tailleRam);
+    EXPECT_EQ(m.ROMBaseAdress, c.romBase);
+  }
+}
+
+TEST(Settings, OutOfRangeValuesReadAsTheDefault) {
+  Machine m;
+  configured(m, "[RAM]\nDefaultValue=256\n[ROM]\nDefaultValue=300\n[PIA]\nIRQA=4\nIRQB=2\n");
+  EXPECT_EQ(m.DefaultValueRAM, 0);
+  EXPECT_EQ(m.DefaultValueROM, 255);
+  EXPECT_EQ(m.IRQAConnect, 0);
+  EXPECT_EQ(m.IRQBConnect, 2);
+}
+
+TEST(Settings, TraceRamIsTrueOnlyForTheTextOne) {
+  for (const auto& [text, expected] : {std::pair{"1", true}, {"2", false}, {"0", false}, {"oui", false}}) {
+    Machine m;
+    configured(m, std::string("[Bureau]\nTraceRAM=") + text + "\n");
+    EXPECT_EQ(m.TraceRAM, expected) << text;
+  }
+}
+
+TEST(IniFile, IntegerForms) {
+  EXPECT_EQ(parseIniInteger("32768"), 32768);
+  EXPECT_EQ(parseIniInteger("$8000"), 0x8000);
+  EXPECT_EQ(parseIniInteger("0x00FF0000"), 0xFF0000);
+  EXPECT_EQ(parseIniInteger(" 12 "), 12);
+  EXPECT_EQ(parseIniInteger("-3"), -3);
+  EXPECT_FALSE(parseIniInteger("12abc"));
+  EXPECT_FALSE(parseIniInteger("$"));
+  EXPECT_FALSE(parseIniInteger(""));
+  EXPECT_FALSE(parseIniInteger("99999999999999999999"));
+}
+
+TEST(IniFile, WritingKeepsEveryOtherLine) {
+  IniFile ini;
+  ini.parse("; réglages\n[Bureau]\nPrg_X=10\nautre=x\n\n[BUREAU]\nRAM=1\n[POLICE]\nFont=Arial\n");
+  ini.writeInteger("bureau", "prg_x", 227);
+  ini.writeBool("Bureau", "ROM", true);
+  ini.write("ANCIEN", "F1", "/home/élève/prog.as9");
+  EXPECT_EQ(ini.text(),
+            "; réglages\n[Bureau]\nprg_x=227\nautre=x\n\n[BUREAU]\nRAM=1\nROM=1\n[POLICE]\nFont=Arial\n"
+            "\n[ANCIEN]\nF1=/home/élève/prog.as9\n");
+  EXPECT_EQ(ini.readString("Ancien", "f1", ""), "/home/élève/prog.as9");
+  EXPECT_TRUE(ini.readBool("Bureau", "RAM", false));  // the second spelling is the same section
+}
+
+TEST(IniFile, SaveIsAtomicAndReportsFailures) {
+  const auto dir = std::filesystem::temp_directory_path() / "etabli_ini_test";
+  std::filesystem::remove_all(dir);
+  const std::string path = (dir / "sub" / "ETABLI.INI").string();
+  IniFile ini;
+  ini.write("RAM", "TailleRAM", "2");
+  std::string error;
+  ASSERT_TRUE(ini.save(path, error)) << error;
+  IniFile back;
+  ASSERT_TRUE(back.load(path));
+  EXPECT_EQ(back.readInteger("RAM", "TailleRAM", 0), 2);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "sub"), {}), 1);  // no temporary left
+
+  EXPECT_FALSE(ini.save("/dev/full", error));
+  EXPECT_FALSE(error.empty());
+  std::filesystem::remove_all(dir);
+}
+
+TEST(Settings, FilesLiveWhereTheEnvironmentSays) {
+  const auto dir = std::filesystem::temp_directory_path() / "etabli_state_test";
+  std::filesystem::remove_all(dir);
+  setenv("ETABLI_STATE", dir.c_str(), 1);
+  setenv("ETABLI_INI", "/tmp/x/ETABLI.INI", 1);
+  EXPECT_EQ(stateDirectory(), dir.string());
+  EXPECT_EQ(std::filesystem::status(dir).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_all);
+  EXPECT_EQ(settingsPath(), "/tmp/x/ETABLI.INI");
+  Machine m;
+  setWorkingFiles(m, stateDirectory(), settingsPath());
+  EXPECT_EQ(m.SAVFile, (dir / "ETABLI.SAV").string());
+  EXPECT_EQ(m.TempFile, (dir / "ETABLI.~AS").string());
+  unsetenv("ETABLI_STATE");
+  unsetenv("ETABLI_INI");
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace etabli
