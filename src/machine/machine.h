@@ -87,6 +87,8 @@ class Machine {
   bool PrgOK = true, EndExiste = false, ORGExiste = false, FichierOuvert = false;
   int32_t ScanLigne = 0, TotalByte = 0;
   uint16_t AdresseScan = 0, FirstAdress = 0;
+  // The address counter went past $FFFF: no code line fits until the next ORG.
+  bool AdresseScanDepassee = false;
 
   // Files.
   std::string NomFichierASM = kUntitledName;

@@ -23,6 +23,7 @@ struct TInstr {
   std::string CodeHexa;     // "10 8E 12 34"; a label line holds its address
   std::string Operande;     // operand bytes, same notation
   uint8_t nbCycle = 0;
+  std::string Etiquette;    // a branch's target label, whole (Instruction may be cut)
 
   // Filled by the analysis once the code text is final, so that the
   // simulator never reads text while stepping.
