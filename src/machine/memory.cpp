@@ -65,9 +65,16 @@ std::string memoryChar(uint8_t byte) {
   return shown == "?" && byte != '?' ? kMiddleDot : shown;
 }
 
+std::string memoryLine(uint16_t address, uint8_t byte) {
+  return Hex(address, 4) + "\t" + Hex(byte, 2) + "   " + memoryChar(byte);
+}
+
 std::string ramLine(const Machine& m, int index) {
-  const uint8_t byte = m.ListeRAM[size_t(index)];
-  return Hex(m.RAMBaseAdress + index, 4) + "\t" + Hex(byte, 2) + "   " + memoryChar(byte);
+  return memoryLine(uint16_t(m.RAMBaseAdress + index), m.ListeRAM[size_t(index)]);
+}
+
+std::string romLine(const Machine& m, int index) {
+  return memoryLine(uint16_t(m.ROMBaseAdress + index), m.ListeROM[size_t(index)]);
 }
 
 }  // namespace etabli

@@ -23,8 +23,10 @@ uint8_t peekMem(const Machine& m, uint16_t adr);
 void InitListRAM(Machine& m);
 void InitListROM(Machine& m);
 
-// "AAAA<TAB>XX   c": the RAM window's line for one cell.
+// "AAAA<TAB>XX   c": a memory window's line for one cell.
+std::string memoryLine(uint16_t address, uint8_t byte);
 std::string ramLine(const Machine& m, int index);
+std::string romLine(const Machine& m, int index);
 // The character shown for a memory byte (UTF-8): ASCII, Windows-1252 above
 // 127, a middle dot for control bytes and undefined codes.
 std::string memoryChar(uint8_t byte);
