@@ -173,12 +173,11 @@ void IEXG(Machine& m, const Op& op) {
   if (op.code == kEXG) writeRegister(m, source, destinationValue, op.size);
 }
 
-// 0x3C CWAI: masks CC, stacks the whole state with E set and the next line's
-// address, then waits on this line for an interrupt.
+// 0x3C CWAI: masks CC and stacks the whole state with E set and the next
+// line's address; the step then waits on this line for an interrupt.
 void ICWAI(Machine& m, const Op& op) {
   m.Reg_CC_Num = uint8_t((m.Reg_CC_Num & op.operand[0]) | CC_E);
   pushEntireState(m, uint16_t(m.Reg_PC_Num + op.size));
-  m.CWait = true;
 }
 
 }  // namespace etabli

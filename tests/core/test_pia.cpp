@@ -214,7 +214,7 @@ TEST_F(PiaModel, ChangesAreReported) {
 TEST_F(PiaModel, InterruptRequests) {
   constexpr uint16_t kIrq = 0xC400, kFirq = 0xC500, kNmi = 0xC600, kHere = 0xC120;
   defineVectors(kIrq, kFirq, kNmi);
-  addLine(kHere);
+  addLine(kHere, {0x12}, 2);
   struct Row {
     const char* name;
     uint8_t connectA, connectB, cra, crb;

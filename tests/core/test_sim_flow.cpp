@@ -119,12 +119,12 @@ const Case kCases[] = {
     {"ExgAXMixed", IEXG, {0x1E, 0x81}, {.A = 0x12, .X = 0x3456, .PC = 0xC100}, {},
      {.A = 0x56, .X = 0xFF12, .PC = 0xC102}, {}},
 
-    // CWAI masks CC, sets E, stacks everything with the next line's address
-    // and stays on its line.
-    {"CwaiStacksAndWaits", ICWAI, {0x3C, 0xEF}, with(kLoaded, 0x1000, 0xC100, 0), {},
+    // CWAI masks CC, sets E and stacks everything with the next line's
+    // address (the step keeps it on its line).
+    {"CwaiStacksState", ICWAI, {0x3C, 0xEF}, with(kLoaded, 0x1000, 0xC100, 0), {},
      [] {
        Cpu c = with(kLoaded, 0x0FF4, 0xC100, 0);
-       c.CC = 0x8F, c.wait = true;
+       c.CC = 0x8F;
        return c;
      }(),
      {{0x0FF4, 0x8F}, {0x0FF5, 0x11}, {0x0FF6, 0x22}, {0x0FF7, 0x33}, {0x0FF8, 0x44}, {0x0FF9, 0x55},

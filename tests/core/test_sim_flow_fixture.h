@@ -88,21 +88,21 @@ class FlowMachine : public ::testing::Test {
     setRom(at, uint8_t(target >> 8));
     setRom(uint16_t(at + 1), uint8_t(target));
   }
-  // A NOP line of the analysed program.
-  void addLine(uint16_t address) {
-    TInstr line = codeLine(address, {0x12});
+  // A line of the analysed program (the first line at an address wins).
+  void addLine(uint16_t address, const std::vector<uint8_t>& code, uint8_t cycles) {
+    TInstr line = codeLine(address, code);
     line.Adresse = Hex(address, 4);
-    line.Instruction = "NOP";
-    m.lineAtAddress[address] = int32_t(m.ListeInstr.size());
+    line.nbCycle = cycles;
+    if (m.lineAtAddress[address] < 0) m.lineAtAddress[address] = int32_t(m.ListeInstr.size());
     m.ListeInstr.push_back(line);
   }
-  // Vectors IRQ, FIRQ and NMI defined, each on a line of its own.
+  // Vectors IRQ, FIRQ and NMI defined, each on an RTI line.
   void defineVectors(uint16_t irq, uint16_t firq, uint16_t nmi) {
     setVector(0xFFF8, irq);
     setVector(0xFFF6, firq);
     setVector(0xFFFC, nmi);
     m.IRQExiste = m.FIRQExiste = m.NMIExiste = true;
-    for (uint16_t address : {irq, firq, nmi}) addLine(address);
+    for (uint16_t address : {irq, firq, nmi}) addLine(address, {0x3B}, 6);
   }
 
   // Runs the line at PC through its handler, then moves PC past it as the

@@ -8,12 +8,13 @@ namespace {
 
 constexpr uint16_t kIrqHandler = 0xC400, kFirqHandler = 0xC500, kNmiHandler = 0xC600;
 
-// A program whose three vectors point to handler lines, stopped on $C120.
+// A program whose three vectors point to RTI lines, stopped on a CWAI #$EF
+// line at $C120.
 class Interrupts : public FlowMachine {
  protected:
   Interrupts() {
     defineVectors(kIrqHandler, kFirqHandler, kNmiHandler);
-    addLine(0xC120);
+    addLine(0xC120, {0x3C, 0xEF}, 20);
   }
 };
 
@@ -125,25 +126,32 @@ TEST_F(Interrupts, ReturnFromEntry) {
 // machine stops waiting, so a second entry before the next step stacks
 // normally and both returns are kept.
 TEST_F(Interrupts, WaitingCwaiThenTwoEntries) {
+  addLine(0xC122, {0x12}, 2);
   setCpu(m, kRunning);
-  execute(ICWAI, {0x3C, 0xEF});
-  ASSERT_TRUE(m.CWait);
-  ASSERT_EQ(m.Reg_S_Num, 0x0FF4);
+  ChercheInstrCourante(m);
+  SBPaPClick(m);
+  SBPaPClick(m);
+  Cpu waiting = withCc(kRunning, CC_E, 0x0FF4, 0xC120);
+  waiting.cycles = 40, waiting.wait = true;
+  ASSERT_EQ(cpuOf(m), waiting);
 
   raiseInterrupt(m, Interrupt::IRQ);
-  EXPECT_EQ(cpuOf(m), withCc(kRunning, CC_E | CC_I, 0x0FF4, kIrqHandler));
+  Cpu inIrq = withCc(kRunning, CC_E | CC_I, 0x0FF4, kIrqHandler);
+  inIrq.cycles = 40;
+  EXPECT_EQ(cpuOf(m), inIrq);
 
   raiseInterrupt(m, Interrupt::NMI);
-  EXPECT_EQ(cpuOf(m), withCc(kRunning, CC_E | CC_F | CC_I, 0x0FE8, kNmiHandler));
+  Cpu inNmi = withCc(kRunning, CC_E | CC_F | CC_I, 0x0FE8, kNmiHandler);
+  inNmi.cycles = 40;
+  EXPECT_EQ(cpuOf(m), inNmi);
 
-  execute(IRTI, {0x3B});
-  Cpu inIrqHandler = withCc(kRunning, CC_E | CC_I, 0x0FF4, kIrqHandler);
-  inIrqHandler.cycles = 9;
-  EXPECT_EQ(cpuOf(m), inIrqHandler);
+  SBPaPClick(m);  // RTI: 6 cycles, 9 more for the whole state
+  inIrq.cycles = 55;
+  EXPECT_EQ(cpuOf(m), inIrq);
 
-  execute(IRTI, {0x3B});
+  SBPaPClick(m);
   Cpu afterCwai = withCc(kRunning, CC_E, 0x1000, 0xC122);
-  afterCwai.cycles = 18;
+  afterCwai.cycles = 70;
   EXPECT_EQ(cpuOf(m), afterCwai);
 }
 
