@@ -1,0 +1,74 @@
+// The indexed post-byte at run time, and LEA.
+#include "machine/memory.h"
+#include "simulator/handlers.h"
+
+namespace etabli {
+
+namespace {
+
+constexpr uint8_t kIndirect = 0x10;
+
+// Bits 6 and 5 of the post-byte: X, Y, U or S.
+uint16_t& indexRegister(Machine& m, uint8_t post) {
+  switch ((post >> 5) & 3) {
+    case 0: return m.Reg_X_Num;
+    case 1: return m.Reg_Y_Num;
+    case 2: return m.Reg_U_Num;
+  }
+  return m.Reg_S_Num;
+}
+
+uint16_t word(const uint8_t* bytes) { return uint16_t(bytes[0] << 8 | bytes[1]); }
+
+uint16_t pointerAt(Machine& m, uint16_t address) {
+  const uint8_t high = ContenuMem(m, address);
+  return uint16_t(high << 8 | ContenuMem(m, uint16_t(address + 1)));
+}
+
+// The address before any indirection; auto-increment and auto-decrement
+// change the register here, so the instruction sees it changed.
+uint16_t directIndexedAddress(Machine& m, const Op& op) {
+  const uint8_t post = op.operand[0];
+  uint16_t& r = indexRegister(m, post);
+  // Bit 7 clear: a 5-bit signed offset.
+  if (!(post & 0x80)) return uint16_t(r + (int8_t(uint8_t(post << 3)) >> 3));
+  const uint16_t next = uint16_t(m.Reg_PC_Num + op.size);  // program-counter-relative base
+  switch (post & 0x0F) {
+    case 0x0: r = uint16_t(r + 1); return uint16_t(r - 1);  // ,R+
+    case 0x1: r = uint16_t(r + 2); return uint16_t(r - 2);  // ,R++
+    case 0x2: return r = uint16_t(r - 1);                    // ,-R
+    case 0x3: return r = uint16_t(r - 2);                    // ,--R
+    case 0x5: return uint16_t(r + int8_t(m.Reg_B_Num));      // B,R
+    case 0x6: return uint16_t(r + int8_t(m.Reg_A_Num));      // A,R
+    case 0x8: return uint16_t(r + int8_t(op.operand[1]));    // n,R 8-bit
+    case 0x9: return uint16_t(r + word(op.operand + 1));     // n,R 16-bit
+    case 0xB: return uint16_t(r + m.regD());                 // D,R
+    case 0xC: return uint16_t(next + int8_t(op.operand[1])); // n,PCR 8-bit
+    case 0xD: return uint16_t(next + word(op.operand + 1));  // n,PCR 16-bit
+    case 0xF: return word(op.operand + 1);                   // [n]
+    default: return r;  // ,R, and the codes the MC6809 leaves undefined
+  }
+}
+
+}  // namespace
+
+uint16_t RendAdresseIdx(Machine& m, const Op& op) {
+  const uint16_t address = directIndexedAddress(m, op);
+  return op.operand[0] & 0x80 && op.operand[0] & kIndirect ? pointerAt(m, address) : address;
+}
+
+// 0x30 LEAX, 0x31 LEAY, 0x32 LEAS, 0x33 LEAU. The register change of the
+// form happens first, so LEAX ,X+ leaves X as it was; an indirect form
+// loads the pointer. Only LEAX and LEAY set Z.
+void iLEA(Machine& m, const Op& op) {
+  const uint16_t ea = RendAdresseIdx(m, op);
+  switch (op.code) {
+    case 0x30: m.Reg_X_Num = ea; break;
+    case 0x31: m.Reg_Y_Num = ea; break;
+    case 0x32: m.Reg_S_Num = ea; return;
+    default: m.Reg_U_Num = ea; return;
+  }
+  setFlags(m, CC_Z, nzFlags<16>(ea));
+}
+
+}  // namespace etabli

@@ -1,0 +1,242 @@
+// The step executor and the commands that drive it: step, run ticks, stop,
+// the cycle counter and the simulation error messages.
+#include "simulator/simulator.h"
+
+#include <array>
+#include <climits>
+#include <initializer_list>
+
+#include "simulator/handlers.h"
+
+namespace etabli {
+
+namespace {
+
+constexpr uint8_t kPage2 = 0x10, kPage3 = 0x11;
+constexpr uint8_t kCWAI = 0x3C, kSWI = 0x3F;
+constexpr uint8_t kNoLineAtPC = 6;
+constexpr int kErrorHelpContext = 105;
+constexpr int32_t kCycleWrap = 2000000000;
+
+using Table = std::array<Handler, 256>;
+
+constexpr void put(Table& t, std::initializer_list<uint8_t> codes, Handler h) {
+  for (uint8_t code : codes) t[code] = h;
+}
+
+constexpr Table page1() {
+  Table t{};
+  put(t, {0x00, 0x40, 0x50, 0x60, 0x70}, INEG);
+  put(t, {0x03, 0x43, 0x53, 0x63, 0x73}, ICOM);
+  put(t, {0x04, 0x44, 0x54, 0x64, 0x74}, ILSR);
+  put(t, {0x06, 0x46, 0x56, 0x66, 0x76}, IROR);
+  put(t, {0x07, 0x47, 0x57, 0x67, 0x77}, IASR);
+  put(t, {0x08, 0x48, 0x58, 0x68, 0x78}, iASL);
+  put(t, {0x09, 0x49, 0x59, 0x69, 0x79}, IROL);
+  put(t, {0x0A, 0x4A, 0x5A, 0x6A, 0x7A}, IDEC);
+  put(t, {0x0C, 0x4C, 0x5C, 0x6C, 0x7C}, IINC);
+  put(t, {0x0D, 0x4D, 0x5D, 0x6D, 0x7D}, itst);
+  put(t, {0x0F, 0x4F, 0x5F, 0x6F, 0x7F}, ICLR);
+  put(t, {0x0E, 0x6E, 0x7E}, IJMP);
+  put(t, {0x19}, IDAA);
+  put(t, {0x1A}, IORCC);
+  put(t, {0x1C}, iANDCC);
+  put(t, {0x1D}, iSEX);
+  put(t, {0x1E, 0x1F}, IEXG);
+  for (int code = 0x20; code <= 0x2F; ++code) t[code] = IBRA;
+  put(t, {0x8D}, IBRA);
+  put(t, {0x30, 0x31, 0x32, 0x33}, iLEA);
+  put(t, {0x34}, IPSHS);
+  put(t, {0x35}, IPULS);
+  put(t, {0x36}, IPSHU);
+  put(t, {0x37}, IPULU);
+  put(t, {0x39}, IRTS);
+  put(t, {0x3A}, IABX);
+  put(t, {0x3B}, IRTI);
+  put(t, {kCWAI}, ICWAI);
+  put(t, {0x3D}, iMul);
+  put(t, {0x80, 0x90, 0xA0, 0xB0, 0xC0, 0xD0, 0xE0, 0xF0}, ISUB);
+  put(t, {0x81, 0x91, 0xA1, 0xB1, 0xC1, 0xD1, 0xE1, 0xF1}, iCMP);
+  put(t, {0x82, 0x92, 0xA2, 0xB2, 0xC2, 0xD2, 0xE2, 0xF2}, ISBC);
+  put(t, {0x83, 0x93, 0xA3, 0xB3}, ISUBD);
+  put(t, {0x84, 0x94, 0xA4, 0xB4, 0xC4, 0xD4, 0xE4, 0xF4}, IAND);
+  put(t, {0x85, 0x95, 0xA5, 0xB5, 0xC5, 0xD5, 0xE5, 0xF5}, IBIT);
+  put(t, {0x86, 0x96, 0xA6, 0xB6, 0xC6, 0xD6, 0xE6, 0xF6}, ILDA);
+  put(t, {0x88, 0x98, 0xA8, 0xB8, 0xC8, 0xD8, 0xE8, 0xF8}, IEOR);
+  put(t, {0x89, 0x99, 0xA9, 0xB9, 0xC9, 0xD9, 0xE9, 0xF9}, IADC);
+  put(t, {0x8A, 0x9A, 0xAA, 0xBA, 0xCA, 0xDA, 0xEA, 0xFA}, IOR);
+  put(t, {0x8B, 0x9B, 0xAB, 0xBB, 0xCB, 0xDB, 0xEB, 0xFB}, IADD);
+  put(t, {0x8C, 0x9C, 0xAC, 0xBC}, ICMPX);
+  put(t, {0x8E, 0x9E, 0xAE, 0xBE, 0xCC, 0xDC, 0xEC, 0xFC, 0xCE, 0xDE, 0xEE, 0xFE}, ILDD);  // LDX LDD LDU
+  put(t, {0x97, 0xA7, 0xB7, 0xD7, 0xE7, 0xF7}, ISTA);
+  put(t, {0x9D, 0xAD, 0xBD}, IJSR);
+  put(t, {0x9F, 0xAF, 0xBF, 0xDF, 0xEF, 0xFF}, ISTU);  // STX STU
+  put(t, {0xC3, 0xD3, 0xE3, 0xF3}, IADDD);
+  put(t, {0xDD, 0xED, 0xFD}, ISTD);
+  return t;
+}
+
+constexpr Table page2() {
+  Table t{};
+  put(t, {0x83, 0x93, 0xA3, 0xB3, 0x8C, 0x9C, 0xAC, 0xBC}, iCMPD);        // CMPD CMPY
+  put(t, {0x8E, 0x9E, 0xAE, 0xBE, 0xCE, 0xDE, 0xEE, 0xFE}, ILDS);        // LDY LDS
+  put(t, {0x9F, 0xAF, 0xBF, 0xDF, 0xEF, 0xFF}, ISTS);                    // STY STS
+  return t;
+}
+
+constexpr Table page3() {
+  Table t{};
+  put(t, {0x83, 0x93, 0xA3, 0xB3, 0x8C, 0x9C, 0xAC, 0xBC}, iCMPS);        // CMPU CMPS
+  return t;
+}
+
+constexpr Table kPage1 = page1(), kPage2Table = page2(), kPage3Table = page3();
+
+// Switchboard masks: file, simulation, tools, windows, options, help.
+const MenuMasks kAfterStep{"XXXXXXX", "XX1X", "X11", "XXXXX", "XXX", ""};
+const MenuMasks kProgramEnded{"1111111", "0011", "111", "11111", "111", ""};
+const MenuMasks kRunning{"0000000", "0000", "0X1", "00000", "000", ""};
+const MenuMasks kRunStopped{"1111111", "1111", "111", "11111", "111", ""};
+const MenuMasks kRunReachedEnd{"XXXXXXX", "00XX", "XXX", "XXXXX", "XXX", ""};
+
+bool hasCurrentLine(const Machine& m) {
+  return m.LigneCourante >= 0 && size_t(m.LigneCourante) < m.ListeInstr.size();
+}
+
+// The cycle counter restarts from 0 when it holds 2 000 000 000 before a
+// step, and also (rather than overflow) if it ever passes the 32-bit range.
+void countCycles(Machine& m, uint8_t cycles) {
+  if (m.CmptCycle == kCycleWrap || m.CmptCycle > INT32_MAX - cycles) m.CmptCycle = 0;
+  m.CmptCycle += cycles;
+}
+
+// SWI and END share $3F and keep the program counter on their line: SWI
+// costs one cycle a step, END none and ends the program.
+uint8_t swiOrEnd(Machine& m, const TInstr& line) {
+  m.ExecErreur = 0;
+  if (!line.isEnd) return 1;
+  m.EndPrg = true;
+  m.ui().accesMenu(kProgramEnded);
+  return 0;
+}
+
+void leaveRunMode(Machine& m) {
+  m.ModeRun = false;
+  m.ui().accesMenu(kRunStopped);
+  m.ui().runModeChanged(false);
+}
+
+// With an error pending the step command shows it, clears it and looks for
+// the line at the program counter again instead of stepping.
+void reportAndSearch(Machine& m) {
+  if (m.ExecErreur != 0) AfficheErreurMsg(m, m.ExecErreur);
+  m.ExecErreur = 0;
+  ChercheInstrCourante(m);
+}
+
+}  // namespace
+
+std::string ErrMsg(uint8_t code) {
+  static constexpr const char* kMessages[] = {
+      "On ne peut rien écrire à cet endroit",
+      "Cette adresse ne correspond pas à un espace mémoire occupé",
+      "Tentative d'écriture dans une mémoire morte",
+      "Adresse de branchement inexistante",
+      "Adresse de saut inexistante",
+      "L'adresse du compteur de programme ne correspond à aucune ligne de programme.",
+      "Vous ne pouvez rien écrire à cette adresse",
+      "Le branchement demandé est supérieur à 127 ou inférieur à -128. Utiliser plutot une instruction de saut",
+  };
+  return code >= 1 && code <= 8 ? kMessages[code - 1] : "";
+}
+
+void AfficheErreurMsg(Machine& m, uint8_t code) {
+  if (code >= 1 && code <= 8) m.ui().message(MessageKind::Error, ErrMsg(code), kErrorHelpContext);
+}
+
+void ChercheInstrCourante(Machine& m) {
+  const int32_t index = m.Reg_PC_Num < m.lineAtAddress.size() ? m.lineAtAddress[m.Reg_PC_Num] : -1;
+  if (index >= 0) m.LigneCourante = index;
+  else m.ExecErreur = kNoLineAtPC;
+  m.ui().currentLineChanged(index);
+  m.ui().registersChanged();
+}
+
+void UnPas(Machine& m) {
+  if (!hasCurrentLine(m)) return;
+  const TInstr& line = m.ListeInstr[size_t(m.LigneCourante)];
+  m.ExecErreur = 0;
+  // Only the cells written by this step may be restored by its snapshot.
+  m.memo = MemoWindow{};
+  TUndo snapshot = snapshotBefore(m);
+
+  const uint8_t first = line.bytes[0];
+  const bool prefixed = first == kPage2 || first == kPage3;
+  const Op op{prefixed ? line.bytes[1] : first, line.bytes.data() + (prefixed ? 2 : 1), line.Taille, line};
+  const Table& table = !prefixed ? kPage1 : first == kPage2 ? kPage2Table : kPage3Table;
+  uint8_t cycles = line.nbCycle;
+  bool wroteMemory = writesMemory(op.code);
+
+  if (!prefixed && op.code == kCWAI) {
+    // The first step stacks the state; the next ones wait on the line.
+    wroteMemory = !m.CWait;
+    if (!m.CWait) ICWAI(m, op);
+    m.CWait = true;
+  } else {
+    if (!prefixed && op.code == kSWI) {
+      cycles = swiOrEnd(m, line);
+    } else {
+      if (const Handler handler = table[op.code]) handler(m, op);
+      m.Reg_PC_Num = uint16_t(m.Reg_PC_Num + op.size);
+    }
+    m.CWait = false;
+  }
+
+  countCycles(m, cycles);
+  if (!m.ModeRun) m.ui().accesMenu(kAfterStep);
+  recordSnapshot(m, snapshot, wroteMemory);
+}
+
+void SBPaPClick(Machine& m) {
+  if (m.EndPrg) return;
+  if (m.ExecErreur == 0) UnPas(m);
+  reportAndSearch(m);
+}
+
+void Executer1Click(Machine& m) {
+  if (m.EndPrg || m.ModeRun) return;
+  if (m.ExecErreur != 0) {
+    reportAndSearch(m);
+    return;
+  }
+  m.ui().accesMenu(kRunning);
+  m.ModeRun = true;
+  m.ui().runModeChanged(true);
+  UnPas(m);
+  ChercheInstrCourante(m);
+}
+
+bool Timer1Timer(Machine& m) {
+  if (!m.ModeRun) return false;
+  if (!m.EndPrg && m.Reg_PC_Num != m.BreakAdress && m.ExecErreur == 0) {
+    UnPas(m);
+    ChercheInstrCourante(m);
+    return true;
+  }
+  leaveRunMode(m);
+  if (m.EndPrg) m.ui().accesMenu(kRunReachedEnd);
+  // The code stays pending: the next step command shows it again.
+  if (m.ExecErreur != 0) AfficheErreurMsg(m, m.ExecErreur);
+  return false;
+}
+
+void SBStop1Click(Machine& m) {
+  if (m.ModeRun) leaveRunMode(m);
+}
+
+void StatusCycleCountDblClick(Machine& m) {
+  m.CmptCycle = 0;
+  m.ui().registersChanged();
+}
+
+}  // namespace etabli

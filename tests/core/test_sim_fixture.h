@@ -1,0 +1,182 @@
+// A small machine for the step-executor tests: 8 KB of RAM at $0000, 16 KB
+// of ROM from $C000, the PIA at $8000, program lines placed by hand (no
+// assembler) and a listener that records what the core reports.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "machine/conversions.h"
+#include "machine/machine.h"
+#include "machine/memory.h"
+#include "simulator/simulator.h"
+
+namespace etabli::simtest {
+
+// Everything a step may change in the processor.
+struct Regs {
+  uint8_t A = 0, B = 0, DP = 0, CC = 0;
+  uint16_t X = 0, Y = 0, U = 0, S = 0, PC = 0;
+  bool operator==(const Regs&) const = default;
+};
+
+inline std::ostream& operator<<(std::ostream& os, const Regs& r) {
+  return os << "{A=" << Hex(r.A, 2) << " B=" << Hex(r.B, 2) << " DP=" << Hex(r.DP, 2) << " CC=" << Hex(r.CC, 2)
+            << " X=" << Hex(r.X, 4) << " Y=" << Hex(r.Y, 4) << " U=" << Hex(r.U, 4) << " S=" << Hex(r.S, 4)
+            << " PC=" << Hex(r.PC, 4) << "}";
+}
+
+inline Regs regsOf(const Machine& m) {
+  return {m.Reg_A_Num, m.Reg_B_Num, m.Reg_DP_Num, m.Reg_CC_Num, m.Reg_X_Num,
+          m.Reg_Y_Num, m.Reg_U_Num, m.Reg_S_Num, m.Reg_PC_Num};
+}
+
+inline void setRegs(Machine& m, const Regs& r) {
+  m.Reg_A_Num = r.A, m.Reg_B_Num = r.B, m.Reg_DP_Num = r.DP, m.Reg_CC_Num = r.CC;
+  m.Reg_X_Num = r.X, m.Reg_Y_Num = r.Y, m.Reg_U_Num = r.U, m.Reg_S_Num = r.S, m.Reg_PC_Num = r.PC;
+}
+
+// {address, byte} pairs.
+using Cells = std::vector<std::pair<uint16_t, uint8_t>>;
+
+// "fichier|simulation|outils|fenetres|options|aide".
+inline std::string maskText(const MenuMasks& k) {
+  return k.fichier + "|" + k.simulation + "|" + k.outils + "|" + k.fenetres + "|" + k.options + "|" + k.aide;
+}
+
+struct Recorder : Notifications {
+  std::vector<std::string> menus;     // maskText of each switchboard call
+  std::vector<std::string> messages;  // French texts
+  std::vector<int> helpContexts;
+  std::vector<bool> runModes;
+  std::vector<int> ramLines;
+  int currentLine = -2, lineCalls = 0, registerCalls = 0;
+
+  void accesMenu(const MenuMasks& k) override { menus.push_back(maskText(k)); }
+  void message(MessageKind kind, const std::string& text, int help) override {
+    EXPECT_EQ(kind, MessageKind::Error);
+    messages.push_back(text);
+    helpContexts.push_back(help);
+  }
+  void runModeChanged(bool running) override { runModes.push_back(running); }
+  void ramLineChanged(int index, bool select) override {
+    EXPECT_FALSE(select);
+    ramLines.push_back(index);
+  }
+  void currentLineChanged(int index) override { currentLine = index, ++lineCalls; }
+  void registersChanged() override { ++registerCalls; }
+};
+
+class SimMachine : public ::testing::Test {
+ protected:
+  static constexpr uint16_t kOrigin = 0xC000;
+  static constexpr uint8_t kCycles = 5;  // the count given to lines by default
+
+  SimMachine() {
+    m.TailleRAM = 3;  // $0000..$1FFF
+    m.RAMBaseAdress = 0;
+    m.TailleROM = 4;  // $C000..$FFFF
+    m.ROMBaseAdress = 0xC000;
+    m.PIABaseAdress = 0x8000;
+    m.powerOn();
+    m.PrgOK = m.EndExiste = true;
+  }
+
+  // Appends a program line at `address` (the first line at an address is
+  // the one the program counter finds); its bytes also go into the ROM.
+  int line(uint16_t address, const std::vector<uint8_t>& code, uint8_t cycles = kCycles,
+           const std::string& text = "") {
+    TInstr l;
+    l.Adresse = Hex(address, 4);
+    l.Instruction = text;
+    l.isCode = true;
+    l.address = address;
+    l.nbBytes = l.Taille = uint8_t(code.size());
+    l.nbCycle = cycles;
+    l.isEnd = text == "END";
+    std::copy(code.begin(), code.end(), l.bytes.begin());
+    const int index = int(m.ListeInstr.size());
+    m.ListeInstr.push_back(l);
+    if (m.lineAtAddress[address] < 0) m.lineAtAddress[address] = index;
+    poke(address, code);
+    return index;
+  }
+  // Lines one after another from `address`; returns the address after them.
+  uint16_t program(uint16_t address, const std::vector<std::vector<uint8_t>>& codes) {
+    for (const auto& code : codes) {
+      line(address, code);
+      address = uint16_t(address + code.size());
+    }
+    return address;
+  }
+  // Bytes written straight into the RAM or ROM image.
+  void poke(uint16_t address, const std::vector<uint8_t>& bytes) {
+    for (uint8_t b : bytes) {
+      if (m.inRom(address)) m.ListeROM[address - m.ROMBaseAdress] = b;
+      else if (m.inRam(address)) m.ListeRAM[address - m.RAMBaseAdress] = b;
+      ++address;
+    }
+  }
+  void poke(const Cells& cells) {
+    for (const auto& [address, byte] : cells) poke(address, {byte});
+  }
+  uint8_t ram(uint16_t address) const { return m.ListeRAM[address - m.RAMBaseAdress]; }
+  // The RAM cells that differ from an earlier image.
+  Cells ramChanges(const std::vector<uint8_t>& before) const {
+    Cells changed;
+    for (size_t i = 0; i < before.size(); ++i)
+      if (m.ListeRAM[i] != before[i]) changed.emplace_back(uint16_t(m.RAMBaseAdress + i), m.ListeRAM[i]);
+    return changed;
+  }
+  // Program counter to `pc` and its line found, as after an analysis.
+  void startAt(uint16_t pc) {
+    m.Reg_PC_Num = pc;
+    ChercheInstrCourante(m);
+  }
+
+  Recorder ui;
+  Machine m{&ui};
+};
+
+// One instruction executed by one step from a given state: the whole
+// processor state and RAM image are compared afterwards.
+struct StepCase {
+  const char* name;
+  std::vector<uint8_t> code;
+  Regs in;
+  Cells memory;        // RAM or ROM bytes before the step
+  Regs out;            // PC is not given: the step leaves it on the next line
+  Cells written = {};  // the RAM cells the step changes, with their new bytes
+  uint8_t error = 0;
+};
+
+inline void PrintTo(const StepCase& c, std::ostream* os) { *os << c.name; }
+inline std::string caseName(const ::testing::TestParamInfo<StepCase>& info) { return info.param.name; }
+
+class StepTest : public SimMachine, public ::testing::WithParamInterface<StepCase> {
+ protected:
+  void check(const StepCase& c) {
+    line(kOrigin, c.code);
+    poke(c.memory);
+    Regs in = c.in;
+    in.PC = kOrigin;
+    setRegs(m, in);
+    startAt(kOrigin);
+    const std::vector<uint8_t> before = m.ListeRAM;
+    UnPas(m);
+    Regs out = c.out;
+    out.PC = uint16_t(kOrigin + c.code.size());
+    EXPECT_EQ(regsOf(m), out);
+    EXPECT_EQ(ramChanges(before), c.written);
+    EXPECT_EQ(m.CmptCycle, kCycles);
+    EXPECT_EQ(m.ExecErreur, c.error);
+  }
+};
+
+}  // namespace etabli::simtest
