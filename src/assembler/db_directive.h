@@ -1,0 +1,17 @@
+// The DB directive written in a comment: "*$hhhh DB $hh" gives the byte at
+// that address its initial value, while other assemblers see a comment.
+#pragma once
+
+#include <string_view>
+
+#include "machine/machine.h"
+
+namespace etabli {
+
+// Reads the directive a comment line may carry (upper case, tabs as
+// blanks) and appends it to m.ListeDB. An address outside RAM and ROM is
+// an error of the program: message "Ligne n / Commande DB : Adresse mal
+// définie." and m.PrgOK cleared. A malformed directive is a plain comment.
+void ScruteDB(Machine& m, std::string_view line);
+
+}  // namespace etabli

@@ -1,0 +1,37 @@
+// Decoding of one source line into its listing record: class of the line,
+// mnemonic, addressing mode, code text, address, size and cycles.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "machine/machine.h"
+
+namespace etabli {
+
+// Tabs count as blanks everywhere in a source line.
+std::string blanksForTabs(std::string_view text);
+// A line (without leading blanks) whose first character is ";" or "*" is
+// a comment, whatever it holds.
+bool isCommentLine(std::string_view line);
+// The statement of any other line: the text before its comment, which
+// starts at the first ";" or "*".
+std::string_view withoutComment(std::string_view line);
+// The text with its blanks removed.
+std::string compact(std::string_view text);
+
+// Decodes one line: upper case, without leading blanks and control
+// characters. Advances the analysis state of `m` (ScanLigne, AdresseScan,
+// TotalByte, FirstAdress, EndExiste, PrgOK, ListeLabel, ListeDB). Every line
+// gives a record: an erroneous one shows "---->" and has no address.
+TInstr decodeLine(Machine& m, std::string_view line);
+
+// Mode detection for a mnemonic whose mode is read from its operand (blanks
+// removed), `first` being the mnemonic's first row. Returns the mode, or
+// ModeNone when the operand fits none of the mnemonic's modes. Sets the
+// record's Operande, its Taille to 1 plus the operand bytes found, and its
+// nbCycle to the indexed post-byte's extra cycles.
+uint8_t ChercheMode(TInstr& instr, std::string_view operand, int first);
+
+}  // namespace etabli

@@ -1,0 +1,22 @@
+// The indexed operand: post-byte and offset bytes.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace etabli {
+
+struct IndexedOperand {
+  std::string bytes;        // "84", "88 10" or "89 12 34"
+  uint8_t extraCycles = 0;  // added to the row's base cycles
+};
+
+// Encodes an indexed operand (upper case, blanks removed): ,R  ,R+  ,R++
+// ,-R  ,--R  A,R  B,R  D,R  $hh,R  $hhhh,R with R one of X, Y, U, S, and
+// each of them in brackets (indirect) except ,R+ and ,-R. Anything else,
+// a decimal offset included, is not an indexed operand.
+std::optional<IndexedOperand> GetPostByte(std::string_view operand);
+
+}  // namespace etabli
