@@ -1,0 +1,30 @@
+#!/bin/bash
+# Installs the Debian packages that ETABLI needs to build, test and run,
+# only those that are missing (apt-get is not called when all are present).
+set -euo pipefail
+
+packages=(
+  build-essential cmake libgtest-dev libbenchmark-dev   # build, tests, benchmarks
+  qt6-base-dev qt6-translations-l10n                    # desktop program, French dialogs
+  fonts-liberation2 fonts-dejavu-core                   # fonts of the windows
+  srecord                                               # srec_info checks the S19 files
+  xvfb xauth                                            # window tests without a screen
+)
+
+missing=()
+for package in "${packages[@]}"; do
+  dpkg -s "$package" 2>/dev/null | grep -q '^Status: install ok installed' || missing+=("$package")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing missing packages: ${missing[*]}"
+if [ "$(id -u)" -eq 0 ]; then
+  as_root=()
+elif command -v sudo >/dev/null; then
+  as_root=(sudo)
+else
+  echo "Missing packages and neither root nor sudo: install ${missing[*]} first." >&2
+  exit 1
+fi
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}"

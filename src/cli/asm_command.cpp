@@ -1,0 +1,45 @@
+#include <cstdio>
+#include <string>
+
+#include "assembler/s19.h"
+#include "cli/commands.h"
+#include "cli/session.h"
+
+namespace etabli::cli {
+namespace {
+
+// One line per entry of the program list:
+// Adresse<TAB>CodeHexa<TAB>nbCycle<TAB>Instruction.
+void printListing(const Machine& m) {
+  std::string out;
+  for (const TInstr& line : m.ListeInstr) {
+    out += line.Adresse;
+    out += '\t';
+    out += line.CodeHexa;
+    out += '\t';
+    out += std::to_string(line.nbCycle);
+    out += '\t';
+    out += line.Instruction;
+    out += '\n';
+  }
+  std::fwrite(out.data(), 1, out.size(), stdout);
+}
+
+}  // namespace
+
+int asmCommand(const Options& options) {
+  StderrNotifications messages;
+  Machine m(&messages);
+  if (const int status = loadSettings(m, options); status != kSuccess) return status;
+  const int status = analyseSource(m, options);
+  if (status == kUsageOrFileError) return status;
+  printListing(m);
+  if (std::string error; !options.s19Path.empty() && !writeS19(m, options.s19Path, error)) {
+    std::fflush(stdout);
+    printError("Impossible d'écrire le fichier S19 " + guillemets(options.s19Path) + " : " + error);
+    return kUsageOrFileError;
+  }
+  return status;
+}
+
+}  // namespace etabli::cli

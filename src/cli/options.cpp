@@ -1,0 +1,144 @@
+#include "cli/options.h"
+
+#include <charconv>
+#include <string_view>
+
+namespace etabli::cli {
+
+const char* const kUsage =
+    "Utilisation :\n"
+    "  etabli-cli asm [--ini FICHIER] SOURCE [--s19 SORTIE]\n"
+    "  etabli-cli run [--ini FICHIER] [--max-steps N] [--ram] [--trace] SOURCE\n"
+    "\n"
+    "  asm   analyse SOURCE et affiche le listing (adresse, code, cycles, instruction)\n"
+    "  run   analyse SOURCE puis l'exécute pas à pas jusqu'à END, une erreur ou N pas\n"
+    "\n"
+    "  --ini FICHIER    fichier de paramètres à utiliser au lieu de ETABLI.INI\n"
+    "  --s19 SORTIE     écrit l'image de la ROM au format S19 dans SORTIE\n"
+    "  --max-steps N    nombre maximal de pas (1000000 par défaut)\n"
+    "  --ram            affiche le contenu de la RAM à la fin\n"
+    "  --trace          affiche l'adresse, l'instruction et les registres avant chaque pas\n"
+    "\n"
+    "Code de sortie : 0 succès, 1 programme erroné, 2 erreur d'utilisation ou de fichier,\n"
+    "3 erreur de simulation, 4 limite de pas atteinte.\n";
+
+std::string guillemets(std::string_view name) { return "« " + std::string(name) + " »"; }
+
+namespace {
+
+enum class Field { Ini, S19, MaxSteps, Ram, Trace };
+
+struct OptionSpec {
+  std::string_view name;
+  Field field;
+  bool takesValue;
+  std::optional<Command> onlyFor;  // the one command that accepts it, if any
+  const char* valueHint;           // what the value must be, for the error
+};
+
+constexpr OptionSpec kOptions[] = {
+    {"--ini", Field::Ini, true, std::nullopt, "un nom de fichier"},
+    {"--s19", Field::S19, true, Command::Asm, "un nom de fichier"},
+    {"--max-steps", Field::MaxSteps, true, Command::Run, "un nombre entier positif ou nul"},
+    {"--ram", Field::Ram, false, Command::Run, nullptr},
+    {"--trace", Field::Trace, false, Command::Run, nullptr},
+};
+
+const OptionSpec* findOption(std::string_view name) {
+  for (const OptionSpec& spec : kOptions)
+    if (spec.name == name) return &spec;
+  return nullptr;
+}
+
+std::optional<uint64_t> parseCount(std::string_view text) {
+  uint64_t value = 0;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (text.empty() || ec != std::errc() || ptr != end) return std::nullopt;
+  return value;
+}
+
+bool isHelp(std::string_view arg) { return arg == "-h" || arg == "--help"; }
+
+// Stores an option's value; false (with `error`) when the value is invalid.
+bool apply(Options& o, const OptionSpec& spec, std::string_view value, std::string& error) {
+  switch (spec.field) {
+    case Field::Ini: o.iniPath = value; break;
+    case Field::S19: o.s19Path = value; break;
+    case Field::Ram: o.dumpRam = true; break;
+    case Field::Trace: o.trace = true; break;
+    case Field::MaxSteps:
+      if (const auto n = parseCount(value)) {
+        o.maxSteps = *n;
+      } else {
+        error = "l'option --max-steps attend " + std::string(spec.valueHint) + ", pas " + guillemets(value) + ".";
+        return false;
+      }
+      break;
+  }
+  return true;
+}
+
+const char* commandName(Command c) { return c == Command::Asm ? "asm" : "run"; }
+
+}  // namespace
+
+std::optional<Options> parseArguments(const std::vector<std::string>& args, std::string& error) {
+  Options o;
+  if (args.empty()) {
+    error = "commande manquante.";
+    return std::nullopt;
+  }
+  if (isHelp(args[0])) return o;
+  if (args[0] == "asm") {
+    o.command = Command::Asm;
+  } else if (args[0] == "run") {
+    o.command = Command::Run;
+  } else {
+    error = "commande inconnue " + guillemets(args[0]) + ".";
+    return std::nullopt;
+  }
+
+  bool optionsEnded = false;
+  for (size_t i = 1; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    const bool looksLikeOption = !optionsEnded && arg.size() > 1 && arg[0] == '-';
+    if (looksLikeOption && arg == "--") {
+      optionsEnded = true;
+    } else if (looksLikeOption && isHelp(arg)) {
+      o.command = Command::Help;
+      return o;
+    } else if (looksLikeOption) {
+      const OptionSpec* spec = findOption(arg);
+      if (!spec) {
+        error = "option inconnue " + guillemets(arg) + ".";
+        return std::nullopt;
+      }
+      if (spec->onlyFor && *spec->onlyFor != o.command) {
+        error = "l'option " + arg + " ne s'applique qu'à la commande " + commandName(*spec->onlyFor) + ".";
+        return std::nullopt;
+      }
+      std::string_view value;
+      if (spec->takesValue) {
+        if (i + 1 >= args.size()) {
+          error = "l'option " + arg + " attend " + spec->valueHint + ".";
+          return std::nullopt;
+        }
+        value = args[++i];
+      }
+      if (!apply(o, *spec, value, error)) return std::nullopt;
+    } else if (o.source.empty()) {
+      o.source = arg;
+    } else {
+      error = "un seul fichier source est permis (" + guillemets(o.source) + " et " + guillemets(arg) + ").";
+      return std::nullopt;
+    }
+  }
+  if (o.source.empty()) {
+    error = "fichier source manquant.";
+    return std::nullopt;
+  }
+  return o;
+}
+
+}  // namespace etabli::cli

@@ -1,0 +1,42 @@
+// The command line of etabli-cli: its commands, options and exit statuses.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace etabli::cli {
+
+enum ExitStatus : int {
+  kSuccess = 0,           // asm: no error and END present; run: END executed
+  kProgramErrors = 1,     // the program has errors (or no END)
+  kUsageOrFileError = 2,  // bad command line, unreadable or unwritable file
+  kSimulationError = 3,   // a simulation error stopped the run
+  kStepLimit = 4,         // the run reached its step limit
+};
+
+enum class Command { Help, Asm, Run };
+
+struct Options {
+  Command command = Command::Help;
+  std::string source;
+  std::string iniPath;  // empty: the user's settings file
+  std::string s19Path;  // asm: the S19 file to write; empty: none
+  uint64_t maxSteps = 1000000;
+  bool dumpRam = false;
+  bool trace = false;
+};
+
+// Parses the arguments that follow the program name. On a usage error,
+// returns nothing and `error` holds the reason in French.
+std::optional<Options> parseArguments(const std::vector<std::string>& args, std::string& error);
+
+// A name between French quotation marks, for messages.
+std::string guillemets(std::string_view name);
+
+// The French usage text.
+extern const char* const kUsage;
+
+}  // namespace etabli::cli

@@ -1,0 +1,62 @@
+# Runs etabli-cli once and checks what it did.
+#   CLI            the program
+#   ARGS           its arguments, separated by "|"
+#   WORK_DIR       a folder of this test's own (emptied first; TMPDIR points
+#                  into it, and it must hold no working folder afterwards)
+#   EXIT           the expected exit status
+#   STDOUT         a file that standard output must equal
+#   STDOUT_REGEX   a pattern standard output must match
+#   STDERR_REGEX   a pattern standard error must match
+#   OUTPUT, OUTPUT_EXPECTED   a file written by the run and its expected copy
+#   NO_OUTPUT      a file that must not exist after the run
+#   SREC_INFO      srec_info, which must accept OUTPUT
+string(REPLACE "|" ";" args "${ARGS}")
+file(REMOVE_RECURSE "${WORK_DIR}")
+file(MAKE_DIRECTORY "${WORK_DIR}/tmp")
+set(ENV{TMPDIR} "${WORK_DIR}/tmp")
+
+execute_process(COMMAND "${CLI}" ${args}
+  WORKING_DIRECTORY "${WORK_DIR}"
+  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+
+set(failures "")
+if(NOT "${status}" STREQUAL "${EXIT}")
+  string(APPEND failures "exit status ${status}, expected ${EXIT}\n")
+endif()
+if(DEFINED STDOUT)
+  file(READ "${STDOUT}" expected)
+  if(NOT out STREQUAL expected)
+    file(WRITE "${WORK_DIR}/stdout.txt" "${out}")
+    string(APPEND failures "standard output differs from ${STDOUT} (see ${WORK_DIR}/stdout.txt)\n")
+  endif()
+endif()
+if(DEFINED STDOUT_REGEX AND NOT out MATCHES "${STDOUT_REGEX}")
+  string(APPEND failures "standard output does not match: ${STDOUT_REGEX}\n")
+endif()
+if(DEFINED STDERR_REGEX AND NOT err MATCHES "${STDERR_REGEX}")
+  string(APPEND failures "standard error does not match: ${STDERR_REGEX}\n")
+endif()
+if(DEFINED OUTPUT_EXPECTED)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${OUTPUT}" "${OUTPUT_EXPECTED}" RESULT_VARIABLE differ)
+  if(differ)
+    string(APPEND failures "${OUTPUT} differs from ${OUTPUT_EXPECTED}\n")
+  endif()
+endif()
+if(DEFINED SREC_INFO)
+  execute_process(COMMAND "${SREC_INFO}" "${OUTPUT}" RESULT_VARIABLE srec_status
+    OUTPUT_VARIABLE srec_out ERROR_VARIABLE srec_err)
+  if(NOT srec_status EQUAL 0)
+    string(APPEND failures "srec_info refuses ${OUTPUT}: ${srec_err}\n")
+  endif()
+endif()
+if(DEFINED NO_OUTPUT AND EXISTS "${NO_OUTPUT}")
+  string(APPEND failures "${NO_OUTPUT} exists\n")
+endif()
+file(GLOB left_behind "${WORK_DIR}/tmp/*")
+if(left_behind)
+  string(APPEND failures "working files left behind: ${left_behind}\n")
+endif()
+
+if(failures)
+  message(FATAL_ERROR "etabli-cli ${args}\n${failures}--- standard output ---\n${out}--- standard error ---\n${err}")
+endif()

@@ -1,0 +1,29 @@
+    		0	* ======================================
+    		0	* DONNEES.AS9 - DES DONNÉES LUES EN MODE
+    		0	* --------------------------------------
+    		0	* CINQ NOTES SONT PLACÉES DANS LA RAM, À
+    		0	* PAR DES DIRECTIVES DB ÉCRITES DANS DES
+    		0	* "*$ADRESSE DB $VALEUR" RANGE UN OCTET 
+    		0	* LE PROGRAMME FAIT LA SOMME DES NOTES A
+    		0	* D'UN OCTET À CHAQUE LECTURE), PUIS REL
+    		0	* UN DÉPLACEMENT CONSTANT ET AVEC LE DÉP
+    		0	* ======================================
+    		0	*$0100 DB $0C   ; NOTE 1 : 12
+    		0	*$0101 DB $0F   ; NOTE 2 : 15
+    		0	*$0102 DB $08   ; NOTE 3 : 8
+    		0	*$0103 DB $11   ; NOTE 4 : 17
+    		0	*$0104 DB $0A   ; NOTE 5 : 10
+FC00	8E 01 00	3	LDX #$0100
+FC03	4F	2	CLRA
+FC04	C6 05	2	LDB #$05
+    	FC06	0	SOMME
+FC06	AB 80	6	ADDA ,X+
+FC08	5A	2	DECB
+FC09	26 FB	3	BNE SOMME
+FC0B	B7 01 10	5	STA $0110
+FC0E	8E 01 00	3	LDX #$0100
+FC11	A6 88 04	5	LDA $04,X
+FC14	C6 02	2	LDB #$02
+FC16	E6 85	5	LDB B,X
+FC18	FD 01 11	6	STD $0111
+FC1B	3F	0	END

@@ -1,0 +1,3 @@
+    		0	* UN PROGRAMME ERRONÉ
+FC00	86 10	2	LDA #$10
+		0	---->LDA #$123

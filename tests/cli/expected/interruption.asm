@@ -1,0 +1,32 @@
+    		0	* ======================================
+    		0	* INTERRUPTION.AS9 - UN PROGRAMME D'INTE
+    		0	* --------------------------------------
+    		0	* LE VECTEUR IRQ ($FFF8-$FFF9) EST ÉCRIT
+    		0	* DIRECTIVES DB : IL POINTE SUR TRAITEME
+    		0	* PENDANT QUE LE PROGRAMME PRINCIPAL TOU
+    		0	* LE BOUTON IRQ : LE PROCESSEUR EMPILE T
+    		0	* EXÉCUTE TRAITEMENT, PUIS RTI LES DÉPIL
+    		0	* PRINCIPAL REPREND LÀ OÙ IL AVAIT ÉTÉ I
+    		0	* LA CASE $0030 COMPTE LES INTERRUPTIONS
+    		0	* ======================================
+    		0	*$FFF8 DB $FD   ; VECTEUR IRQ, OCTET DE 
+    		0	*$FFF9 DB $00   ; VECTEUR IRQ, OCTET DE 
+    		0	* LE PREMIER ORG DONNE AUSSI LE VECTEUR 
+    		0	* LE PROGRAMME PRINCIPAL DÉMARRE DONC EN
+    		0	ORG $FC00
+FC00	10 CE 04 00	4	LDS #$0400
+FC04	0F 30	6	CLR $30
+FC06	1C EF	3	ANDCC #$EF
+FC08	8E 00 00	3	LDX #$0000
+    	FC0B	0	ATTENTE
+FC0B	30 88 01	5	LEAX $01,X
+FC0E	8C 01 00	4	CMPX #$0100
+FC11	26 F8	3	BNE ATTENTE
+FC13	3F	0	END
+    		0	* --------------------------------------
+    		0	* PROGRAMME D'INTERRUPTION
+    		0	* --------------------------------------
+    		0	ORG $FD00
+    	FD00	0	TRAITEMENT
+FD00	0C 30	6	INC $30
+FD02	3B	6	RTI

@@ -1,0 +1,51 @@
+    		0	* ======================================
+    		0	* PILES.AS9 - LES PILES S ET U, UNE INTE
+    		0	* --------------------------------------
+    		0	* LE PROGRAMME PRINCIPAL PASSE DEUX MOTS
+    		0	* ECHANGE PAR LA PILE UTILISATEUR U ; EC
+    		0	* ET SAUVE SES REGISTRES SUR LA PILE SYS
+    		0	* LES DEUX PILES DESCENDENT : PSHU ET PS
+    		0	* POINTEUR PUIS ÉCRIVENT, PULU ET PULS L
+    		0	* INCRÉMENTENT.
+    		0	* FIRQ N'EMPILE QUE PC ET CC : SON PROGR
+    		0	* SAUVE LUI-MÊME LE REGISTRE A QU'IL UTI
+    		0	* ======================================
+    		0	*$FFF6 DB $FD   ; VECTEUR FIRQ, OCTET DE
+    		0	*$FFF7 DB $00   ; VECTEUR FIRQ, OCTET DE
+    		0	* LE PREMIER ORG DONNE AUSSI LE VECTEUR 
+    		0	* LE PROGRAMME PRINCIPAL DÉMARRE DONC EN
+    		0	ORG $FC00
+FC00	10 CE 04 00	4	LDS #$0400
+FC04	CE 03 00	3	LDU #$0300
+FC07	1C BF	3	ANDCC #$BF
+FC09	86 12	2	LDA #$12
+FC0B	C6 34	2	LDB #$34
+FC0D	36 06	5	PSHU A,B
+FC0F	8E 56 78	3	LDX #$5678
+FC12	36 10	5	PSHU X
+FC14	8D 05	7	BSR ECHANGE
+FC16	37 10	5	PULU X
+FC18	37 06	5	PULU A,B
+FC1A	3F	0	END
+    		0	* --------------------------------------
+    		0	* ECHANGE : PERMUTE LES DEUX MOTS AU SOM
+    		0	* --------------------------------------
+    	FC1B	0	ECHANGE
+FC1B	34 16	5	PSHS A,B,X
+FC1D	EC C4	5	LDD ,U
+FC1F	AE C8 02	6	LDX $02,U
+FC22	AF C4	5	STX ,U
+FC24	ED C8 02	6	STD $02,U
+FC27	35 16	5	PULS A,B,X
+FC29	39	5	RTS
+    		0	* --------------------------------------
+    		0	* PROGRAMME D'INTERRUPTION FIRQ : COMPTE
+    		0	* --------------------------------------
+    		0	ORG $FD00
+    	FD00	0	GESTIONFIRQ
+FD00	34 02	5	PSHS A
+FD02	96 40	4	LDA $40
+FD04	4C	2	INCA
+FD05	97 40	4	STA $40
+FD07	35 02	5	PULS A
+FD09	3B	6	RTI
