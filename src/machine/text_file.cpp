@@ -128,6 +128,9 @@ std::string joinLines(const std::vector<std::string>& lines, LineEnd end) {
 ReadStatus readTextFile(const std::string& path, TextFile& out) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return errno == ENOENT ? ReadStatus::Missing : ReadStatus::Unreadable;
+  // A folder opens as a stream but reads as nothing: it is no text file.
+  struct stat info;
+  if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return ReadStatus::Unreadable;
   std::ostringstream buffer;
   buffer << in.rdbuf();
   if (in.bad()) return ReadStatus::Unreadable;
