@@ -1,0 +1,105 @@
+// Shared pieces of the assembler tests: a listener that records what the
+// core reports, a machine ready for decoding lines one by one, and a
+// working folder where whole programs are analysed.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "assembler/analysis.h"
+#include "assembler/line_decoder.h"
+#include "machine/conversions.h"
+#include "machine/machine.h"
+#include "machine/memory.h"
+#include "machine/notifications.h"
+
+namespace etabli::testing {
+
+struct Message {
+  MessageKind kind;
+  std::string text;
+  int helpContext;
+};
+
+class RecordingNotifications : public Notifications {
+ public:
+  std::vector<Message> messages;
+  std::vector<MenuMasks> menus;
+  int beeps = 0;
+  bool ledOk = false;
+  std::string ledHint;
+  bool irq = false, firq = false, nmi = false;
+  int32_t bytes = -1;
+
+  void message(MessageKind kind, const std::string& text, int helpContext) override {
+    messages.push_back({kind, text, helpContext});
+  }
+  void accesMenu(const MenuMasks& masks) override { menus.push_back(masks); }
+  void beep() override { ++beeps; }
+  void statusLed(bool ok, const std::string& hint) override { ledOk = ok, ledHint = hint; }
+  void interruptButtons(bool i, bool f, bool n) override { irq = i, firq = f, nmi = n; }
+  void byteCount(int32_t total) override { bytes = total; }
+
+  std::vector<std::string> texts() const {
+    std::vector<std::string> all;
+    for (const Message& msg : messages) all.push_back(msg.text);
+    return all;
+  }
+};
+
+// 1 KB of RAM at $0000 and 8 KB of ROM from $E000, as the first pass
+// leaves the state before its first line.
+class DecoderTest : public ::testing::Test {
+ protected:
+  DecoderTest() : m(&ui) {
+    m.TailleRAM = 0;
+    m.RAMBaseAdress = 0;
+    m.TailleROM = 3;
+    m.ROMBaseAdress = 0xE000;
+    m.PIABaseAdress = 0x8000;
+    m.ScanLigne = 0;
+    m.AdresseScan = m.FirstAdress = m.ROMBaseAdress;
+  }
+
+  // As the first pass hands a line to the decoder.
+  TInstr decode(std::string_view line) { return decodeLine(m, upperCase(LTrim(line))); }
+
+  RecordingNotifications ui;
+  Machine m;
+};
+
+// A private folder holding the working copy, the substituted copy and the
+// settings file of one analysis.
+class AnalysisTest : public DecoderTest {
+ protected:
+  AnalysisTest() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "etabli-asm-XXXXXX").string();
+    dir = mkdtemp(pattern.data());
+    m.SAVFile = (dir / "ETABLI.SAV").string();
+    m.TempFile = (dir / "ETABLI.~AS").string();
+    m.IniPath = (dir / "ETABLI.INI").string();
+    m.SpeedDebug = false;
+  }
+  ~AnalysisTest() override { std::filesystem::remove_all(dir); }
+
+  void writeFile(const std::string& path, std::string_view bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+  // Analyses `source` (lines joined with LF) as the working copy.
+  void analyse(std::string_view source) {
+    writeFile(m.SAVFile, source);
+    OuvrirFile(m);
+  }
+  uint8_t rom(uint16_t address) const { return m.ListeROM[size_t(address - m.ROMBaseAdress)]; }
+  uint8_t ram(uint16_t address) const { return m.ListeRAM[size_t(address - m.RAMBaseAdress)]; }
+
+  std::filesystem::path dir;
+};
+
+}  // namespace etabli::testing
