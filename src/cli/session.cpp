@@ -93,6 +93,7 @@ int analyseSource(Machine& m, const Options& options) {
   }
   setWorkingFiles(m, folder.path(), iniPathOf(options));
   m.NomFichierASM = options.source;
+  // The analysis reads either encoding; the copy is written as UTF-8.
   source.encoding = TextEncoding::Utf8;
   source.lineEnd = LineEnd::LF;
   if (std::string error; !writeTextFile(m.SAVFile, source, error)) {
