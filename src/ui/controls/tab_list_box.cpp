@@ -1,0 +1,147 @@
+#include "ui/controls/tab_list_box.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <QResizeEvent>
+
+namespace etabli {
+
+namespace {
+
+QString trimmedEnds(const QString& text) {
+  qsizetype first = 0, last = text.size();
+  while (first < last && text[first].unicode() <= 32) ++first;
+  while (last > first && text[last - 1].unicode() <= 32) --last;
+  return text.mid(first, last - first);
+}
+
+int readPercentage(const QString& value, int previous) {
+  bool ok = false;
+  const int v = value.toInt(&ok, 10);
+  if (!ok)
+    throw EConvertError(QStringLiteral("'%1' n'est pas une valeur entière correcte").arg(value).toStdString());
+  if (v < 0 || v > 200)
+    throw EOrderException("Les valeurs de TabPercentages doivent être comprises entre 0 and 200");
+  // After a 0 (the end of the stops) no other value may follow.
+  if (v <= previous || previous == 0)
+    throw EOrderException(" Les valeurs de TabPercentages doivent être en ordre croissant");
+  return v;
+}
+
+}  // namespace
+
+TabPositions parseTabPercentages(const QString& text) {
+  TabPositions tabs{};
+  QString rest = text;
+  int previous = -1;
+  for (int i = 0; i < int(tabs.size()); ++i) {
+    rest = trimmedEnds(rest);
+    qsizetype cut = rest.indexOf(QLatin1Char(','));
+    if (cut < 0) cut = rest.indexOf(QLatin1Char(' '));
+    const bool last = cut < 0;
+    const QString value = last ? rest : trimmedEnds(rest.left(cut));
+    previous = tabs[size_t(i)] = readPercentage(value, previous);
+    if (last) break;
+    rest = rest.mid(cut + 1);
+  }
+  return tabs;
+}
+
+TTabListBox::TTabListBox(QWidget* parent) : QListView(parent) {
+  setUniformItemSizes(true);
+  setItemDelegate(new TabItemDelegate(this));
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  setTextElideMode(Qt::ElideNone);
+  setWordWrap(false);
+  setResizeMode(QListView::Adjust);
+}
+
+void TTabListBox::setTabPercentages(const QString& text) {
+  tabs_ = parseTabPercentages(text);
+  viewport()->update();
+}
+
+QString TTabListBox::tabPercentages() const {
+  QStringList values{QString::number(tabs_[0])};
+  for (size_t i = 1; i < tabs_.size() && tabs_[i] != 0; ++i) values << QString::number(tabs_[i]);
+  return values.join(QStringLiteral(", "));
+}
+
+QVector<int> TTabListBox::tabStops() const {
+  QVector<int> stops;
+  for (int percent : tabs_) {
+    if (percent <= 0) break;
+    stops << width() * percent / 100;
+  }
+  return stops;
+}
+
+int TTabListBox::defaultTabWidth() const {
+  static const QString kAlphabet = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+  const int average = (fontMetrics().horizontalAdvance(kAlphabet) / 26 + 1) / 2;
+  return 8 * average;
+}
+
+QVector<int> TTabListBox::columnPositions(const QString& line) const {
+  const QFontMetrics metrics = fontMetrics();
+  const QVector<int> stops = tabStops();
+  const int spacing = defaultTabWidth();
+  QVector<int> positions;
+  int x = 0;
+  for (const QString& part : line.split(QLatin1Char('\t'))) {
+    if (!positions.isEmpty()) {
+      // A tab goes to the first stop past the text, then to the default spacing.
+      auto next = std::upper_bound(stops.begin(), stops.end(), x);
+      x = next != stops.end() ? *next : (x / spacing + 1) * spacing;
+    }
+    positions << x;
+    x += metrics.horizontalAdvance(part);
+  }
+  return positions;
+}
+
+void TTabListBox::setScrollWidth(int pixels) {
+  scrollWidth_ = pixels;
+  doItemsLayout();
+}
+
+void TTabListBox::resizeEvent(QResizeEvent* event) {
+  QListView::resizeEvent(event);
+  // The stops are percentages of the width: every column moves with it.
+  if (event->size().width() != event->oldSize().width()) viewport()->update();
+}
+
+TabItemDelegate::TabItemDelegate(TTabListBox* list) : QStyledItemDelegate(list), list_(list) {}
+
+void TabItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                            const QModelIndex& index) const {
+  QStyleOptionViewItem opt = option;
+  initStyleOption(&opt, index);
+  const QString line = opt.text;
+  opt.text.clear();
+  const QWidget* widget = opt.widget;
+  QStyle* style = widget ? widget->style() : nullptr;
+  if (style) style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, widget);
+
+  const bool selected = opt.state & QStyle::State_Selected;
+  painter->save();
+  painter->setFont(list_->font());
+  painter->setPen(opt.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+  const QVector<int> columns = list_->columnPositions(line);
+  const QStringList parts = line.split(QLatin1Char('\t'));
+  const int margin = 2;
+  for (qsizetype i = 0; i < parts.size(); ++i) {
+    const QRect cell(opt.rect.left() + margin + columns[i], opt.rect.top(), opt.rect.width() * 4, opt.rect.height());
+    painter->drawText(cell, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, parts[i]);
+  }
+  painter->restore();
+}
+
+QSize TabItemDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
+  // Rows span the visible width, or the scroll width when it is larger.
+  return {std::max(list_->scrollWidth(), list_->viewport()->width()), TTabListBox::kItemHeight};
+}
+
+}  // namespace etabli

@@ -1,0 +1,450 @@
+#include "ui/editor_window.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDate>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QTextBlock>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "assembler/instruction_table.h"
+#include "settings/ini_file.h"
+#include "ui/asm_highlighter.h"
+#include "ui/controls/drawn_icons.h"
+#include "ui/controls/hint.h"
+
+namespace etabli {
+
+namespace {
+
+constexpr int kHelpContext = 10;
+constexpr int kTabBlanks = 3;
+
+const MenuMasks kEditorOpenMasks{"XXXXXXX", "XXXX", "011", "XXXXX", "XXX", ""};
+const MenuMasks kEditorClosedMasks{"XXXXXXX", "XXXX", "111", "XXXXX", "XXX", ""};
+
+const QString kModified = QStringLiteral("Modifié");
+
+bool isBlank(QChar c) { return c.unicode() <= ' '; }
+
+QString trimmedRight(const QString& text) {
+  qsizetype end = text.size();
+  while (end > 0 && isBlank(text[end - 1])) --end;
+  return text.left(end);
+}
+
+// The indentation Enter carries to the next line: the leading blanks of a
+// line that holds something else.
+int indentation(const QString& line) {
+  int n = 0;
+  while (n < line.size() && line[n] == QLatin1Char(' ')) ++n;
+  return n < line.size() && !isBlank(line[n]) ? n : 0;
+}
+
+bool hasHelpTopic(const QString& word) {
+  if (word == QLatin1String("DB") || word == QLatin1String("ORG") || word == QLatin1String("EQU")) return true;
+  const std::string name = word.toStdString();
+  return std::any_of(Mnem.begin(), Mnem.end(), [&](const TMnem& row) { return row.Instr == name; });
+}
+
+}  // namespace
+
+AsmTextEdit::AsmTextEdit(const Machine& m, QWidget* parent) : QPlainTextEdit(parent), m_(m) {
+  setLineWrapMode(QPlainTextEdit::NoWrap);
+  setTabChangesFocus(false);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+}
+
+void AsmTextEdit::keyPressEvent(QKeyEvent* event) {
+  const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+  switch (event->key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+      if (!plain) break;
+      {
+        QTextCursor cursor = textCursor();
+        cursor.clearSelection();
+        cursor.insertText(QString(kTabBlanks, QLatin1Char(' ')));
+        setTextCursor(cursor);
+      }
+      return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if (!plain) break;
+      newLine();
+      return;
+    case Qt::Key_Insert:
+      if (event->modifiers() != Qt::NoModifier) break;
+      setOverwriteMode(!overwriteMode());
+      emit insertModeChanged();
+      return;
+    default: break;
+  }
+  QPlainTextEdit::keyPressEvent(event);
+}
+
+// Enter: with automatic indentation, a line indented by n blanks is cut at
+// the caret and the new line starts with the same n blanks.
+void AsmTextEdit::newLine() {
+  QTextCursor cursor = textCursor();
+  cursor.beginEditBlock();
+  cursor.removeSelectedText();
+  const QString line = cursor.block().text();
+  const int column = cursor.positionInBlock();
+  const int n = indentation(line);
+  if (n >= 1 && m_.AutoIndente) {
+    cursor.movePosition(QTextCursor::StartOfBlock);
+    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    cursor.insertText(trimmedRight(line.left(column)));
+    cursor.insertBlock();
+    cursor.insertText(QString(n, QLatin1Char(' ')) + line.mid(column).trimmed());
+    cursor.setPosition(cursor.block().position() + n);
+  } else {
+    cursor.insertBlock();
+  }
+  cursor.endEditBlock();
+  setTextCursor(cursor);
+}
+
+TFindDialog::TFindDialog(QWidget* parent)
+    : QDialog(parent), text_(new QLineEdit(this)), matchCase_(new QCheckBox(QStringLiteral("Respecter la casse"), this)) {
+  setWindowTitle(QStringLiteral("Rechercher"));
+  setModal(false);
+  text_->setObjectName(QStringLiteral("findText"));
+  matchCase_->setObjectName(QStringLiteral("matchCase"));
+  auto* next = new QPushButton(QStringLiteral("Suivant"), this);
+  next->setObjectName(QStringLiteral("findNext"));
+  next->setDefault(true);
+  auto* cancel = new QPushButton(QStringLiteral("Annuler"), this);
+  auto* what = new QHBoxLayout;
+  what->addWidget(new QLabel(QStringLiteral("Rechercher :"), this));
+  what->addWidget(text_);
+  auto* buttons = new QVBoxLayout;
+  buttons->addWidget(next);
+  buttons->addWidget(cancel);
+  auto* fields = new QVBoxLayout;
+  fields->addLayout(what);
+  fields->addWidget(matchCase_);
+  fields->addStretch();
+  auto* layout = new QHBoxLayout(this);
+  layout->addLayout(fields);
+  layout->addLayout(buttons);
+  connect(next, &QPushButton::clicked, this, &TFindDialog::findNext);
+  connect(cancel, &QPushButton::clicked, this, &QDialog::hide);
+}
+
+QString TFindDialog::findText() const { return text_->text(); }
+bool TFindDialog::matchCase() const { return matchCase_->isChecked(); }
+
+TEditWin::TEditWin(Machine& m, EditorHost& host, Dialogs& dialogs, QWidget* parent)
+    : QMainWindow(parent, Qt::Window),
+      m_(m),
+      host_(host),
+      dialogs_(dialogs),
+      EdTxt(new AsmTextEdit(m, this)),
+      highlighter_(new AsmHighlighter(EdTxt->document())),
+      FindDialog1(new TFindDialog(this)) {
+  setWindowTitle(QStringLiteral("Editeur ETABLI"));
+  setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+  QPalette colours = EdTxt->palette();
+  colours.setColor(QPalette::Base, Qt::white);
+  colours.setColor(QPalette::Text, kTextColor);
+  EdTxt->setPalette(colours);
+  EdTxt->setContextMenuPolicy(Qt::CustomContextMenu);
+
+  auto* central = new QWidget(this);
+  auto* layout = new QVBoxLayout(central);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  setCentralWidget(central);
+  createActions();
+  createButtons();
+  layout->addWidget(EdTxt);
+  createStatusLine();
+
+  connect(EdTxt->document(), &QTextDocument::modificationChanged, this,
+          [this](bool changed) { panels_[0]->setText(changed ? kModified : QString()); });
+  connect(EdTxt, &QPlainTextEdit::cursorPositionChanged, this,
+          [this] { panels_[3]->setText(QString::number(EdTxt->textCursor().blockNumber() + 1)); });
+  connect(EdTxt, &AsmTextEdit::insertModeChanged, this, &TEditWin::refreshToggles);
+  connect(EdTxt, &QWidget::customContextMenuRequested, this, &TEditWin::showContextMenu);
+  connect(FindDialog1, &TFindDialog::findNext, this,
+          [this] { FindDialog1Find(FindDialog1->findText(), FindDialog1->matchCase()); });
+  auto* help = new QShortcut(QKeySequence::HelpContents, this);
+  connect(help, &QShortcut::activated, this, [this] { dialogs_.showHelpContext(kHelpContext); });
+
+  m_.EditeurOuvert = true;
+  refreshToggles();
+  panels_[3]->setText(QStringLiteral("1"));
+  host_.AccesMenu(kEditorOpenMasks);
+  if (!LoadFile(QString::fromStdString(m_.SAVFile)))
+    dialogs_.ask(this, QMessageBox::Critical, QStringLiteral("Erreur"),
+                 QStringLiteral("Une erreur est survenue lors du chargement \ndu fichier temporaire ETABLI.SAV.\n"
+                                "Veuillez vérifier votre lecteur."),
+                 QMessageBox::Ok);
+  panels_[0]->clear();
+  poscurseur = 0;
+}
+
+void TEditWin::createActions() {
+  QAction* update = menuBar()->addAction(QStringLiteral("Mise à jour"), this, &TEditWin::MAJSbClick);
+  update->setObjectName(QStringLiteral("MAJ1"));
+  QMenu* edition = menuBar()->addMenu(QStringLiteral("&Edition"));
+  edition->addAction(QStringLiteral("&Défaire"), QKeySequence(Qt::CTRL | Qt::Key_Z), this, &TEditWin::Dfaire1Click);
+  edition->addSeparator();
+  edition->addAction(QStringLiteral("&Couper"), QKeySequence(Qt::CTRL | Qt::Key_X), this, &TEditWin::Couper1Click);
+  edition->addAction(QStringLiteral("Co&pier"), QKeySequence(Qt::CTRL | Qt::Key_C), this, &TEditWin::Copier1Click);
+  edition->addAction(QStringLiteral("C&oller"), QKeySequence(Qt::CTRL | Qt::Key_V), this, &TEditWin::Coller1Click);
+  edition->addSeparator();
+  QAction* find = edition->addAction(QStringLiteral("C&hercher..."), QKeySequence(Qt::CTRL | Qt::Key_F), this,
+                                     &TEditWin::Chercher1Click);
+  find->setObjectName(QStringLiteral("Chercher1"));
+  aideInstr_ = new QAction(QStringLiteral("Aide instruction"), this);
+  connect(aideInstr_, &QAction::triggered, this, &TEditWin::SBAideInstrClick);
+}
+
+void TEditWin::createButtons() {
+  struct Button {
+    const char* name;
+    DrawnIcon icon;
+    const char* hint;
+    void (TEditWin::*command)();
+  };
+  static const Button kButtons[] = {
+      {"MAJSb", DrawnIcon::Update, "|Prendre en compte ces modifications dans le simulateur", &TEditWin::MAJSbClick},
+      {"SBCherche", DrawnIcon::Find, "Chercher|Chercher un mot dans le texte", &TEditWin::Chercher1Click},
+      {"SBAideInstr", DrawnIcon::Help, "Aide instruction|Ouvre le fichier d'aide sur l'instruction sélectionnée",
+       &TEditWin::SBAideInstrClick},
+      {"EditPrintBtn", DrawnIcon::Print, "Imprimer|Impression du contenu de la fenêtre d'édition",
+       &TEditWin::EditPrintBtnClick},
+      {"EditQuitSB", DrawnIcon::Quit, "Quitter l'éditeur", &TEditWin::EditQuitSBClick},
+  };
+  // Left edges 4, 35, 67 and 120; the quit button at the right edge.
+  static const int kGapBefore[] = {0, 6, 7, 28};
+  auto* panel = new QWidget(this);
+  auto* row = new QHBoxLayout(panel);
+  row->setContentsMargins(4, 3, 4, 3);
+  row->setSpacing(0);
+  for (size_t i = 0; i < std::size(kButtons); ++i) {
+    const Button& b = kButtons[i];
+    auto* button = new QToolButton(panel);
+    button->setObjectName(QLatin1String(b.name));
+    button->setIcon(drawnIcon(b.icon));
+    button->setFixedSize(25, 25);
+    button->setAutoRaise(true);
+    setHint(button, QString::fromUtf8(b.hint));
+    connect(button, &QToolButton::clicked, this, b.command);
+    if (i < std::size(kGapBefore)) row->addSpacing(kGapBefore[i]);
+    else row->addStretch();
+    row->addWidget(button);
+  }
+  static_cast<QVBoxLayout*>(centralWidget()->layout())->addWidget(panel);
+}
+
+void TEditWin::createStatusLine() {
+  struct Panel {
+    int width;
+    Qt::Alignment alignment;
+  };
+  static const Panel kPanels[] = {
+      {50, Qt::AlignCenter}, {30, Qt::AlignLeft}, {40, Qt::AlignRight}, {50, Qt::AlignLeft}};
+  for (int i = 0; i < 4; ++i) {
+    panels_[i] = new QLabel(this);
+    panels_[i]->setFixedWidth(kPanels[i].width);
+    panels_[i]->setAlignment(kPanels[i].alignment | Qt::AlignVCenter);
+    panels_[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    statusBar()->addWidget(panels_[i]);
+  }
+  statusBar()->setSizeGripEnabled(true);
+}
+
+QString TEditWin::statusPanel(int i) const { return i >= 0 && i < 4 ? panels_[i]->text() : QString(); }
+
+// NumLock cannot be read through Qt: its panel stays empty.
+void TEditWin::refreshToggles() { panels_[1]->setText(EdTxt->overwriteMode() ? QString() : QStringLiteral("INS")); }
+
+bool TEditWin::LoadFile(const QString& nom) {
+  TextFile file;
+  const bool ok = readTextFile(nom.toStdString(), file) == ReadStatus::Ok;
+  QStringList lines;
+  for (const std::string& line : file.lines) lines << QString::fromStdString(line);
+  EdTxt->setPlainText(lines.join(QLatin1Char('\n')));
+  if (ok) {
+    encoding_ = file.encoding;
+    lineEnd_ = file.lineEnd;
+  }
+  EdTxt->document()->setModified(false);
+  return ok;
+}
+
+void TEditWin::showEvent(QShowEvent* event) {
+  if (!placed_ && !event->spontaneous()) {
+    placed_ = true;
+    IniFile ini;
+    if (!m_.IniPath.empty()) ini.load(m_.IniPath);
+    move(int(ini.readInteger("BUREAU", "Edit_X", 294)), int(ini.readInteger("BUREAU", "Edit_Y", 113)));
+    resize(int(ini.readInteger("BUREAU", "Edit_W", 217)), int(ini.readInteger("BUREAU", "Edit_H", 333)));
+  }
+  QMainWindow::showEvent(event);
+}
+
+QMessageBox::StandardButton TEditWin::question(const QString& text, QMessageBox::StandardButtons buttons) {
+  return dialogs_.ask(this, QMessageBox::Question, QStringLiteral("Confirmation"), text, buttons);
+}
+
+bool TEditWin::handOver() {
+  TextFile file;
+  file.encoding = encoding_;
+  file.lineEnd = lineEnd_;
+  for (QTextBlock block = EdTxt->document()->begin(); block.isValid(); block = block.next())
+    file.lines.push_back(block.text().toStdString());
+  std::string error;
+  if (!writeTextFile(m_.SAVFile, file, error)) {
+    dialogs_.ask(this, QMessageBox::Critical, QStringLiteral("Erreur"),
+                 QStringLiteral("Une erreur d'écriture n'a pas permis de\nréaliser correctement l'opération. "
+                                "Vérifiez votre\ndisque avant de recommencer"),
+                 QMessageBox::Ok);
+    return false;
+  }
+  EdTxt->document()->setModified(false);
+  panels_[0]->clear();
+  host_.Reouvrir();
+  host_.setModifiedMark(true);
+  return true;
+}
+
+void TEditWin::MAJSbClick() {
+  bool handedOver = true;
+  if (EdTxt->document()->isModified() ||
+      question(QStringLiteral("Votre programme n'a pas été changé.\nUne mise à jour n'apportera rien à la "
+                              "simulation\nMaintenez vous votre choix?"),
+               QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
+    handedOver = handOver();
+  // Text that could not be written stays in the editor.
+  if (m_.AutoEditClose && handedOver) close();
+}
+
+bool TEditWin::FormCloseQuery() {
+  if (!EdTxt->document()->isModified()) return true;
+  switch (question(QStringLiteral("Faut-il prendre en compte les modifications de ") + host_.fileNamePanel(),
+                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
+    case QMessageBox::Yes: return handOver();
+    case QMessageBox::No: return true;
+    default: return false;
+  }
+}
+
+void TEditWin::closeDiscarding() {
+  closeAgreed_ = true;
+  close();
+}
+
+void TEditWin::closeEvent(QCloseEvent* event) {
+  if (!closeAgreed_ && !FormCloseQuery()) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+  FormClose();
+}
+
+void TEditWin::FormClose() {
+  FindDialog1->hide();
+  m_.EditeurOuvert = false;
+  host_.AccesMenu(kEditorClosedMasks);
+  host_.editorClosed();
+}
+
+void TEditWin::Dfaire1Click() { EdTxt->undo(); }
+void TEditWin::Couper1Click() { EdTxt->cut(); }
+void TEditWin::Copier1Click() { EdTxt->copy(); }
+void TEditWin::Coller1Click() { EdTxt->paste(); }
+
+void TEditWin::Chercher1Click() {
+  poscurseur = 0;
+  FindDialog1->show();
+  FindDialog1->raise();
+  FindDialog1->activateWindow();
+}
+
+void TEditWin::FindDialog1Find(const QString& what, bool matchCase) {
+  const QTextCursor found = EdTxt->document()->find(
+      what, poscurseur, matchCase ? QTextDocument::FindCaseSensitively : QTextDocument::FindFlags());
+  if (what.isEmpty() || found.isNull()) {
+    dialogs_.ask(this, QMessageBox::Information, QStringLiteral("Information"), QStringLiteral("Occurence introuvable"),
+                 QMessageBox::Ok);
+    return;
+  }
+  EdTxt->setTextCursor(found);
+  EdTxt->setFocus();
+  poscurseur = found.selectionStart() + 1;
+  EdTxt->ensureCursorVisible();
+}
+
+void TEditWin::SBAideInstrClick() {
+  const QString word = EdTxt->textCursor().selectedText().trimmed().toUpper();
+  dialogs_.showHelpTopic(hasHelpTopic(word) ? QStringLiteral("HM_") + word : QStringLiteral("HM_JEU"));
+}
+
+void TEditWin::showContextMenu(const QPoint& at) {
+  QMenu menu(this);
+  menu.addAction(QStringLiteral("Copier"), this, &TEditWin::Copier1Click);
+  menu.addAction(QStringLiteral("Couper"), this, &TEditWin::Couper1Click);
+  menu.addAction(QStringLiteral("Coller"), this, &TEditWin::Coller1Click);
+  menu.addSeparator();
+  menu.addAction(aideInstr_);
+  menu.exec(EdTxt->viewport()->mapToGlobal(at));
+}
+
+QString TEditWin::printJobName() const {
+  return QStringLiteral("ETABLI le :") + QLocale().toString(QDate::currentDate(), QLocale::ShortFormat) +
+         QString::fromStdString(m_.NomFichierASM);
+}
+
+void TEditWin::EditPrintBtnClick() {
+  if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+    dialogs_.ask(this, QMessageBox::Critical, QStringLiteral("Erreur"),
+                 QStringLiteral("Aucune imprimante n'est installée : le texte ne peut pas être imprimé."),
+                 QMessageBox::Ok);
+    return;
+  }
+  QPrinter printer(QPrinter::HighResolution);
+  printTo(printer);
+}
+
+// Prints a copy of the text that carries the colours as its own formats.
+void TEditWin::printTo(QPrinter& printer) {
+  printer.setDocName(printJobName());
+  QTextDocument copy;
+  copy.setDefaultFont(EdTxt->font());
+  QTextCursor out(&copy);
+  bool first = true;
+  for (QTextBlock block = EdTxt->document()->begin(); block.isValid(); block = block.next()) {
+    if (!first) out.insertBlock();
+    first = false;
+    const int start = out.position();
+    out.insertText(block.text(), QTextCharFormat());
+    for (const QTextLayout::FormatRange& range : block.layout()->formats()) {
+      QTextCursor part(&copy);
+      part.setPosition(start + range.start);
+      part.setPosition(start + range.start + range.length, QTextCursor::KeepAnchor);
+      part.mergeCharFormat(range.format);
+    }
+  }
+  copy.print(&printer);
+}
+
+}  // namespace etabli

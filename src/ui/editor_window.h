@@ -1,0 +1,134 @@
+// The editor "Editeur ETABLI": edits the working copy, colours the source as
+// it is loaded and typed, indents new lines, and hands the text over to the
+// simulator ("Mise à jour"), which writes the working copy back and has the
+// program analysed again. At most one editor exists; closing it hides it and
+// the next editor command makes a new one.
+#pragma once
+
+#include <QDialog>
+#include <QMainWindow>
+#include <QPlainTextEdit>
+
+#include "machine/machine.h"
+#include "machine/text_file.h"
+#include "ui/dialogs.h"
+#include "ui/editor_host.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPrinter;
+class QToolButton;
+
+namespace etabli {
+
+class AsmHighlighter;
+
+// The text area: Tab gives three blanks, Enter indents like the line above
+// when automatic indentation is on, Insert toggles overwriting.
+class AsmTextEdit : public QPlainTextEdit {
+  Q_OBJECT
+
+ public:
+  AsmTextEdit(const Machine& m, QWidget* parent);
+
+ signals:
+  void insertModeChanged();
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void newLine();
+  const Machine& m_;
+};
+
+// The search dialog: forward only, case matched on request.
+class TFindDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TFindDialog(QWidget* parent);
+  QString findText() const;
+  bool matchCase() const;
+
+ signals:
+  void findNext();
+
+ private:
+  QLineEdit* text_;
+  QCheckBox* matchCase_;
+};
+
+class TEditWin : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // Creating the editor loads the working copy (m.SAVFile).
+  TEditWin(Machine& m, EditorHost& host, Dialogs& dialogs, QWidget* parent = nullptr);
+
+  // Loads a text file, coloured; false when it cannot be read.
+  bool LoadFile(const QString& nom);
+
+  // Update: hands the text over (asking first when nothing changed) and
+  // closes the editor when the settings ask for it.
+  void MAJSbClick();
+  // The question asked before closing with text not handed over: true when
+  // the editor may close (the text was handed over, or the user dropped it).
+  bool FormCloseQuery();
+  // Closes without a question, once FormCloseQuery has agreed.
+  void closeDiscarding();
+  // The quit button: closes as the window's own close does.
+  void EditQuitSBClick() { close(); }
+
+  void Dfaire1Click();
+  void Couper1Click();
+  void Copier1Click();
+  void Coller1Click();
+  // Opens the search dialog; the search starts again at the top.
+  void Chercher1Click();
+  // Finds the next occurrence from the search position.
+  void FindDialog1Find(const QString& what, bool matchCase);
+  void SBAideInstrClick();
+  // Prints to the system's printer; printTo prints to a given one.
+  void EditPrintBtnClick();
+  void printTo(QPrinter& printer);
+  // "ETABLI le :" + today's date + the file name.
+  QString printJobName() const;
+
+  AsmTextEdit* textEdit() const { return EdTxt; }
+  TFindDialog* findDialog() const { return FindDialog1; }
+  // Status panel i: 0 "Modifié", 1 "INS", 2 "NUM", 3 line number.
+  QString statusPanel(int i) const;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void createActions();
+  void createButtons();
+  void createStatusLine();
+  // Writes the text to the working copy and has it analysed; false (with
+  // the error box) when it could not be written.
+  bool handOver();
+  void FormClose();
+  void refreshToggles();
+  void showContextMenu(const QPoint& at);
+  QMessageBox::StandardButton question(const QString& text, QMessageBox::StandardButtons buttons);
+
+  Machine& m_;
+  EditorHost& host_;
+  Dialogs& dialogs_;
+  AsmTextEdit* EdTxt;
+  AsmHighlighter* highlighter_;
+  TFindDialog* FindDialog1;
+  QLabel* panels_[4];
+  QAction* aideInstr_ = nullptr;
+  TextEncoding encoding_ = TextEncoding::Utf8;
+  LineEnd lineEnd_ = LineEnd::LF;
+  int poscurseur = 0;
+  bool placed_ = false, closeAgreed_ = false;
+};
+
+}  // namespace etabli

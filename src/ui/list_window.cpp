@@ -1,0 +1,78 @@
+#include "ui/list_window.h"
+
+#include <QCloseEvent>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+namespace etabli {
+
+LineListModel::LineListModel(LineSource source, QObject* parent)
+    : QAbstractListModel(parent), source_(std::move(source)) {}
+
+int LineListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count_; }
+
+QVariant LineListModel::data(const QModelIndex& index, int role) const {
+  if (role != Qt::DisplayRole || !index.isValid() || index.row() >= count_) return {};
+  return source_(index.row());
+}
+
+void LineListModel::setRowCount(int count) {
+  beginResetModel();
+  count_ = count;
+  endResetModel();
+}
+
+void LineListModel::lineChanged(int row) {
+  if (row < 0 || row >= count_) return;
+  const QModelIndex at = index(row);
+  emit dataChanged(at, at, {Qt::DisplayRole});
+}
+
+void LineListModel::allLinesChanged() {
+  if (count_ > 0) emit dataChanged(index(0), index(count_ - 1), {Qt::DisplayRole});
+}
+
+TListWindow::TListWindow(Machine& m, Dialogs& dialogs, const QString& caption, int clientWidth,
+                         int helpContext, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint),
+      m_(m),
+      dialogs_(dialogs),
+      list_(new TTabListBox(this)),
+      model_(new LineListModel([this](int row) { return sourceLine(row); }, this)) {
+  setWindowTitle(caption);
+  setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+  list_->setModel(model_);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(list_);
+  resize(clientWidth, kClientHeight);
+  auto* help = new QShortcut(QKeySequence::HelpContents, this);
+  connect(help, &QShortcut::activated, this, [this, helpContext] { dialogs_.showHelpContext(helpContext); });
+}
+
+int TListWindow::lineCount() const { return model_->rowCount(); }
+
+QString TListWindow::lineText(int row) const { return model_->index(row).data().toString(); }
+
+void TListWindow::rebuild() { model_->setRowCount(sourceLineCount()); }
+
+void TListWindow::empty() { model_->setRowCount(0); }
+
+// A minimised window keeps its lines: only the window commands show and hide.
+void TListWindow::showEvent(QShowEvent* event) {
+  if (!event->spontaneous()) rebuild();
+  QWidget::showEvent(event);
+}
+
+void TListWindow::hideEvent(QHideEvent* event) {
+  if (!event->spontaneous()) empty();
+  QWidget::hideEvent(event);
+}
+
+// The window commands of the main window open and close these windows.
+void TListWindow::closeEvent(QCloseEvent* event) {
+  if (event->spontaneous()) event->ignore();
+  else QWidget::closeEvent(event);
+}
+
+}  // namespace etabli

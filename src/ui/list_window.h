@@ -1,0 +1,69 @@
+// What the program, RAM and ROM windows share: a tool window filled by one
+// TTabListBox whose lines are built from the machine when the window is
+// shown, and emptied when it is hidden.
+#pragma once
+
+#include <QAbstractListModel>
+#include <QWidget>
+#include <functional>
+
+#include "machine/machine.h"
+#include "ui/controls/tab_list_box.h"
+#include "ui/dialogs.h"
+
+namespace etabli {
+
+// Rows whose texts are asked for when they are painted.
+class LineListModel : public QAbstractListModel {
+ public:
+  using LineSource = std::function<QString(int)>;
+  LineListModel(LineSource source, QObject* parent);
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+
+  void setRowCount(int count);
+  void lineChanged(int row);
+  void allLinesChanged();
+
+ private:
+  LineSource source_;
+  int count_ = 0;
+};
+
+class TListWindow : public QWidget {
+  Q_OBJECT
+
+ public:
+  static constexpr int kClientHeight = 163;
+
+  TTabListBox* list() const { return list_; }
+  // The rows the list holds now (0 while the window is hidden).
+  int lineCount() const;
+  QString lineText(int row) const;
+  // Fills the list from the machine, or empties it.
+  void rebuild();
+  void empty();
+
+ protected:
+  TListWindow(Machine& m, Dialogs& dialogs, const QString& caption, int clientWidth, int helpContext,
+              QWidget* parent);
+  // The number of lines the machine gives and the text of one of them.
+  virtual int sourceLineCount() const = 0;
+  virtual QString sourceLine(int row) const = 0;
+  void refreshLine(int row) { model_->lineChanged(row); }
+  void refreshAllLines() { model_->allLinesChanged(); }
+
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+  Machine& m_;
+  Dialogs& dialogs_;
+
+ private:
+  TTabListBox* list_;
+  LineListModel* model_;
+};
+
+}  // namespace etabli

@@ -1,0 +1,53 @@
+#include "ui/memory_window.h"
+
+#include "machine/memory.h"
+#include "ui/ram_value_dialog.h"
+
+namespace etabli {
+
+namespace {
+constexpr int kMemoryWindowWidth = 104;
+constexpr int kRamHelpContext = 17, kRomHelpContext = 18;
+}  // namespace
+
+TWinRAM::TWinRAM(Machine& m, TNewValRAMDlg& valueDialog, Dialogs& dialogs, QWidget* parent)
+    : TListWindow(m, dialogs, QStringLiteral("RAM"), kMemoryWindowWidth, kRamHelpContext, parent),
+      valueDialog_(valueDialog) {
+  connect(list(), &QAbstractItemView::doubleClicked, this,
+          [this](const QModelIndex& index) { LBox_RAMDblClick(index.row()); });
+  connect(&valueDialog_, &TNewValRAMDlg::ramCellChanged, this, [this](int index) { updateLine(index, false); });
+}
+
+int TWinRAM::sourceLineCount() const { return int(m_.ListeRAM.size()); }
+
+QString TWinRAM::sourceLine(int row) const {
+  return row < int(m_.ListeRAM.size()) ? QString::fromStdString(ramLine(m_, row)) : QString();
+}
+
+void TWinRAM::updateLine(int index, bool select) {
+  if (index < 0 || index >= lineCount()) return;
+  refreshLine(index);
+  if (!select) return;
+  const QModelIndex at = list()->model()->index(index, 0);
+  list()->setCurrentIndex(at);
+  list()->scrollTo(at);
+}
+
+void TWinRAM::updateAllLines() { refreshAllLines(); }
+
+void TWinRAM::LBox_RAMDblClick(int row) {
+  if (row >= 0 && row < int(m_.ListeRAM.size())) valueDialog_.loadCell(row);
+}
+
+TWinROM::TWinROM(Machine& m, Dialogs& dialogs, QWidget* parent)
+    : TListWindow(m, dialogs, QStringLiteral("ROM"), kMemoryWindowWidth, kRomHelpContext, parent) {
+  list()->setTabPercentages(QStringLiteral("30,31,32"));
+}
+
+int TWinROM::sourceLineCount() const { return int(m_.ListeROM.size()); }
+
+QString TWinROM::sourceLine(int row) const {
+  return row < int(m_.ListeROM.size()) ? QString::fromStdString(romLine(m_, row)) : QString();
+}
+
+}  // namespace etabli

@@ -1,0 +1,67 @@
+#include "ui/program_window.h"
+
+#include "machine/conversions.h"
+
+namespace etabli {
+
+namespace {
+
+constexpr int kHelpContext = 16;
+constexpr QChar kBreakMark(0x00BB);  // »
+
+}  // namespace
+
+TWinPrg::TWinPrg(Machine& m, Dialogs& dialogs, QWidget* parent)
+    : TListWindow(m, dialogs, QStringLiteral("Programme"), 156, kHelpContext, parent) {
+  list()->setTabPercentages(QStringLiteral("12,40,100"));
+  list()->setScrollWidth(400);
+  connect(list(), &QAbstractItemView::doubleClicked, this,
+          [this](const QModelIndex& index) { LBox_PrgDblClick(index.row()); });
+}
+
+int TWinPrg::sourceLineCount() const { return int(m_.ListeInstr.size()); }
+
+// Mark and blank, tab, address, tab, instruction.
+QString TWinPrg::sourceLine(int row) const {
+  if (row >= int(m_.ListeInstr.size())) return {};
+  const TInstr& line = m_.ListeInstr[size_t(row)];
+  const bool marked = m_.BreakAdress != 0 && row == m_.BreakIDX;
+  return QString(marked ? kBreakMark : QChar(' ')) + QStringLiteral(" \t") + QString::fromStdString(line.Adresse) +
+         QLatin1Char('\t') + QString::fromStdString(line.Instruction);
+}
+
+void TWinPrg::SetSelindex(int index) {
+  if (index < 0 || index >= lineCount()) {
+    list()->clearSelection();
+    return;
+  }
+  const QModelIndex at = list()->model()->index(index, 0);
+  list()->setCurrentIndex(at);
+  list()->scrollTo(at);
+}
+
+void TWinPrg::LBox_PrgDblClick(int row) {
+  if (row < 0 || row >= int(m_.ListeInstr.size())) return;
+  const std::string& address = m_.ListeInstr[size_t(row)].Adresse;
+  if (!ValidHexStr(address, 4, false)) {
+    dialogs_.ask(this, QMessageBox::Critical, QStringLiteral("Erreur"),
+                 QStringLiteral("La ligne sélectionnée ne pointe pas vers\nune ligne contenant une instruction."),
+                 QMessageBox::Ok);
+  } else {
+    const int previous = m_.BreakIDX;
+    const uint16_t a = uint16_t(hexValue(std::string_view(address).substr(0, 4)));
+    // The marked line again removes the breakpoint; 0 stands for none.
+    if (a == m_.BreakAdress) {
+      m_.BreakAdress = 0;
+      m_.BreakIDX = 0;
+    } else {
+      m_.BreakAdress = a;
+      m_.BreakIDX = a != 0 ? row : 0;
+    }
+    refreshLine(previous);
+    refreshLine(row);
+  }
+  m_.ui().breakpointChanged(m_.BreakAdress);
+}
+
+}  // namespace etabli
