@@ -136,6 +136,7 @@ class SimMachine : public ::testing::Test {
   }
   // Program counter to `pc` and its line found, as after an analysis.
   void startAt(uint16_t pc) {
+    m.ExecErreur = 0;
     m.Reg_PC_Num = pc;
     ChercheInstrCourante(m);
   }

@@ -1,0 +1,262 @@
+// The step executor and the commands that drive it: the step command with
+// its pending error codes, SWI and END, CWAI's wait, the cycle counter, run
+// ticks with the breakpoint, and the switchboard masks of each change.
+#include <climits>
+
+#include "test_sim_fixture.h"
+
+namespace etabli::simtest {
+namespace {
+
+const std::string kAfterStep = "XXXXXXX|XX1X|X11|XXXXX|XXX|";
+const std::string kProgramEnded = "1111111|0011|111|11111|111|";
+const std::string kRunning = "0000000|0000|0X1|00000|000|";
+const std::string kRunStopped = "1111111|1111|111|11111|111|";
+const std::string kRunReachedEnd = "XXXXXXX|00XX|XXX|XXXXX|XXX|";
+
+TEST(ErrMsg, EightFrenchMessages) {
+  const std::pair<uint8_t, std::string> kMessages[] = {
+      {1, "On ne peut rien écrire à cet endroit"},
+      {2, "Cette adresse ne correspond pas à un espace mémoire occupé"},
+      {3, "Tentative d'écriture dans une mémoire morte"},
+      {4, "Adresse de branchement inexistante"},
+      {5, "Adresse de saut inexistante"},
+      {6, "L'adresse du compteur de programme ne correspond à aucune ligne de programme."},
+      {7, "Vous ne pouvez rien écrire à cette adresse"},
+      {8, "Le branchement demandé est supérieur à 127 ou inférieur à -128. Utiliser plutot une instruction de "
+          "saut"},
+      {0, ""},
+      {9, ""},
+  };
+  for (const auto& [code, text] : kMessages) {
+    SCOPED_TRACE(int(code));
+    Recorder ui;
+    Machine m(&ui);
+    EXPECT_EQ(ErrMsg(code), text);
+    AfficheErreurMsg(m, code);
+    EXPECT_EQ(ui.messages, text.empty() ? std::vector<std::string>{} : std::vector<std::string>{text});
+    EXPECT_EQ(ui.helpContexts, text.empty() ? std::vector<int>{} : std::vector<int>{105});
+  }
+}
+
+class Step : public SimMachine {};
+
+TEST_F(Step, ReportsTheNextLineOnce) {
+  program(kOrigin, {{0x4C}, {0x4C}});  // INCA, INCA
+  startAt(kOrigin);
+  ui = Recorder{};
+  SBPaPClick(m);
+  EXPECT_EQ(m.Reg_A_Num, 1);
+  EXPECT_EQ(m.Reg_PC_Num, 0xC001);
+  EXPECT_EQ(m.CmptCycle, kCycles);
+  EXPECT_EQ(m.ListeUndo.size(), 1);
+  EXPECT_EQ(ui.currentLine, 1);
+  EXPECT_EQ(ui.lineCalls, 1);
+  EXPECT_EQ(ui.registerCalls, 1);
+  EXPECT_EQ(ui.menus, std::vector<std::string>{kAfterStep});
+  EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(Step, ProgramCounterOnNoLineBlocksEveryStep) {
+  line(kOrigin, {0x4C});
+  startAt(0xC100);
+  EXPECT_EQ(m.ExecErreur, 6);
+  EXPECT_EQ(ui.currentLine, -1);
+  for (int click = 1; click <= 2; ++click) {
+    SBPaPClick(m);
+    EXPECT_EQ(ui.messages.size(), size_t(click));
+    EXPECT_EQ(ui.messages.back(), ErrMsg(6));
+    EXPECT_EQ(m.ExecErreur, 6);  // searched again
+  }
+  EXPECT_EQ(m.Reg_A_Num, 0);
+  EXPECT_EQ(m.Reg_PC_Num, 0xC100);
+  EXPECT_EQ(m.CmptCycle, 0);
+  EXPECT_EQ(m.ListeUndo.size(), 0);
+}
+
+TEST_F(Step, ErrorOfAStepIsShownThenCleared) {
+  program(kOrigin, {{0xB6, 0x40, 0x00}, {0x4C}});  // LDA $4000 (unmapped), INCA
+  startAt(kOrigin);
+  SBPaPClick(m);
+  EXPECT_EQ(ui.messages, std::vector<std::string>{ErrMsg(2)});
+  EXPECT_EQ(m.ExecErreur, 0);
+  EXPECT_EQ(m.Reg_PC_Num, 0xC003);
+  EXPECT_EQ(ui.currentLine, 1);
+}
+
+TEST_F(Step, OpcodesOutsideTheTablesOnlyMoveOn) {
+  const std::vector<std::vector<uint8_t>> kCodes = {{0x12}, {0x01}, {0x10, 0x3F}, {0x11, 0x00}, {0x11, 0x8E, 0, 0}};
+  const uint16_t end = program(kOrigin, kCodes);
+  setRegs(m, {.A = 1, .B = 2, .DP = 3, .CC = 4, .X = 5, .Y = 6, .U = 7, .S = 8});
+  startAt(kOrigin);
+  const std::vector<uint8_t> ram = m.ListeRAM;
+  for (size_t i = 0; i < kCodes.size(); ++i) SBPaPClick(m);
+  EXPECT_EQ(regsOf(m), (Regs{.A = 1, .B = 2, .DP = 3, .CC = 4, .X = 5, .Y = 6, .U = 7, .S = 8, .PC = end}));
+  EXPECT_EQ(m.CmptCycle, int32_t(kCodes.size() * kCycles));
+  EXPECT_EQ(m.ListeRAM, ram);
+}
+
+TEST_F(Step, SwiStaysOnItsLineForOneCycleAStep) {
+  line(kOrigin, {0x3F}, 19, "SWI");
+  m.Reg_S_Num = 0x1000;
+  startAt(kOrigin);
+  const Regs before = regsOf(m);
+  for (int i = 0; i < 3; ++i) SBPaPClick(m);
+  EXPECT_EQ(regsOf(m), before);
+  EXPECT_EQ(m.CmptCycle, 3);
+  EXPECT_FALSE(m.EndPrg);
+  EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(Step, EndStopsTheProgram) {
+  line(kOrigin, {0x3F}, 0, "END");
+  startAt(kOrigin);
+  m.CmptCycle = 100;
+  SBPaPClick(m);
+  EXPECT_TRUE(m.EndPrg);
+  EXPECT_EQ(m.Reg_PC_Num, kOrigin);
+  EXPECT_EQ(m.CmptCycle, 100);
+  EXPECT_EQ(ui.menus, (std::vector<std::string>{kProgramEnded, kAfterStep}));
+  // Step and run now do nothing.
+  ui = Recorder{};
+  SBPaPClick(m);
+  Executer1Click(m);
+  EXPECT_EQ(m.ListeUndo.size(), 1);
+  EXPECT_FALSE(m.ModeRun);
+  EXPECT_EQ(ui.lineCalls + ui.registerCalls + int(ui.menus.size()), 0);
+}
+
+TEST_F(Step, CwaiStacksOnceThenWaits) {
+  line(kOrigin, {0x3C, 0xEF}, 20, "CWAI #$EF");
+  setRegs(m, {.A = 0xAA, .CC = 0x10, .S = 0x1000});
+  startAt(kOrigin);
+  SBPaPClick(m);
+  EXPECT_TRUE(m.CWait);
+  EXPECT_EQ(m.Reg_S_Num, 0x0FF4);
+  EXPECT_EQ(m.Reg_CC_Num, CC_E);
+  EXPECT_EQ(ram(0x0FF4), CC_E);  // CC stacked last, with E
+  EXPECT_EQ(ram(0x0FF5), 0xAA);
+  EXPECT_EQ(ram(0x0FFE) << 8 | ram(0x0FFF), kOrigin + 2);
+  const std::vector<uint8_t> stacked = m.ListeRAM;
+  SBPaPClick(m);
+  EXPECT_TRUE(m.CWait);
+  EXPECT_EQ(m.Reg_S_Num, 0x0FF4);
+  EXPECT_EQ(m.Reg_PC_Num, kOrigin);
+  EXPECT_EQ(m.CmptCycle, 40);
+  EXPECT_EQ(m.ListeRAM, stacked);
+}
+
+TEST_F(Step, CycleCounterRestartsAtTwoBillion) {
+  const struct {
+    int32_t before, after;
+  } kCounts[] = {
+      {2000000000, kCycles},
+      {1999999999, 2000000000 + kCycles - 1},
+      {INT32_MAX - 1, kCycles},  // never overflows
+  };
+  line(kOrigin, {0x12});
+  for (const auto& c : kCounts) {
+    SCOPED_TRACE(c.before);
+    startAt(kOrigin);
+    m.CmptCycle = c.before;
+    SBPaPClick(m);
+    EXPECT_EQ(m.CmptCycle, c.after);
+  }
+}
+
+TEST_F(Step, DoubleClickOnTheCounterClearsIt) {
+  m.CmptCycle = 1234;
+  StatusCycleCountDblClick(m);
+  EXPECT_EQ(m.CmptCycle, 0);
+  EXPECT_EQ(ui.registerCalls, 1);
+}
+
+class Run : public SimMachine {
+ protected:
+  // INCA at $C000, $C001, $C002, END at $C003.
+  Run() {
+    program(kOrigin, {{0x4C}, {0x4C}, {0x4C}});
+    line(0xC003, {0x3F}, 0, "END");
+  }
+  int ticksUntilStop() {
+    int ticks = 0;
+    while (Timer1Timer(m)) ++ticks;
+    return ticks;
+  }
+};
+
+TEST_F(Run, StopsBeforeTheBreakpoint) {
+  m.BreakAdress = 0xC002;
+  startAt(kOrigin);
+  Executer1Click(m);
+  EXPECT_TRUE(m.ModeRun);
+  EXPECT_EQ(ticksUntilStop(), 1);
+  EXPECT_FALSE(m.ModeRun);
+  EXPECT_EQ(m.Reg_A_Num, 2);
+  EXPECT_EQ(m.Reg_PC_Num, 0xC002);
+  EXPECT_EQ(ui.menus, (std::vector<std::string>{kRunning, kRunStopped}));
+  EXPECT_EQ(ui.runModes, (std::vector<bool>{true, false}));
+  EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(Run, StartsOnTheBreakpointLineAndRunsToEnd) {
+  m.BreakAdress = kOrigin;
+  startAt(kOrigin);
+  Executer1Click(m);
+  EXPECT_EQ(ticksUntilStop(), 3);
+  EXPECT_TRUE(m.EndPrg);
+  EXPECT_EQ(m.Reg_A_Num, 3);
+  EXPECT_EQ(ui.menus, (std::vector<std::string>{kRunning, kProgramEnded, kRunStopped, kRunReachedEnd}));
+  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_FALSE(Timer1Timer(m));
+}
+
+TEST_F(Run, ErrorEndsTheRunAndStaysPending) {
+  line(0xC100, {0xB6, 0x40, 0x00});  // LDA $4000, unmapped
+  line(0xC103, {0x4C});
+  startAt(0xC100);
+  Executer1Click(m);
+  EXPECT_EQ(ticksUntilStop(), 0);
+  EXPECT_EQ(ui.messages, std::vector<std::string>{ErrMsg(2)});
+  EXPECT_EQ(m.ExecErreur, 2);
+  // The step command shows it once more instead of stepping.
+  SBPaPClick(m);
+  EXPECT_EQ(ui.messages.size(), 2u);
+  EXPECT_EQ(m.Reg_PC_Num, 0xC103);
+  EXPECT_EQ(m.Reg_A_Num, 0);
+  EXPECT_EQ(m.ExecErreur, 0);
+}
+
+TEST_F(Run, PendingErrorIsShownInsteadOfStarting) {
+  startAt(0xC100);  // no line there: code 6
+  Executer1Click(m);
+  EXPECT_FALSE(m.ModeRun);
+  EXPECT_EQ(ui.messages, std::vector<std::string>{ErrMsg(6)});
+  EXPECT_EQ(m.ExecErreur, 6);  // searched again
+  EXPECT_TRUE(ui.menus.empty());
+  EXPECT_TRUE(ui.runModes.empty());
+  EXPECT_EQ(m.CmptCycle, 0);
+}
+
+TEST_F(Run, StopCommand) {
+  startAt(kOrigin);
+  Executer1Click(m);
+  SBStop1Click(m);
+  EXPECT_FALSE(m.ModeRun);
+  EXPECT_FALSE(Timer1Timer(m));
+  EXPECT_EQ(m.Reg_A_Num, 1);
+  EXPECT_EQ(ui.menus, (std::vector<std::string>{kRunning, kRunStopped}));
+  EXPECT_EQ(ui.runModes, (std::vector<bool>{true, false}));
+}
+
+TEST_F(Run, SwiKeepsTicking) {
+  line(0xC100, {0x3F}, 19, "SWI");
+  startAt(0xC100);
+  Executer1Click(m);
+  for (int i = 0; i < 50; ++i) ASSERT_TRUE(Timer1Timer(m));
+  EXPECT_EQ(m.CmptCycle, 51);
+  EXPECT_EQ(m.Reg_PC_Num, 0xC100);
+}
+
+}  // namespace
+}  // namespace etabli::simtest
