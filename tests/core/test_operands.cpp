@@ -1,0 +1,144 @@
+// Operand encoders: indexed post-bytes, register pairs and lists, and the
+// DB directive carried by a comment line.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "assembler/db_directive.h"
+#include "assembler/instruction_table.h"
+#include "assembler/operand_indexed.h"
+#include "assembler/operand_registers.h"
+#include "test_assembler_fixture.h"
+
+namespace etabli {
+namespace {
+
+struct IndexedCase {
+  std::string_view operand;
+  std::string_view bytes;  // empty: not an indexed operand
+  uint8_t extraCycles;
+};
+
+// Post-bytes and extra cycles from the MC6809 datasheet's indexed table.
+constexpr IndexedCase kIndexed[] = {
+    {",X", "84", 0},          {",Y", "A4", 0},          {",U", "C4", 0},
+    {",S", "E4", 0},          {"$00,X", "84", 0},       {"$10,X", "88 10", 1},
+    {"$FF,X", "88 FF", 1},    {"$1234,Y", "A9 12 34", 4}, {"[$1234,Y]", "B9 12 34", 7},
+    {",X+", "80", 2},         {",X++", "81", 3},        {"[,X++]", "91", 6},
+    {",-S", "E2", 2},         {",--U", "C3", 3},        {"[,--X]", "93", 6},
+    {"A,X", "86", 1},         {"B,Y", "A5", 1},         {"D,U", "CB", 4},
+    {"[D,S]", "FB", 7},       {"[A,Y]", "B6", 4},       {"[,X]", "94", 3},
+    {"[$10,X]", "98 10", 4},  {"[$00,U]", "D4", 3},
+    // Not indexed forms.
+    {"[,X+]", "", 0},         {"[,-X]", "", 0},         {"10,X", "", 0},
+    {"$1,X", "", 0},          {"$123,X", "", 0},        {"$1G,X", "", 0},
+    {"$10,PC", "", 0},        {"XX", "", 0},            {",Z", "", 0},
+    {"[,X", "", 0},           {",X]", "", 0},           {"X,", "", 0},
+    {"E,X", "", 0},           {",X+++", "", 0},         {"", "", 0},
+};
+
+TEST(IndexedOperand, PostByteOffsetAndCycles) {
+  for (const IndexedCase& c : kIndexed) {
+    SCOPED_TRACE(std::string(c.operand));
+    const std::optional<IndexedOperand> got = GetPostByte(c.operand);
+    if (c.bytes.empty()) {
+      EXPECT_FALSE(got.has_value());
+      continue;
+    }
+    ASSERT_TRUE(got.has_value());
+    EXPECT_EQ(got->bytes, c.bytes);
+    EXPECT_EQ(got->extraCycles, c.extraCycles);
+  }
+}
+
+struct RegisterCase {
+  std::string_view mnemonic, operand;
+  int postByte;  // -1: invalid
+};
+
+constexpr RegisterCase kRegisters[] = {
+    {"EXG", "A,B", 0x89},   {"TFR", "X,Y", 0x12},   {"TFR", "X,S", 0x14},
+    {"TFR", "D,PC", 0x05},  {"TFR", "CC,A", 0xA8},  {"EXG", "DP,CC", 0xBA},
+    {"TFR", "A,X", -1},     {"TFR", "A,A", -1},     {"TFR", "A,Q", -1},
+    {"TFR", "A", -1},       {"TFR", "A,B,X", -1},   {"EXG", "", -1},
+    {"PSHS", "A,B,X", 0x16}, {"PSHS", "D,X", 0x16}, {"PSHS", "PC,U,Y,X,DP,B,A,CC", 0xFF},
+    {"PULS", "CC,PC", 0x81}, {"PSHU", "S", 0x40},   {"PULU", "PC,S,CC", 0xC1},
+    {"PSHS", "A,", 0x02},   {"PSHS", "A,A", 0x02},  {"PSHS", "S", -1},
+    {"PSHU", "U", -1},      {"PULS", "A,,B", -1},   {"PSHS", ",", -1},
+    {"PSHS", ",A", -1},     {"PULS", "Q", -1},      {"PULU", "", -1},
+};
+
+TEST(RegisterOperands, PairsAndLists) {
+  for (const RegisterCase& c : kRegisters) {
+    SCOPED_TRACE(std::string(c.mnemonic) + " " + std::string(c.operand));
+    const std::optional<uint8_t> got = DefautRegMode(c.operand, Mnem[size_t(findMnemonic(c.mnemonic))]);
+    if (c.postByte < 0) {
+      EXPECT_FALSE(got.has_value());
+    } else {
+      ASSERT_TRUE(got.has_value());
+      EXPECT_EQ(*got, c.postByte);
+    }
+  }
+}
+
+struct DbCase {
+  std::string_view line;
+  int address;  // -1: a plain comment
+  uint8_t byte;
+};
+
+// RAM $0000-$03FF, ROM $E000-$FFFF.
+constexpr DbCase kDirectives[] = {
+    {"*$0100 DB $3F", 0x0100, 0x3F},
+    {";$F000 DB $12", 0xF000, 0x12},
+    {"*$03FF DB $AB ; dernier octet de RAM", 0x03FF, 0xAB},
+    {"*$FFFE  DB  $E0   ", 0xFFFE, 0xE0},
+    {"*$0100DB$3F", -1, 0},     // shorter than 13 characters
+    {"* $0100 DB $3F", -1, 0},  // blank after the marker
+    {"*$FFFE ; vecteur", -1, 0},
+    {"*$01G0 DB $3F", -1, 0},
+    {"*$0100 DB 3F   ", -1, 0},
+    {"*$0100 DW $3F", -1, 0},
+};
+
+class DbDirective : public testing::DecoderTest {};
+
+TEST_F(DbDirective, AddressInRamOrRomGivesAnEntry) {
+  for (const DbCase& c : kDirectives) {
+    SCOPED_TRACE(std::string(c.line));
+    m.ListeDB.clear();
+    ScruteDB(m, c.line);
+    if (c.address < 0) {
+      EXPECT_TRUE(m.ListeDB.empty());
+      continue;
+    }
+    ASSERT_EQ(m.ListeDB.size(), 1u);
+    EXPECT_EQ(m.ListeDB[0].Adresse, c.address);
+    EXPECT_EQ(m.ListeDB[0].octet, c.byte);
+  }
+  EXPECT_TRUE(m.PrgOK);
+  EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(DbDirective, AddressOutsideMemoryIsAnErrorOfTheProgram) {
+  m.ScanLigne = 7;
+  ScruteDB(m, "*$8000 DB $12");
+  EXPECT_TRUE(m.ListeDB.empty());
+  EXPECT_FALSE(m.PrgOK);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].kind, MessageKind::Error);
+  EXPECT_EQ(ui.messages[0].text, "Ligne 7\nCommande DB : Adresse mal définie.");
+  EXPECT_EQ(ui.messages[0].helpContext, 104);
+}
+
+TEST_F(DbDirective, CommentLineWithTabsStaysAComment) {
+  const TInstr line = decode("*$0100\tDB\t$3F");
+  EXPECT_EQ(line.Adresse, "    ");
+  EXPECT_EQ(line.Taille, 0);
+  ASSERT_EQ(m.ListeDB.size(), 1u);
+  EXPECT_EQ(m.ListeDB[0].Adresse, 0x0100);
+}
+
+}  // namespace
+}  // namespace etabli
