@@ -1,0 +1,37 @@
+// ETABLI's desktop program: one instance per user, French captions, the
+// main window with its windows, and the file named on the command line.
+#include <QApplication>
+#include <QFont>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+#include "machine/machine.h"
+#include "ui/main_window.h"
+#include "ui/qt_dialogs.h"
+#include "ui/single_instance.h"
+
+int main(int argc, char* argv[]) {
+  QApplication app(argc, argv);
+  app.setApplicationName("ETABLI");
+  app.setApplicationDisplayName("ETABLI");
+
+  etabli::SingleInstance instance;
+  if (!instance.acquire()) return 0;
+
+  // The system's buttons and dialogs in French.
+  QTranslator qtFrench;
+  if (qtFrench.load("qtbase_fr", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    app.installTranslator(&qtFrench);
+  // The windows ask for "MS Sans Serif"; Liberation Sans has its metrics.
+  QFont::insertSubstitution("MS Sans Serif", "Liberation Sans");
+  app.setFont(QFont("MS Sans Serif", 8));
+
+  etabli::Machine machine;
+  etabli::QtDialogs dialogs;
+  etabli::TWinMain window(machine, dialogs);
+  window.setCommandLine(app.arguments().mid(1));
+  app.setQuitOnLastWindowClosed(false);
+  QObject::connect(&window, &etabli::TWinMain::closed, &app, &QApplication::quit, Qt::QueuedConnection);
+  window.show();
+  return app.exec();
+}

@@ -1,0 +1,167 @@
+#include "ui/file_commands.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "assembler/analysis.h"
+
+namespace etabli {
+namespace {
+
+const char* const kSaveQuestion = "Enregistrer les modifications de %1?";
+const char* const kWorkingCopyError =
+    "Une erreur est survenue lors du chargement \rdu fichier temporaire ETABLI.SAV.\r"
+    "Veuillez vérifier votre lecteur avant de réessayer.";
+const char* const kPreviousFileVanished = "Le fichier n'est plus accessible. Procédure arrêtée";
+const char* const kOpenFilter = "Fichiers assembleur 6809 (*.AS9 *.as9);;Fichiers assembleur (*.ASM *.asm)";
+const char* const kSaveFilter = "Fichier assembleur 6809 (*.as9 *.AS9);;Fichier assembleur (*.asm *.ASM)";
+
+QString fromStd(const std::string& s) { return QString::fromStdString(s); }
+std::string toStd(const QString& s) { return s.toStdString(); }
+
+// Why a source file cannot be opened.
+QString readFailure(ReadStatus status, const QString& path) {
+  switch (status) {
+    case ReadStatus::Missing: return QString("Le fichier %1 est introuvable.").arg(path);
+    case ReadStatus::Binary:
+      return QString("Le fichier %1 n'est pas un fichier texte : il ne peut pas être ouvert.").arg(path);
+    default: return QString("Le fichier %1 ne peut pas être lu.").arg(path);
+  }
+}
+
+}  // namespace
+
+bool writeSettings(const Machine& m, Dialogs& dialogs, QWidget* parent,
+                   const std::function<void(IniFile&)>& edit) {
+  IniFile ini;
+  ini.load(m.IniPath);
+  edit(ini);
+  std::string reason;
+  if (ini.save(m.IniPath, reason)) return true;
+  dialogs.ask(parent, QMessageBox::Critical, "Erreur",
+              QString("Les paramètres n'ont pas pu être enregistrés dans %1 :\r%2")
+                  .arg(fromStd(m.IniPath), fromStd(reason)),
+              QMessageBox::Ok);
+  return false;
+}
+
+FileCommands::FileCommands(Machine& m, Dialogs& dialogs, FileCommandHost& host, QWidget* window)
+    : m_(m), dialogs_(dialogs), host_(host), window_(window) {}
+
+QString FileCommands::fileName() const { return QFileInfo(fromStd(m_.NomFichierASM)).fileName(); }
+
+void FileCommands::setModified(bool modified) {
+  modified_ = modified;
+  host_.fileStateChanged();
+}
+
+void FileCommands::error(const QString& text) {
+  dialogs_.ask(window_, QMessageBox::Critical, "Erreur", text, QMessageBox::Ok);
+}
+
+bool FileCommands::saveChangesFirst(QMessageBox::StandardButtons buttons) {
+  if (!modified_) return true;
+  switch (dialogs_.ask(window_, QMessageBox::Question, "Confirmation", QString(kSaveQuestion).arg(fileName()),
+                       buttons)) {
+    case QMessageBox::Yes: return Enregistrer1Click();
+    case QMessageBox::No: return true;
+    default: return false;
+  }
+}
+
+void FileCommands::Nouveau1Click() {
+  // The editor goes first, so that text it hands over is offered for saving
+  // before the working copy is emptied.
+  if (!host_.closeEditor() || !saveChangesFirst(QMessageBox::Yes | QMessageBox::No)) return;
+  if (writeWorkingCopy(TextFile{})) {
+    m_.NomFichierASM = kUntitledName;
+    encoding_ = TextEncoding::Utf8;
+    lineEnd_ = LineEnd::LF;
+  }
+  host_.fileStateChanged();
+  host_.openEditor();
+}
+
+void FileCommands::Ouvrir1Click() {
+  const QString dir = untitled() ? QString() : QFileInfo(fromStd(m_.NomFichierASM)).path();
+  const QString path = dialogs_.openFileName(window_, "Ouvrir", dir, kOpenFilter);
+  if (!path.isEmpty()) openFile(path, {});
+}
+
+void FileCommands::OldFileClick() { openFile(fromStd(m_.PrecedentFile), kPreviousFileVanished); }
+
+void FileCommands::openFromCommandLine(const QStringList& params) {
+  // A path with blanks that was not quoted arrives as several parameters.
+  const QString path = params.join(' ').trimmed();
+  if (!path.isEmpty()) openFile(QFileInfo(path).absoluteFilePath(), {});
+}
+
+bool FileCommands::openFile(const QString& path, const QString& unreadableMessage) {
+  // Nothing changes until the file has been read and the user has agreed.
+  TextFile source;
+  const ReadStatus status = readTextFile(toStd(path), source);
+  if (status != ReadStatus::Ok) {
+    error(unreadableMessage.isEmpty() ? readFailure(status, path) : unreadableMessage);
+    return false;
+  }
+  if (!host_.closeEditor() || !saveChangesFirst(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel))
+    return false;
+  if (!writeWorkingCopy(TextFile{source.lines, TextEncoding::Utf8, LineEnd::LF})) return false;
+  host_.closeListWindows();
+  m_.NomFichierASM = toStd(path);
+  encoding_ = source.encoding;
+  lineEnd_ = source.lineEnd;
+  setModified(false);
+  OuvrirFile(m_);
+  host_.restoreRecordedWindows();
+  return true;
+}
+
+bool FileCommands::Enregistrer1Click() {
+  if (untitled()) return Enregistrersous1Click();
+  if (!copyWorkingCopyTo(fromStd(m_.NomFichierASM))) return false;
+  setModified(false);
+  return true;
+}
+
+bool FileCommands::Enregistrersous1Click() {
+  const QString proposed = untitled() ? QString() : fromStd(m_.NomFichierASM);
+  const QString path = dialogs_.saveFileName(window_, "Enregistrer sous", proposed, kSaveFilter, "as9");
+  if (path.isEmpty() || !copyWorkingCopyTo(path)) return false;
+  m_.NomFichierASM = toStd(QFileInfo(path).absoluteFilePath());
+  setModified(false);
+  return true;
+}
+
+bool FileCommands::FormCloseQuery() {
+  return saveChangesFirst(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+}
+
+void FileCommands::recordPreviousFile() {
+  if (untitled()) return;
+  writeSettings(m_, dialogs_, window_, [this](IniFile& ini) { ini.write("ANCIEN", "F1", m_.NomFichierASM); });
+}
+
+bool FileCommands::writeWorkingCopy(const TextFile& text) {
+  std::string reason;
+  if (writeTextFile(m_.SAVFile, text, reason)) return true;
+  error(kWorkingCopyError);
+  return false;
+}
+
+bool FileCommands::copyWorkingCopyTo(const QString& path) {
+  TextFile text;
+  if (readTextFile(m_.SAVFile, text) != ReadStatus::Ok) {
+    error("Le fichier temporaire ETABLI.SAV ne peut pas être lu : rien n'a été enregistré.");
+    return false;
+  }
+  text.encoding = encoding_;
+  text.lineEnd = lineEnd_;
+  std::string reason;
+  if (writeTextFile(toStd(path), text, reason)) return true;
+  error(QString("Le fichier %1 n'a pas pu être enregistré :\r%2\rLe fichier sur le disque n'a pas été modifié.")
+            .arg(path, fromStd(reason)));
+  return false;
+}
+
+}  // namespace etabli

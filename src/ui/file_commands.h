@@ -1,0 +1,87 @@
+// The file commands: new, open, reopen the previous file, save, save as, the
+// close question and the record of the current file for the next run. Text
+// moves between the user's files and the working copy (m.SAVFile), which the
+// editor and the analysis use; a file is saved back in the encoding and line
+// ends it was read with.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+#include "machine/machine.h"
+#include "machine/text_file.h"
+#include "settings/ini_file.h"
+#include "ui/dialogs.h"
+
+class QWidget;
+
+namespace etabli {
+
+// What the file commands ask of the main window.
+class FileCommandHost {
+ public:
+  virtual ~FileCommandHost() = default;
+  // Closes an open editor, which asks about text not handed over; false
+  // when the user keeps it open.
+  virtual bool closeEditor() = 0;
+  virtual void openEditor() = 0;
+  // Closes the open program, RAM and ROM windows through their commands.
+  virtual void closeListWindows() = 0;
+  // Opens the windows that the settings record as open.
+  virtual void restoreRecordedWindows() = 0;
+  // The name or the modified mark changed (status panels 2 and 3).
+  virtual void fileStateChanged() = 0;
+};
+
+// Loads the settings file, lets `edit` change it and writes it back; a
+// failure is reported in French and leaves the file as it was.
+bool writeSettings(const Machine& m, Dialogs& dialogs, QWidget* parent,
+                   const std::function<void(IniFile&)>& edit);
+
+class FileCommands {
+ public:
+  FileCommands(Machine& m, Dialogs& dialogs, FileCommandHost& host, QWidget* window);
+
+  // Status panel 2: the current file's name without its folder.
+  QString fileName() const;
+  bool untitled() const { return m_.NomFichierASM == kUntitledName; }
+  // Status panel 3: the working copy differs from the named file.
+  bool modified() const { return modified_; }
+  void setModified(bool modified);
+
+  void Nouveau1Click();
+  void Ouvrir1Click();
+  void OldFileClick();
+  // Both return whether the text was written.
+  bool Enregistrer1Click();
+  bool Enregistrersous1Click();
+  // The file named by the parameters (a path with blanks may arrive split).
+  void openFromCommandLine(const QStringList& params);
+  // The main window's question about unsaved text; false keeps it open.
+  bool FormCloseQuery();
+  // ANCIEN F1 := the current file, unless the text is untitled.
+  void recordPreviousFile();
+
+ private:
+  // Reads `path`, then replaces the working copy and analyses it; false
+  // (with nothing changed) when the file cannot be read or the user stops.
+  bool openFile(const QString& path, const QString& unreadableMessage);
+  // Asks whether to save the modified text first; false when the command
+  // must stop (cancelled, or the save did not happen).
+  bool saveChangesFirst(QMessageBox::StandardButtons buttons);
+  bool writeWorkingCopy(const TextFile& text);
+  bool copyWorkingCopyTo(const QString& path);
+  void error(const QString& text);
+
+  Machine& m_;
+  Dialogs& dialogs_;
+  FileCommandHost& host_;
+  QWidget* window_;
+  bool modified_ = false;
+  TextEncoding encoding_ = TextEncoding::Utf8;
+  LineEnd lineEnd_ = LineEnd::LF;
+};
+
+}  // namespace etabli

@@ -1,0 +1,773 @@
+#include "ui/main_window.h"
+
+#include <QAction>
+#include <QActionEvent>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QLabel>
+#include <QLocale>
+#include <QMenuBar>
+#include <QProcess>
+#include <QProgressBar>
+#include <QScreen>
+#include <QShortcut>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QStyle>
+#include <QTime>
+#include <QTimer>
+#include <QToolButton>
+
+#include "assembler/analysis.h"
+#include "assembler/s19.h"
+#include "machine/conversions.h"
+#include "settings/settings.h"
+#include "simulator/simulator.h"
+#include "ui/controls/drawn_icons.h"
+#include "ui/controls/hint.h"
+#include "ui/controls/led.h"
+#include "ui/editor_window.h"
+#include "ui/memory_window.h"
+#include "ui/program_window.h"
+#include "ui/ram_value_dialog.h"
+#include "ui/register_window.h"
+#include "ui/ui_notifications.h"
+
+namespace etabli {
+namespace {
+
+constexpr int kWindowHeight = 126;  // the main window's frame, fixed
+constexpr int kMinimumWidth = 640;
+constexpr int kHelpMainWindow = 22;
+constexpr int kHelpContents = 0;  // the contents page of the help
+
+const char* const kLedStartHint = "Indicateur d'erreurs|Aucun programme chargé";
+const char* const kProgressHint = "Opération en cours";
+
+QString fromStd(const std::string& s) { return QString::fromStdString(s); }
+
+void setActionHint(QAction* action, const QString& hint) {
+  action->setToolTip(hintTooltip(hint));
+  action->setStatusTip(hintStatus(hint));
+}
+
+// A tool button that runs a shared action but keeps its own hint and caption
+// (the action would otherwise copy the menu item's onto it at each change).
+class HintButton : public QToolButton {
+ public:
+  HintButton(QAction* action, const QString& caption, const QString& hint, QWidget* parent)
+      : QToolButton(parent), caption_(caption), hint_(hint) {
+    setDefaultAction(action);
+    setAutoRaise(true);
+    applyOwn();
+  }
+
+ protected:
+  void actionEvent(QActionEvent* e) override {
+    QToolButton::actionEvent(e);
+    applyOwn();
+  }
+
+ private:
+  void applyOwn() {
+    setHint(this, hint_);
+    if (!caption_.isEmpty()) {
+      setToolButtonStyle(Qt::ToolButtonTextOnly);
+      setText(caption_);
+    }
+  }
+  QString caption_, hint_;
+};
+
+// The switchboard's groups: which items each mask position drives, and how
+// its characters read. File, simulation and tools: "0" disables, "1"
+// enables, anything else keeps. Windows and options: "1" enables, "X"
+// keeps, anything else disables.
+struct MaskGroup {
+  std::string MenuMasks::*mask;
+  bool xKeepsOnly;
+  std::vector<const char*> items;
+};
+const MaskGroup kMaskGroups[] = {
+    {&MenuMasks::fichier, false,
+     {"Nouveau1", "Ouvrir1", "Enregistrer1", "Enregistrersous1", "Assembler1", "Imprimer1", "Quitter1"}},
+    {&MenuMasks::simulation, false, {"Paspas1", "Executer1", "Defaire1", "Reset1"}},
+    {&MenuMasks::outils, false, {"Editeur1", "Calculatrice1", "Information1"}},
+    {&MenuMasks::fenetres, true, {"Programme1", "RAM1", "ROM1", "PIA1", "Arranger1"}},
+    {&MenuMasks::options, true, {"Police1", "Configuration1", "Sauver1"}},
+};
+
+// The new enabled state for one mask character.
+bool maskedState(char c, bool xKeepsOnly, bool current) {
+  if (c == '1') return true;
+  if (xKeepsOnly) return c == 'X' ? current : false;
+  return c == '0' ? false : current;
+}
+
+// The tool bar: control, the action it runs, left edge, width, caption, hint, icon.
+struct ButtonSpec {
+  const char* name;
+  const char* action;
+  int left, width;
+  const char* caption;
+  const char* hint;
+  QStyle::StandardPixmap icon;
+};
+const ButtonSpec kButtons[] = {
+    {"SBNouveau", "Nouveau1", 4, 25, "", "Nouveau|Commencer un nouveau programme assembleur", QStyle::SP_FileIcon},
+    {"SBOpen", "Ouvrir1", 29, 25, "", "Ouvrir|Ouvrir un programme existant", QStyle::SP_DialogOpenButton},
+    {"SBSave", "Enregistrer1", 54, 25, "", "Sauver|Sauver le programme courant", QStyle::SP_DialogSaveButton},
+    {"SBEditeur", "Editeur1", 96, 25, "", "Editeur|Ouvre l'éditeur de programm",
+     QStyle::SP_FileDialogContentsView},
+    {"SBPaP", "Paspas1", 152, 25, "", "Pas à pas|Exécuter l'instruction suivante", QStyle::SP_MediaSkipForward},
+    {"SBRun", "Executer1", 177, 25, "", "Exécuter|Exécuter le programme jusqu'à la fin", QStyle::SP_MediaPlay},
+    {"SBStop1", "SBStop1", 177, 25, "", "STOP|Quitter le mode d'exécution rapide", QStyle::SP_MediaStop},
+    {"SBDefaire", "Defaire1", 202, 25, "", "Défaire|Simulation arrière", QStyle::SP_MediaSkipBackward},
+    {"SBReset", "Reset1", 244, 41, "RESET", "|Réinitialise le programme", QStyle::SP_CustomBase},
+    {"SBIRQ", "SBIRQ", 285, 41, "IRQ", "|Déclenche une interruption IRQ si le vecteur est défini",
+     QStyle::SP_CustomBase},
+    {"SBFIRQ", "SBFIRQ", 326, 41, "FIRQ", "|Déclenche une interruption FIRQ", QStyle::SP_CustomBase},
+    {"SBNMI", "SBNMI", 367, 41, "NMI", "|Déclenche une interruption NMI", QStyle::SP_CustomBase},
+    {"SBArranger", "SBArranger", 424, 25, "", "Arranger|Repositionne les fenêtres dans l'écran",
+     QStyle::SP_TitleBarNormalButton},
+    {"SBAssembler", "Assembler1", 488, 25, "", "Assembler|Assemble le programme et créé un fichier S19",
+     QStyle::SP_DriveFDIcon},
+    {"SBImprimer", "Imprimer1", 513, 25, "", "Imprimer|Imprimer le programme courant",
+     QStyle::SP_FileDialogDetailedView},
+    {"SBQuit", "Quitter1", 0, 25, "", "Quitter|Quitter ETABLI", QStyle::SP_DialogCloseButton},
+};
+constexpr int kButtonTop = 3, kButtonHeight = 25, kIconBarHeight = 32;
+
+// The calculators tried, in order, started without a shell.
+#ifdef Q_OS_WIN
+const char* const kCalculators[] = {"calc.exe"};
+#else
+const char* const kCalculators[] = {"gnome-calculator", "kcalc", "galculator", "qalculate-gtk", "xcalc"};
+#endif
+
+}  // namespace
+
+ArrangeLayout arrangeWindows(const ArrangeInput& in) {
+  ArrangeLayout out;
+  int x = 225, y = 126;
+  out.registers = {0, 126};
+  if (in.program) {
+    out.program = {x, 126};
+    x += 164;
+  }
+  if (in.pia) out.pia = {227, 318};
+  const auto wrap = [&] {
+    if (x > in.screenWidth) {
+      x = 0;
+      y = in.screenWidth / 2;
+    }
+  };
+  if (in.ram) {
+    out.ram = {x, y};
+    x += 112;
+  }
+  wrap();
+  if (in.rom) {
+    out.rom = {x, y};
+    x += 112;
+  }
+  wrap();
+  if (in.editor) out.editor = {x, y};
+  return out;
+}
+
+// The list windows' commands: menu item, open flag, position keys with
+// their defaults, and the key that records the window as open.
+struct TWinMain::ListWindowEntry {
+  const char* action;
+  bool Machine::*open;
+  const char* xKey;
+  int x;
+  const char* yKey;
+  int y;
+  const char* recordKey;
+};
+
+QWidget* TWinMain::listWindow(ListWindow w) const {
+  QWidget* const windows[] = {prgWin_, ramWin_, romWin_};
+  return windows[int(w)];
+}
+
+const TWinMain::ListWindowEntry& TWinMain::entry(ListWindow w) const {
+  static const ListWindowEntry kEntries[] = {
+      {"Programme1", &Machine::Chk_Win_Prg, "Prg_X", 227, "Prg_Y", 126, "Programme"},
+      {"RAM1", &Machine::Chk_Win_RAM, "RAM_X", 389, "RAM_Y", 126, "RAM"},
+      {"ROM1", &Machine::Chk_Win_ROM, "ROM_X", 501, "ROM_Y", 126, "ROM"},
+  };
+  return kEntries[int(w)];
+}
+
+TWinMain::TWinMain(Machine& m, Dialogs& dialogs, QWidget* parent)
+    : QMainWindow(parent),
+      m_(m),
+      dialogs_(dialogs),
+      notifications_(std::make_unique<UiNotifications>(m, dialogs, *this)),
+      files_(m, dialogs, *this, this) {
+  setWindowTitle("ETABLI");
+  m_.setNotifications(notifications_.get());
+  chooseFont = [this](const QFont& current) -> std::optional<QFont> {
+    bool ok = false;
+    const QFont font = QFontDialog::getFont(&ok, current, this, "Police");
+    return ok ? std::optional<QFont>(font) : std::nullopt;
+  };
+
+  createActions();
+  createMenus();
+  auto* bar = new QWidget(this);
+  bar->setFixedHeight(54);
+  createToolBar(bar);
+  createIndicators(bar);
+  setCentralWidget(bar);
+  createStatusLine();
+
+  timer1_ = new QTimer(this);
+  timer1_->setInterval(10);
+  connect(timer1_, &QTimer::timeout, this, &TWinMain::Timer1Timer);
+  timer2_ = new QTimer(this);
+  timer2_->setInterval(60000);
+  connect(timer2_, &QTimer::timeout, this, &TWinMain::Timer2Timer);
+  timer2_->start();
+  new QShortcut(QKeySequence(Qt::Key_F1), this, [this] { dialogs_.showHelpContext(kHelpMainWindow); });
+
+  FormCreate();
+  createWindows();
+  setMinimumWidth(kMinimumWidth);
+  applyHeightRule();
+}
+
+TWinMain::~TWinMain() {
+  qApp->removeEventFilter(this);
+  m_.setNotifications(nullptr);
+}
+
+void TWinMain::FormCreate() {
+  m_.NomFichierASM = kUntitledName;
+  AccesMenu({"1100001", "0000", "011", "00000", "111", ""});
+  files_.setModified(false);
+  qApp->installEventFilter(this);  // every hint reaches status panel 4
+
+  setWorkingFiles(m_, stateDirectory(), settingsPath());
+  IniFile ini;
+  ini.load(m_.IniPath);
+  GetIniValue(m_, ini);
+  showPreviousFile();
+
+  m_.Chk_Win_Prg = m_.Chk_Win_RAM = m_.Chk_Win_ROM = m_.Chk_Win_PIA = false;
+  m_.EditeurOuvert = false;
+  m_.powerOn();  // registers, empty lists, RAM image, then ROM image
+}
+
+void TWinMain::createWindows() {
+  regWin_ = new TuPWin(m_, dialogs_, this);
+  prgWin_ = new TWinPrg(m_, dialogs_, this);
+  // The RAM window needs the value dialog it opens.
+  ramDlg_ = new TNewValRAMDlg(m_, dialogs_, this);
+  ramWin_ = new TWinRAM(m_, *ramDlg_, dialogs_, this);
+  romWin_ = new TWinROM(m_, dialogs_, this);
+}
+
+QAction* TWinMain::addAction(const char* name, const QString& text, const QString& hint,
+                             const QKeySequence& shortcut) {
+  auto* action = new QAction(text, this);
+  action->setObjectName(name);
+  setActionHint(action, hint);
+  if (!shortcut.isEmpty()) action->setShortcut(shortcut);
+  return action;
+}
+
+QAction* TWinMain::act(const char* name) const { return findChild<QAction*>(name, Qt::FindDirectChildrenOnly); }
+
+void TWinMain::createActions() {
+  const auto on = [this](QAction* action, auto slot) { connect(action, &QAction::triggered, this, slot); };
+
+  on(addAction("Nouveau1", "&Nouveau", "Nouveau|Créé un nouveau fichier assembleur"),
+     [this] { files_.Nouveau1Click(); });
+  on(addAction("Ouvrir1", "&Ouvrir", "Ouvrir|Ouvrir un fichier assembleur existant"),
+     [this] { files_.Ouvrir1Click(); });
+  on(addAction("Enregistrer1", "&Enregistrer", "Sauver|Enregistrer sur disque le programme courant"),
+     [this] { files_.Enregistrer1Click(); });
+  on(addAction("Enregistrersous1", "Enregistrer &sous...", "|Nommer et enregistrer le programme courant"),
+     [this] { files_.Enregistrersous1Click(); });
+  on(addAction("Assembler1", "&Assembler", "|Compiler le programme courant et le sauver au format S19"),
+     &TWinMain::Assembler1Click);
+  addAction("Imprimer1", "&Imprimer", "|Imprimer le programme");
+  on(addAction("Quitter1", "&Quitter", "|Quitter le programme"), &TWinMain::Quitter1Click);
+  on(addAction("OldFile", "", ""), [this] { files_.OldFileClick(); });
+
+  on(addAction("Paspas1", "&Pas à pas", "|Exécuter l'instruction suivante", QKeySequence("Ctrl+F10")),
+     [this] { SBPaPClick(m_); });
+  on(addAction("Executer1", "&Exécuter", "|Exécuter le programme jusqu'à la fin", QKeySequence("Ctrl+F9")),
+     [this] {
+       Executer1Click(m_);
+       syncRunMode();
+     });
+  on(addAction("Defaire1", "&Défaire", "|Simulation arrière de une instruction", QKeySequence("Alt+Backspace")),
+     [this] { Defaire1Click(m_); });
+  on(addAction("Reset1", "&Reset", "|Initialise le programme"), &TWinMain::Reset1Click);
+
+  on(addAction("Editeur1", "&Editeur", "|Ouvre l'éditeur de texte", QKeySequence("Ctrl+E")),
+     &TWinMain::SBEditeurClick);
+  on(addAction("Calculatrice1", "&Calculatrice", "|Ouvre la calculatrice de Windows"),
+     &TWinMain::Calculatrice1Click);
+  addAction("Information1", "&Information", "|Ouvre une fenêtre d'information sur votre système");
+
+  on(addAction("Programme1", "&Programme", "|Ouvrir ou fermer la fenêtre programme"),
+     [this] { toggleWindow(ListWindow::Programme); });
+  on(addAction("RAM1", "R&AM", "|Ouvrir ou fermer la fenêtre RAM"), [this] { toggleWindow(ListWindow::RAM); });
+  on(addAction("ROM1", "R&OM", "|Ouvrir ou fermer la fenêtre ROM"), [this] { toggleWindow(ListWindow::ROM); });
+  addAction("PIA1", "&PIA", "|Visualiser ou non le PIA");
+  for (const char* name : {"Programme1", "RAM1", "ROM1", "PIA1"}) act(name)->setCheckable(true);
+  on(addAction("Arranger1", "&Arranger", "|Arranger la position des fenêtres"), &TWinMain::Arranger1Click);
+
+  on(addAction("Police1", "&Police",
+               "|Choix de la police de caractère pour l'affichage dans la fenêtre Architecture"),
+     &TWinMain::Police1Click);
+  addAction("Configuration1", "&Configuration", "|Change la configuration de ETABLI");
+  on(addAction("Sauver1", "&Sauver", "|Sauve les paramétrages"), &TWinMain::Sauver1Click);
+
+  addAction("Apropos1", "A &propos...", "|Informations sur ETABLI");
+  on(addAction("Index1", "&Index", "|Index de l'aide"), [this] { dialogs_.showHelpContext(kHelpContents); });
+  on(addAction("Jeudinstructions1", "&Jeu d'instructions", "|Accès à toutes les instructions",
+               QKeySequence("Ctrl+F1")),
+     [this] { dialogs_.showHelpTopic("HM_JEU"); });
+
+  // Tool-bar controls that have no menu item.
+  on(addAction("SBStop1", "STOP", ""), [this] {
+    SBStop1Click(m_);
+    syncRunMode();
+  });
+  on(addAction("SBIRQ", "IRQ", ""), [this] { SBIRQClick(m_); });
+  on(addAction("SBFIRQ", "FIRQ", ""), [this] { SBFIRQClick(m_); });
+  on(addAction("SBNMI", "NMI", ""), [this] { SBNMIClick(m_); });
+  on(addAction("SBArranger", "Arranger", ""), &TWinMain::Arranger1Click);
+  enableInterruptButtons(false, false, false);
+}
+
+void TWinMain::createMenus() {
+  const auto menu = [this](const QString& title, std::initializer_list<const char*> items) {
+    QMenu* m = menuBar()->addMenu(title);
+    for (const char* item : items) {
+      if (*item)
+        m->addAction(act(item));
+      else
+        m->addSeparator();
+    }
+    return m;
+  };
+  fileMenu_ = menu("&Fichier", {"Nouveau1", "Ouvrir1", "Enregistrer1", "Enregistrersous1", "", "Assembler1",
+                                "Imprimer1", "", "Quitter1"});
+  fileMenu_->menuAction()->setStatusTip("Fichier de la précédente session");
+  oldFileSeparator_ = fileMenu_->addSeparator();
+  oldFileSeparator_->setObjectName("N3");
+  oldFileSeparator_->setVisible(false);
+  fileMenu_->addAction(act("OldFile"));
+  act("OldFile")->setVisible(false);
+  menu("&Simulation", {"Paspas1", "Executer1", "Defaire1", "", "Reset1"});
+  menu("&Outils", {"Editeur1", "Calculatrice1", "", "Information1"});
+  menu("Fenêtres", {"Programme1", "RAM1", "ROM1", "PIA1", "", "Arranger1"});
+  menu("O&ptions", {"Police1", "Configuration1", "", "Sauver1"});
+  menu("&Aide", {"Apropos1", "", "Index1", "Jeudinstructions1"});
+}
+
+void TWinMain::createToolBar(QWidget* bar) {
+  for (const ButtonSpec& spec : kButtons) {
+    QAction* action = act(spec.action);
+    if (spec.icon != QStyle::SP_CustomBase) {
+      action->setIcon(style()->standardIcon(spec.icon));
+      action->setIconVisibleInMenu(false);
+    }
+    auto* button = new HintButton(action, spec.caption, spec.hint, bar);
+    button->setObjectName(spec.name);
+    button->setGeometry(spec.left, kButtonTop, spec.width, kButtonHeight);
+  }
+  runButton_ = bar->findChild<QToolButton*>("SBRun");
+  stopButton_ = bar->findChild<QToolButton*>("SBStop1");
+  quitButton_ = bar->findChild<QToolButton*>("SBQuit");
+  stopButton_->hide();
+  act("SBStop1")->setEnabled(false);
+
+  speed_ = new QSpinBox(bar);
+  speed_->setObjectName("RUNSpeedSE");
+  speed_->setRange(10, 1000);
+  speed_->setSingleStep(10);
+  speed_->setValue(10);
+  speed_->setGeometry(538, kButtonTop + 1, 60, kButtonHeight - 2);
+  setHint(speed_, "|Vitesse de simulation");
+  connect(speed_, &QSpinBox::valueChanged, this, [this](int ms) { timer1_->setInterval(ms >= 1 ? ms : 10); });
+}
+
+void TWinMain::createIndicators(QWidget* bar) {
+  constexpr int top = kIconBarHeight + 4, height = 16;
+  progress_ = new QProgressBar(bar);
+  progress_->setObjectName("ProgressBar1");
+  progress_->setGeometry(6, top, 145, height);
+  progress_->setTextVisible(false);
+  progress_->reset();
+  setHint(progress_, kProgressHint);
+
+  led_ = new TLED(bar);
+  led_->setObjectName("StatusLED");
+  led_->setGeometry(155, top + (height - TLED::kCellHeight) / 2, TLED::kCellWidth, TLED::kCellHeight);
+  led_->setLit(true);
+  showStatusLed(false, kLedStartHint);
+
+  const auto panel = [bar](const char* name, int left, int width, const char* hint) {
+    auto* label = new QLabel(bar);
+    label->setObjectName(name);
+    label->setGeometry(left, top, width, height);
+    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    label->setAlignment(Qt::AlignCenter);
+    setHint(label, hint);
+    return label;
+  };
+  byteCount_ = panel("StatusByteNbr", 171, 53, "Taille|taille du programme");
+  cycleCount_ = panel("StatusCycleCount", 226, 65,
+                      "Cycles|Compteur de cycles écoulés. Un double-clic remet le compteur à zéro");
+  breakPoint_ = panel("StatusBreakPoint", 296, 81, "Point d'arrêt|Adresse du point d'arrêt dans le programme");
+  cycleCount_->installEventFilter(this);
+  showByteCount(0);
+  showCycleCount();
+}
+
+void TWinMain::createStatusLine() {
+  static constexpr struct {
+    const char* design;
+    int width;
+  } kPanels[] = {{"Date", 60}, {"Heure", 40}, {"NomFichier", 100}, {"Modifie", 50}, {"Aide", 300}};
+  statusBar()->setSizeGripEnabled(false);
+  for (int i = 0; i < 5; ++i) {
+    panels_[i] = new QLabel(kPanels[i].design, statusBar());
+    panels_[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    if (i < 4)
+      panels_[i]->setFixedWidth(kPanels[i].width);
+    else
+      panels_[i]->setMinimumWidth(kPanels[i].width);
+    statusBar()->addWidget(panels_[i], i == 4 ? 1 : 0);
+  }
+  panels_[3]->clear();
+  Timer2Timer();
+}
+
+QString TWinMain::statusPanel(int i) const { return panels_[i]->text(); }
+
+void TWinMain::applyHeightRule() {
+  // The whole frame is 126 pixels high, whatever the title bar takes.
+  const int frame = frameGeometry().height() - geometry().height();
+  setFixedHeight(kWindowHeight - frame);
+}
+
+void TWinMain::showPreviousFile() {
+  const bool known = !m_.PrecedentFile.empty();
+  QString caption = fromStd(m_.PrecedentFile);
+  act("OldFile")->setText(caption.replace('&', "&&"));
+  act("OldFile")->setVisible(known);
+  oldFileSeparator_->setVisible(known);
+}
+
+// ---- Events --------------------------------------------------------------
+
+bool TWinMain::event(QEvent* e) {
+  // The hints are routed to panel 4 by the event filter; the status bar
+  // must not cover its panels with them.
+  if (e->type() == QEvent::StatusTip) return true;
+  return QMainWindow::event(e);
+}
+
+bool TWinMain::eventFilter(QObject* watched, QEvent* e) {
+  if (e->type() == QEvent::StatusTip) {
+    panels_[4]->setText(static_cast<QStatusTipEvent*>(e)->tip());
+  } else if (watched == cycleCount_ && e->type() == QEvent::MouseButtonDblClick) {
+    StatusCycleCountDblClick(m_);
+    showCycleCount();
+    return true;
+  }
+  return QMainWindow::eventFilter(watched, e);
+}
+
+void TWinMain::showEvent(QShowEvent* e) {
+  QMainWindow::showEvent(e);
+  if (shown_) return;
+  shown_ = true;
+  FormShow();
+}
+
+void TWinMain::FormShow() {
+  const QRect screenArea = screen()->geometry();
+  move(screenArea.left(), screenArea.top());
+  resize(screenArea.width() - 2, height());
+  // The frame is known once the window is mapped.
+  QTimer::singleShot(0, this, &TWinMain::applyHeightRule);
+
+  regWin_->move(1, kWindowHeight);
+  regWin_->FormPaint();
+  regWin_->show();
+  if (!commandLine_.isEmpty()) files_.openFromCommandLine(commandLine_);
+}
+
+void TWinMain::paintEvent(QPaintEvent* e) {
+  Timer2Timer();
+  QMainWindow::paintEvent(e);
+}
+
+void TWinMain::resizeEvent(QResizeEvent* e) {
+  QMainWindow::resizeEvent(e);
+  quitButton_->move(centralWidget()->width() - quitButton_->width() - 4, kButtonTop);
+}
+
+void TWinMain::closeEvent(QCloseEvent* e) {
+  // Text still in the editor is offered first, then the text not saved.
+  if (!closeEditor() || !files_.FormCloseQuery()) {
+    e->ignore();
+    return;
+  }
+  timer1_->stop();
+  e->accept();
+  emit closed();
+}
+
+void TWinMain::Timer2Timer() {
+  const QString date = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
+  const QString time = QTime::currentTime().toString("hh:mm");
+  if (panels_[0]->text() != date) panels_[0]->setText(date);
+  if (panels_[1]->text() != time) panels_[1]->setText(time);
+}
+
+// ---- Switchboard and indicators ----------------------------------------------
+
+void TWinMain::AccesMenu(const MenuMasks& masks) {
+  for (const MaskGroup& group : kMaskGroups) {
+    const std::string& mask = masks.*group.mask;
+    for (size_t i = 0; i < group.items.size(); ++i) {
+      QAction* action = act(group.items[i]);
+      // A short mask keeps the items it does not reach.
+      const char c = i < mask.size() ? mask[i] : 'X';
+      action->setEnabled(maskedState(c, group.xKeepsOnly, action->isEnabled()));
+    }
+  }
+  act("Apropos1")->setEnabled(true);
+}
+
+void TWinMain::showProgress(int min, int max, int pos, const QString& hint) {
+  const QString shown = hint.isEmpty() ? QString(kProgressHint) : hint;
+  if (progress_->statusTip() != hintStatus(shown)) setHint(progress_, shown);
+  if (hint.isEmpty()) {
+    progress_->reset();
+    return;
+  }
+  if (progress_->minimum() != min || progress_->maximum() != max) progress_->setRange(min, max);
+  progress_->setValue(pos);
+}
+
+void TWinMain::showStatusLed(bool ok, const QString& hint) {
+  led_->setColor(ok ? LedColor::lcGreen : LedColor::lcRed);
+  led_->setHint(hint);
+}
+
+void TWinMain::showByteCount(int total) { byteCount_->setText(QString::number(total)); }
+
+void TWinMain::showCycleCount() { cycleCount_->setText(QString::number(m_.CmptCycle)); }
+
+void TWinMain::showBreakpoint(uint16_t address) {
+  breakPoint_->setText(address ? "$" + fromStd(Hex(address, 4)) : QString());
+}
+
+void TWinMain::enableInterruptButtons(bool irq, bool firq, bool nmi) {
+  act("SBIRQ")->setEnabled(irq);
+  act("SBFIRQ")->setEnabled(firq);
+  act("SBNMI")->setEnabled(nmi);
+}
+
+void TWinMain::syncRunMode() {
+  const bool running = m_.ModeRun;
+  if (running && !timer1_->isActive()) timer1_->start();
+  if (!running) timer1_->stop();
+  act("SBStop1")->setEnabled(running);
+  stopButton_->setVisible(running);
+  runButton_->setVisible(!running);
+}
+
+// ---- Simulation ------------------------------------------------------------
+
+void TWinMain::Timer1Timer() {
+  // A tick queued while the end of a run was being reported does nothing.
+  if (m_.ModeRun) etabli::Timer1Timer(m_);
+  syncRunMode();
+}
+
+void TWinMain::Reset1Click() {
+  Reouvrir();
+  activateWindow();
+}
+
+void TWinMain::Reouvrir() {
+  m_.ExecErreur = 0;
+  for (ListWindow w : kListWindows)
+    if (m_.*entry(w).open) listWindow(w)->hide();
+  OuvrirFile(m_);
+  for (ListWindow w : kListWindows)
+    if (m_.*entry(w).open) listWindow(w)->show();
+  m_.ScanLigne = 0;
+}
+
+// ---- Windows -------------------------------------------------------------
+
+void TWinMain::toggleWindow(ListWindow w) {
+  const ListWindowEntry& e = entry(w);
+  QWidget* window = listWindow(w);
+  if (w == ListWindow::Programme) {
+    // Either way the program window loses its breakpoint.
+    m_.BreakAdress = 0;
+    m_.BreakIDX = 0;
+    showBreakpoint(0);
+  }
+  bool& open = m_.*e.open;
+  if (open) {
+    window->hide();
+    open = false;
+  } else {
+    IniFile ini;
+    ini.load(m_.IniPath);
+    window->move(int(ini.readInteger("Bureau", e.xKey, e.x)), int(ini.readInteger("Bureau", e.yKey, e.y)));
+    open = true;
+    window->show();
+  }
+  act(e.action)->setChecked(open);
+}
+
+void TWinMain::closeListWindows() {
+  for (ListWindow w : kListWindows)
+    if (m_.*entry(w).open) toggleWindow(w);
+}
+
+void TWinMain::restoreRecordedWindows() {
+  IniFile ini;
+  ini.load(m_.IniPath);
+  for (ListWindow w : kListWindows) {
+    const ListWindowEntry& e = entry(w);
+    if (ini.readInteger("BUREAU", e.recordKey, 0) == 1 && !(m_.*e.open)) toggleWindow(w);
+  }
+}
+
+void TWinMain::Arranger1Click() {
+  ArrangeInput in;
+  in.program = act("Programme1")->isChecked();
+  in.pia = act("PIA1")->isChecked();
+  in.ram = act("RAM1")->isChecked();
+  in.rom = act("ROM1")->isChecked();
+  in.editor = editor() && !(editor_->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized));
+  in.screenWidth = screen()->geometry().width();
+  const ArrangeLayout layout = arrangeWindows(in);
+  move(x(), 1);
+  regWin_->move(layout.registers);
+  if (in.program) prgWin_->move(layout.program);
+  if (in.ram) ramWin_->move(layout.ram);
+  if (in.rom) romWin_->move(layout.rom);
+  if (in.editor) editor_->move(layout.editor);
+}
+
+void TWinMain::SBEditeurClick() {
+  if (m_.EditeurOuvert) return;
+  editor_ = new TEditWin(m_, *this, dialogs_, this);
+  m_.EditeurOuvert = true;
+  editor_->show();
+}
+
+TEditWin* TWinMain::editor() const { return m_.EditeurOuvert ? editor_.data() : nullptr; }
+
+bool TWinMain::closeEditor() { return !editor() || editor_->close(); }
+
+void TWinMain::editorClosed() {
+  m_.EditeurOuvert = false;
+  // A closed editor is hidden; the next editor command makes a fresh one.
+  if (editor_) editor_->deleteLater();
+}
+
+// ---- File state ------------------------------------------------------------
+
+QString TWinMain::fileNamePanel() const { return panels_[2]->text(); }
+
+void TWinMain::setModifiedMark(bool modified) { files_.setModified(modified); }
+
+void TWinMain::fileStateChanged() {
+  panels_[2]->setText(files_.fileName());
+  panels_[3]->setText(files_.modified() ? "Modifié" : "");
+}
+
+void TWinMain::Quitter1Click() {
+  close();
+  // Recorded whether or not the close went ahead.
+  files_.recordPreviousFile();
+}
+
+// ---- Tools and options -----------------------------------------------------------
+
+void TWinMain::Assembler1Click() {
+  if (files_.untitled()) {
+    dialogs_.ask(this, QMessageBox::Information, "Information", "Vous devez d'abord sauver votre programme",
+                 QMessageBox::Ok);
+    return;
+  }
+  const QFileInfo source(fromStd(m_.NomFichierASM));
+  const QString proposed = source.dir().filePath(fromStd(s19NameFor(m_.NomFichierASM)));
+  const QString path =
+      dialogs_.saveFileName(this, "Assembler", proposed, "Fichier binaire (*.S19 *.s19)", "S19");
+  if (path.isEmpty()) return;
+  std::string reason;
+  if (!writeS19(m_, path.toStdString(), reason))
+    dialogs_.ask(this, QMessageBox::Critical, "Erreur",
+                 QString("Le fichier %1 n'a pas pu être créé :\r%2").arg(path, fromStd(reason)), QMessageBox::Ok);
+}
+
+void TWinMain::Police1Click() {
+  if (const std::optional<QFont> font = chooseFont(regWin_->registerFont())) regWin_->setRegisterFont(*font);
+}
+
+void TWinMain::Sauver1Click() {
+  writeSettings(m_, dialogs_, this, [this](IniFile& ini) {
+    const QFont font = regWin_->registerFont();
+    ini.write("POLICE", "Font", font.family().toStdString());
+    ini.writeInteger("POLICE", "Taille", font.pointSize());
+    ini.writeInteger("POLICE", "Couleur", colorRefFromColor(regWin_->registerColor()));
+    ini.writeBool("Bureau", "Programme", m_.Chk_Win_Prg);
+    ini.writeBool("Bureau", "ROM", m_.Chk_Win_ROM);
+    ini.writeBool("Bureau", "RAM", m_.Chk_Win_RAM);
+    ini.writeBool("Bureau", "PIA", m_.Chk_Win_PIA);
+    for (ListWindow w : kListWindows) {
+      const ListWindowEntry& e = entry(w);
+      if (!(m_.*e.open)) continue;  // closed windows keep their recorded place
+      const QWidget* window = listWindow(w);
+      ini.writeInteger("Bureau", e.xKey, window->x());
+      ini.writeInteger("Bureau", e.yKey, window->y());
+    }
+    if (const TEditWin* ed = editor()) {
+      ini.writeInteger("Bureau", "Edit_X", ed->x());
+      ini.writeInteger("Bureau", "Edit_Y", ed->y());
+      ini.writeInteger("Bureau", "Edit_H", ed->height());
+      ini.writeInteger("Bureau", "Edit_W", ed->width());
+    }
+  });
+}
+
+void TWinMain::Calculatrice1Click() {
+  for (const char* name : kCalculators) {
+    const QString program = QStandardPaths::findExecutable(name);
+    if (!program.isEmpty() && QProcess::startDetached(program, {})) return;
+  }
+  dialogs_.ask(this, QMessageBox::Information, "Information",
+               "Aucune calculatrice n'est installée : installez par exemple gnome-calculator, kcalc, "
+               "galculator, qalculate-gtk ou xcalc.",
+               QMessageBox::Ok);
+}
+
+}  // namespace etabli

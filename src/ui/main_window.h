@@ -1,0 +1,177 @@
+// The main window TWinMain: a thin bar across the top of the screen with the
+// menu, the tool bar, the indicator row and the status line. It carries every
+// command, owns the other windows and is the only place where commands are
+// enabled and disabled (AccesMenu).
+#pragma once
+
+#include <QMainWindow>
+#include <QPoint>
+#include <QPointer>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "machine/machine.h"
+#include "ui/dialogs.h"
+#include "ui/editor_host.h"
+#include "ui/file_commands.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QSpinBox;
+class QTimer;
+class QToolButton;
+
+namespace etabli {
+
+class TEditWin;
+class TLED;
+class TNewValRAMDlg;
+class TuPWin;
+class TWinPrg;
+class TWinRAM;
+class TWinROM;
+class UiNotifications;
+
+// Where Arrange places the windows, given which of them are open.
+struct ArrangeInput {
+  bool program = false, pia = false, ram = false, rom = false, editor = false;
+  int screenWidth = 0;
+};
+struct ArrangeLayout {
+  QPoint registers, program, pia, ram, rom, editor;
+};
+ArrangeLayout arrangeWindows(const ArrangeInput& in);
+
+class TWinMain : public QMainWindow, public EditorHost, private FileCommandHost {
+  Q_OBJECT
+
+ public:
+  TWinMain(Machine& m, Dialogs& dialogs, QWidget* parent = nullptr);
+  ~TWinMain() override;
+
+  // Parameters of the command line: the file they name is opened when the
+  // window is first shown.
+  void setCommandLine(const QStringList& params) { commandLine_ = params; }
+
+  // EditorHost.
+  void Reouvrir() override;
+  void AccesMenu(const MenuMasks& masks) override;
+  QString fileNamePanel() const override;
+  void setModifiedMark(bool modified) override;
+  void editorClosed() override;
+
+  // What the core reports (through UiNotifications).
+  void showProgress(int min, int max, int pos, const QString& hint);
+  void showStatusLed(bool ok, const QString& hint);
+  void showByteCount(int total);
+  void showCycleCount();
+  void showBreakpoint(uint16_t address);
+  void enableInterruptButtons(bool irq, bool firq, bool nmi);
+  // Starts or stops the run timer and swaps RUN and STOP after m.ModeRun.
+  void syncRunMode();
+
+  // The windows, for the notifications and for tests.
+  TuPWin* registerWindow() const { return regWin_; }
+  TWinPrg* programWindow() const { return prgWin_; }
+  TWinRAM* ramWindow() const { return ramWin_; }
+  TWinROM* romWindow() const { return romWin_; }
+  TNewValRAMDlg* ramValueDialog() const { return ramDlg_; }
+  // The open editor, or null.
+  TEditWin* editor() const;
+  FileCommands& files() { return files_; }
+  // Status panel `i` (0 date, 1 time, 2 file name, 3 modified mark, 4 hint).
+  QString statusPanel(int i) const;
+
+  // The font dialog, replaceable so that tests never block on it.
+  std::function<std::optional<QFont>(const QFont& current)> chooseFont;
+
+ signals:
+  // The close went ahead: the application ends.
+  void closed();
+
+ protected:
+  bool event(QEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
+  void showEvent(QShowEvent* e) override;
+  void paintEvent(QPaintEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+
+ private:
+  // FileCommandHost.
+  bool closeEditor() override;
+  void openEditor() override { SBEditeurClick(); }
+  void closeListWindows() override;
+  void restoreRecordedWindows() override;
+  void fileStateChanged() override;
+
+  void FormCreate();
+  void FormShow();
+  void createActions();
+  void createMenus();
+  void createToolBar(QWidget* bar);
+  void createIndicators(QWidget* bar);
+  void createStatusLine();
+  void createWindows();
+  void applyHeightRule();
+  void Timer2Timer();
+  void showPreviousFile();
+
+  // Commands.
+  void SBEditeurClick();
+  void Timer1Timer();
+  void Reset1Click();
+  void Assembler1Click();
+  void Arranger1Click();
+  void Police1Click();
+  void Sauver1Click();
+  void Quitter1Click();
+  void Calculatrice1Click();
+
+  enum class ListWindow { Programme, RAM, ROM };
+  static constexpr ListWindow kListWindows[] = {ListWindow::Programme, ListWindow::RAM, ListWindow::ROM};
+  struct ListWindowEntry;
+  const ListWindowEntry& entry(ListWindow w) const;
+  QWidget* listWindow(ListWindow w) const;
+  void toggleWindow(ListWindow w);
+
+  QAction* addAction(const char* name, const QString& text, const QString& hint,
+                     const QKeySequence& shortcut = {});
+  QAction* act(const char* name) const;
+
+  Machine& m_;
+  Dialogs& dialogs_;
+  std::unique_ptr<UiNotifications> notifications_;
+  FileCommands files_;
+  QStringList commandLine_;
+  bool shown_ = false;
+
+  TuPWin* regWin_ = nullptr;
+  TWinPrg* prgWin_ = nullptr;
+  TNewValRAMDlg* ramDlg_ = nullptr;
+  TWinRAM* ramWin_ = nullptr;
+  TWinROM* romWin_ = nullptr;
+  QPointer<TEditWin> editor_;
+
+  QMenu* fileMenu_ = nullptr;
+  QAction* oldFileSeparator_ = nullptr;
+  QToolButton* runButton_ = nullptr;
+  QToolButton* stopButton_ = nullptr;
+  QToolButton* quitButton_ = nullptr;
+  QSpinBox* speed_ = nullptr;
+  QTimer* timer1_ = nullptr;
+  QTimer* timer2_ = nullptr;
+  QProgressBar* progress_ = nullptr;
+  TLED* led_ = nullptr;
+  QLabel* byteCount_ = nullptr;
+  QLabel* cycleCount_ = nullptr;
+  QLabel* breakPoint_ = nullptr;
+  QLabel* panels_[5] = {};
+};
+
+}  // namespace etabli

@@ -1,0 +1,23 @@
+// The dialogs of the desktop program: Qt's message boxes and file dialogs,
+// whose buttons Qt's own French translation captions.
+#pragma once
+
+#include "ui/dialogs.h"
+
+namespace etabli {
+
+class QtDialogs : public Dialogs {
+ public:
+  QMessageBox::StandardButton ask(QWidget* parent, QMessageBox::Icon icon, const QString& title,
+                                  const QString& text, QMessageBox::StandardButtons buttons,
+                                  int helpContext = 0) override;
+  QString openFileName(QWidget* parent, const QString& title, const QString& dir,
+                       const QString& filter) override;
+  QString saveFileName(QWidget* parent, const QString& title, const QString& proposed,
+                       const QString& filter, const QString& defaultSuffix) override;
+  // The help window comes with the help pages; until then help opens nothing.
+  void showHelpContext(int) override {}
+  void showHelpTopic(const QString&) override {}
+};
+
+}  // namespace etabli

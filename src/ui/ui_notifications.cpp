@@ -1,0 +1,68 @@
+#include "ui/ui_notifications.h"
+
+#include <QApplication>
+
+#include "ui/main_window.h"
+#include "ui/memory_window.h"
+#include "ui/program_window.h"
+#include "ui/register_window.h"
+
+namespace etabli {
+
+UiNotifications::UiNotifications(Machine& m, Dialogs& dialogs, TWinMain& main)
+    : m_(m), dialogs_(dialogs), main_(main) {}
+
+// The windows are created after the first memory images are built, so each
+// forward checks that its window exists.
+
+void UiNotifications::ramLineChanged(int index, bool select) {
+  if (m_.Chk_Win_RAM && main_.ramWindow()) main_.ramWindow()->updateLine(index, select);
+}
+
+void UiNotifications::ramImageChanged() {
+  if (m_.Chk_Win_RAM && main_.ramWindow()) main_.ramWindow()->updateAllLines();
+}
+
+void UiNotifications::progress(int min, int max, int pos, const std::string& hint) {
+  main_.showProgress(min, max, pos, QString::fromStdString(hint));
+}
+
+void UiNotifications::accesMenu(const MenuMasks& masks) { main_.AccesMenu(masks); }
+
+void UiNotifications::message(MessageKind kind, const std::string& text, int helpContext) {
+  static constexpr struct {
+    QMessageBox::Icon icon;
+    const char* title;
+  } kBoxes[] = {{QMessageBox::Information, "Information"},
+                {QMessageBox::Warning, "Avertissement"},
+                {QMessageBox::Critical, "Erreur"}};
+  const auto& box = kBoxes[int(kind)];
+  dialogs_.ask(&main_, box.icon, box.title, QString::fromStdString(text), QMessageBox::Ok, helpContext);
+}
+
+void UiNotifications::beep() { QApplication::beep(); }
+
+void UiNotifications::currentLineChanged(int index) {
+  if (m_.Chk_Win_Prg && main_.programWindow()) main_.programWindow()->SetSelindex(index);
+}
+
+void UiNotifications::registersChanged() {
+  if (main_.registerWindow()) main_.registerWindow()->FormPaint();
+  main_.showCycleCount();
+}
+
+void UiNotifications::interruptButtons(bool irq, bool firq, bool nmi) {
+  main_.enableInterruptButtons(irq, firq, nmi);
+}
+
+void UiNotifications::statusLed(bool ok, const std::string& hint) {
+  main_.showStatusLed(ok, QString::fromStdString(hint));
+}
+
+void UiNotifications::byteCount(int32_t total) { main_.showByteCount(total); }
+
+void UiNotifications::breakpointChanged(uint16_t address) { main_.showBreakpoint(address); }
+
+void UiNotifications::runModeChanged(bool) { main_.syncRunMode(); }
+
+}  // namespace etabli

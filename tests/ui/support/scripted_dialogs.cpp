@@ -1,0 +1,49 @@
+#include "support/scripted_dialogs.h"
+
+namespace etabli::test {
+
+QMessageBox::StandardButton ScriptedDialogs::ask(QWidget*, QMessageBox::Icon icon, const QString& title,
+                                                 const QString& text, QMessageBox::StandardButtons buttons,
+                                                 int helpContext) {
+  messages.append({icon, title, text, buttons, helpContext});
+  if (!answers.isEmpty()) return answers.dequeue();
+  ++unanswered;
+  for (QMessageBox::StandardButton b : {QMessageBox::Ok, QMessageBox::Cancel, QMessageBox::No})
+    if (buttons.testFlag(b)) return b;
+  return QMessageBox::NoButton;
+}
+
+QString ScriptedDialogs::openFileName(QWidget*, const QString& title, const QString&, const QString&) {
+  fileDialogTitles << title;
+  if (fileNames.isEmpty()) {
+    ++unanswered;
+    return {};
+  }
+  return fileNames.dequeue();
+}
+
+QString ScriptedDialogs::saveFileName(QWidget*, const QString& title, const QString& proposed, const QString&,
+                                      const QString&) {
+  proposedNames << proposed;
+  return openFileName(nullptr, title, {}, {});
+}
+
+QStringList ScriptedDialogs::takeTexts() {
+  QStringList texts;
+  for (const Message& msg : messages) texts << msg.text;
+  messages.clear();
+  return texts;
+}
+
+void ScriptedDialogs::clear() {
+  messages.clear();
+  fileDialogTitles.clear();
+  proposedNames.clear();
+  helpTopics.clear();
+  helpContexts.clear();
+  answers.clear();
+  fileNames.clear();
+  unanswered = 0;
+}
+
+}  // namespace etabli::test

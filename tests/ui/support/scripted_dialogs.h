@@ -1,0 +1,50 @@
+// Dialogs for window tests: questions are answered from a queue, file
+// dialogs from another, and every message is recorded; nothing is modal.
+#pragma once
+
+#include <QList>
+#include <QQueue>
+#include <QStringList>
+
+#include "ui/dialogs.h"
+
+namespace etabli::test {
+
+class ScriptedDialogs : public Dialogs {
+ public:
+  struct Message {
+    QMessageBox::Icon icon;
+    QString title, text;
+    QMessageBox::StandardButtons buttons;
+    int helpContext;
+  };
+
+  // Answers to the next message boxes, in order. A box with no queued
+  // answer gets OK when it has that button, else Cancel, else No, and is
+  // counted in `unanswered`.
+  QQueue<QMessageBox::StandardButton> answers;
+  // Names returned by the next file dialogs ("" = cancelled). An empty
+  // queue cancels and counts in `unanswered`.
+  QQueue<QString> fileNames;
+
+  QList<Message> messages;
+  QStringList fileDialogTitles, proposedNames, helpTopics;
+  QList<int> helpContexts;
+  int unanswered = 0;
+
+  QMessageBox::StandardButton ask(QWidget* parent, QMessageBox::Icon icon, const QString& title,
+                                  const QString& text, QMessageBox::StandardButtons buttons,
+                                  int helpContext = 0) override;
+  QString openFileName(QWidget* parent, const QString& title, const QString& dir,
+                       const QString& filter) override;
+  QString saveFileName(QWidget* parent, const QString& title, const QString& proposed,
+                       const QString& filter, const QString& defaultSuffix) override;
+  void showHelpContext(int context) override { helpContexts << context; }
+  void showHelpTopic(const QString& topic) override { helpTopics << topic; }
+
+  // The texts of the recorded messages, then forgets them.
+  QStringList takeTexts();
+  void clear();
+};
+
+}  // namespace etabli::test
