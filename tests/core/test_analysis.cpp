@@ -1,0 +1,318 @@
+// The analysis of a whole program: constants, both passes, memory images,
+// branch resolution, the result reported, and bad input.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "machine/text_file.h"
+#include "test_assembler_fixture.h"
+
+namespace etabli {
+namespace {
+
+using testing::AnalysisTest;
+
+const MenuMasks kRunnable{"1111111", "1101", "111", "11111", "111", ""};
+const MenuMasks kNotRunnable{"XXXXXXX", "0000", "111", "1000X", "XXX", ""};
+constexpr const char* kInitFailure =
+    "Une erreur s'est produite lors de l'initialisation du programme.Vérifiez votre disque et la mémoire "
+    "disponible";
+
+bool operator==(const MenuMasks& a, const MenuMasks& b) {
+  return a.fichier == b.fichier && a.simulation == b.simulation && a.outils == b.outils &&
+         a.fenetres == b.fenetres && a.options == b.options && a.aide == b.aide;
+}
+
+std::vector<uint8_t> romBytes(const Machine& m, uint16_t from, size_t count) {
+  const auto begin = m.ListeROM.begin() + (from - m.ROMBaseAdress);
+  return {begin, begin + long(count)};
+}
+
+TEST_F(AnalysisTest, CountingLoopIsPlacedAndTheProcessorReset) {
+  m.Reg_A_Num = 7, m.Reg_X_Num = 0x1234, m.Reg_CC_Num = 0xFF;
+  m.ExecErreur = 3, m.BreakAdress = 0xF000, m.CmptCycle = 99, m.CWait = true, m.EndPrg = true;
+  analyse(
+      "* Compteur\n"
+      "        ORG $F000\n"
+      "\n"
+      "        LDA #$05\n"
+      "BOUCLE:\n"
+      "        DECA\n"
+      "        BNE BOUCLE   ; tant que A > 0\n"
+      "        END\n");
+  EXPECT_TRUE(m.PrgOK);
+  EXPECT_TRUE(m.EndExiste);
+  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_EQ(romBytes(m, 0xF000, 6), (std::vector<uint8_t>{0x86, 0x05, 0x4A, 0x26, 0xFD, 0x3F}));
+  EXPECT_EQ(romBytes(m, 0xFFFE, 2), (std::vector<uint8_t>{0xF0, 0x00}));
+  EXPECT_EQ(rom(0xF006), 0xFF);
+
+  ASSERT_EQ(m.ListeInstr.size(), 7u);  // the blank line gives no record
+  const TInstr& bne = m.ListeInstr[5];
+  EXPECT_EQ(bne.CodeHexa, "26 FD");
+  EXPECT_EQ(bne.nbBytes, 2);
+  EXPECT_EQ(bne.bytes[1], 0xFD);
+  EXPECT_EQ(bne.mark, BranchMark::None);
+  EXPECT_TRUE(m.ListeInstr[6].isEnd);
+  EXPECT_FALSE(bne.isEnd);
+  EXPECT_EQ(m.lineAtAddress[0xF000], 2);
+  EXPECT_EQ(m.lineAtAddress[0xF003], 5);
+  EXPECT_EQ(m.lineAtAddress[0xF001], -1);
+
+  EXPECT_EQ(m.Reg_PC_Num, 0xF000);
+  EXPECT_EQ(m.Reg_A_Num, 0);
+  EXPECT_EQ(m.Reg_X_Num, 0);
+  EXPECT_EQ(m.Reg_CC_Num, CC_Z);
+  EXPECT_EQ(m.Reg_S_Num, 0);
+  EXPECT_EQ(m.LigneCourante, 2);
+  EXPECT_EQ(m.ExecErreur, 0);
+  EXPECT_EQ(m.BreakAdress, 0);
+  EXPECT_EQ(m.CmptCycle, 0);
+  EXPECT_FALSE(m.CWait);
+  EXPECT_FALSE(m.EndPrg);
+
+  EXPECT_TRUE(ui.ledOk);
+  EXPECT_EQ(ui.ledHint, "Indicateur d'erreurs|Votre programme ne comporte pas d'erreurs de syntaxe");
+  ASSERT_FALSE(ui.menus.empty());
+  EXPECT_TRUE(ui.menus.back() == kRunnable);
+  EXPECT_EQ(ui.beeps, 0);
+  EXPECT_EQ(ui.bytes, 6);
+  EXPECT_FALSE(ui.irq || ui.firq || ui.nmi);
+}
+
+TEST_F(AnalysisTest, ResetVectorIsTheFirstOriginOrTheRomStart) {
+  analyse("NOP\nEND\n");
+  EXPECT_EQ(m.Reg_PC_Num, 0xE000);
+  EXPECT_EQ(rom(0xE000), 0x12);
+  analyse("ORG $F000\nNOP\nORG $F800\nNOP\nEND\n");
+  EXPECT_EQ(m.Reg_PC_Num, 0xF000);
+  EXPECT_EQ(rom(0xF800), 0x12);
+  analyse("*$FFFE DB $F8\n*$FFFF DB $00\nORG $F000\nNOP\nORG $F800\nEND\n");
+  EXPECT_EQ(m.Reg_PC_Num, 0xF800);
+  EXPECT_EQ(m.LigneCourante, 5);
+}
+
+TEST_F(AnalysisTest, DataBytesFillRamAndRomAndEnableInterrupts) {
+  analyse(
+      "*$0100 DB $3F\n"
+      "*$0100 DB $40 ; la dernière l'emporte\n"
+      "*$FFF8 DB $E0\n"
+      "*$FFF9 DB $10\n"
+      "*$E000 DB $AA\n"
+      "*$E001 DB $BB\n"
+      "NOP ; écrase $E000\n"
+      "END\n");
+  EXPECT_TRUE(m.PrgOK);
+  EXPECT_EQ(ram(0x0100), 0x40);
+  EXPECT_EQ(ram(0x0101), 0x00);
+  EXPECT_EQ(romBytes(m, 0xFFF8, 2), (std::vector<uint8_t>{0xE0, 0x10}));
+  EXPECT_EQ(romBytes(m, 0xE000, 3), (std::vector<uint8_t>{0x12, 0x3F, 0xFF}));  // code after data
+  EXPECT_TRUE(ui.irq);
+  EXPECT_FALSE(ui.firq || ui.nmi);
+  EXPECT_TRUE(m.IRQExiste);
+
+  analyse("*$FFF6 DB $E0\n*$FFFD DB $10\nEND\n");
+  EXPECT_TRUE(ui.firq && ui.nmi);
+  EXPECT_FALSE(ui.irq || m.IRQExiste);
+}
+
+TEST_F(AnalysisTest, DataOutsideMemoryIsAnError) {
+  analyse("NOP\n*$8000 DB $12\nEND\n");
+  EXPECT_FALSE(m.PrgOK);
+  EXPECT_EQ(ui.texts(), (std::vector<std::string>{"Ligne 2\nCommande DB : Adresse mal définie.",
+                                                  "Votre programme comporte des erreurs"}));
+}
+
+struct BranchCase {
+  const char* name;
+  int nops;  // between the branch and its label
+  std::string_view code;
+  bool ok;
+};
+
+TEST_F(AnalysisTest, ForwardBranchReachesAtMost127BytesAhead) {
+  for (const BranchCase& c : {BranchCase{"dix lignes", 10, "26 0A", true}, BranchCase{"127", 127, "26 7F", true},
+                              BranchCase{"128", 128, "26 **", false}}) {
+    SCOPED_TRACE(c.name);
+    ui.messages.clear();
+    analyse("BNE FIN\n" + [&] {
+      std::string body;
+      for (int i = 0; i < c.nops; ++i) body += "NOP\n";
+      return body;
+    }() + "FIN:\nEND\n");
+    EXPECT_EQ(m.ListeInstr[0].CodeHexa, c.code);
+    EXPECT_EQ(m.PrgOK, c.ok);
+    if (c.ok) continue;
+    EXPECT_EQ(ui.messages.front().text,
+              "Vous tentez un branchement de l'adresse $E000 vers $E082 .\n"
+              " Ce branchement est trop long pour cette instruction.");
+    EXPECT_EQ(m.ListeInstr[0].mark, BranchMark::OutOfRange);
+    EXPECT_EQ(m.ListeInstr[0].nbBytes, 1);
+    EXPECT_EQ(rom(0xE001), 0xFF);  // the cell keeps its byte
+  }
+}
+
+TEST_F(AnalysisTest, BackwardBranch) {
+  analyse("ORG $F000\nBOUCLE:\n" + std::string(8, ' ') + "LDX #$1234\n" + [] {
+    std::string body;
+    for (int i = 0; i < 13; ++i) body += "NOP\n";
+    return body;
+  }() + "BRA BOUCLE\nEND\n");
+  EXPECT_EQ(m.ListeInstr[16].Adresse, "F010");
+  EXPECT_EQ(m.ListeInstr[16].CodeHexa, "20 EE");
+  EXPECT_TRUE(m.PrgOK);
+}
+
+TEST_F(AnalysisTest, UndefinedLabel) {
+  analyse("BRA NULLEPART\nEND\n");
+  EXPECT_FALSE(m.PrgOK);
+  EXPECT_EQ(m.ListeInstr[0].CodeHexa, "20 ");
+  EXPECT_EQ(m.ListeInstr[0].nbBytes, 1);
+  EXPECT_EQ(ui.texts(), (std::vector<std::string>{
+                            "L'étiquette spécifiée dans l'instruction\nBRA NULLEPART est inexistante. \n"
+                            "La simulation est impossible.",
+                            "Votre programme comporte des erreurs"}));
+  EXPECT_EQ(ui.messages[0].helpContext, 0);
+  EXPECT_FALSE(ui.ledOk);
+  EXPECT_EQ(ui.ledHint, "Indicateur d'erreurs|Votre programme comporte des erreurs");
+  EXPECT_EQ(ui.beeps, 1);
+  EXPECT_TRUE(ui.menus.back() == kNotRunnable);
+}
+
+TEST_F(AnalysisTest, MissingEndAloneIsReportedAsSuch) {
+  analyse("NOP\n");
+  EXPECT_TRUE(m.PrgOK);
+  EXPECT_FALSE(m.EndExiste);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].text, "Pseudo-instruction END absente");
+  EXPECT_EQ(ui.messages[0].kind, MessageKind::Error);
+  EXPECT_GT(ui.messages[0].helpContext, 0);
+  EXPECT_TRUE(ui.menus.back() == kNotRunnable);
+}
+
+TEST_F(AnalysisTest, ConstantsAreReplacedAsWholeWordsInLaterLines) {
+  analyse(
+      "        LDA #CST\n"
+      "CST     EQU $10\n"
+      "CSTE    EQU $20\n"
+      "        lda #cst ; cst\n"
+      "        LDB #CSTE\n"
+      "A       EQU $11\n"
+      "        LDA #A\n"
+      "V2      EQU CST\n"
+      "        LDB #V2\n"
+      "T\tEQU\t$22\n"
+      "\tLDA\t#T\n"
+      "VECT    EQU $FFF8\n"
+      "*VECT DB $F0\n"
+      "; CST EQU $99\n"
+      "        LDX #$0000 ; X EQU $99\n"
+      "        LDA #X\n"
+      "        END\n");
+  TextFile copy;
+  ASSERT_EQ(readTextFile(m.TempFile, copy), ReadStatus::Ok);
+  EXPECT_EQ(copy.lines, (std::vector<std::string>{
+                            "        LDA #CST",
+                            "CST     EQU $10",
+                            "CSTE    EQU $20",
+                            "        lda #$10 ; cst",
+                            "        LDB #$20",
+                            "A       EQU $11",
+                            "        LDA #$11",
+                            "V2      EQU $10",
+                            "        LDB #$10",
+                            "T\tEQU\t$22",
+                            "\tLDA\t#$22",
+                            "VECT    EQU $FFF8",
+                            "*$FFF8 DB $F0",
+                            "; $10 EQU $99",  // replaced, yet defines nothing
+                            "        LDX #$0000 ; X EQU $99",
+                            "        LDA #X",
+                            "        END"}));
+  ASSERT_EQ(m.ListeDB.size(), 1u);
+  EXPECT_EQ(m.ListeDB[0].Adresse, 0xFFF8);
+  EXPECT_EQ(m.ListeInstr[3].CodeHexa, "86 10");
+}
+
+TEST_F(AnalysisTest, InitSPutsTheStack64BytesBelowTheEndOfRam) {
+  writeFile(m.IniPath, "[Bureau]\nInitS=1\n");
+  analyse("NOP\nEND\n");
+  EXPECT_EQ(m.Reg_S_Num, 0x03C0);
+  writeFile(m.IniPath, "[Bureau]\nInitS=0\n");
+  analyse("NOP\nEND\n");
+  EXPECT_EQ(m.Reg_S_Num, 0);
+}
+
+TEST_F(AnalysisTest, SpeedDebugStopsAtTheFirstError) {
+  m.SpeedDebug = true;
+  analyse("NOP\nFAUX\nNOP\nAUSSI FAUX\nEND\n");
+  ASSERT_EQ(m.ListeInstr.size(), 2u);
+  EXPECT_EQ(m.ListeInstr[1].Instruction, "---->FAUX");
+  m.SpeedDebug = false;
+  analyse("NOP\nFAUX\nNOP\nAUSSI FAUX\nEND\n");
+  EXPECT_EQ(m.ListeInstr.size(), 5u);
+}
+
+TEST_F(AnalysisTest, LinesAfterEndAreAssembled) {
+  analyse("NOP\nEND\nNOP\nEND\n");
+  EXPECT_TRUE(m.PrgOK);
+  EXPECT_EQ(romBytes(m, 0xE000, 4), (std::vector<uint8_t>{0x12, 0x3F, 0x12, 0x3F}));
+}
+
+TEST_F(AnalysisTest, CodePastTheTopOfMemoryNeverWraps) {
+  std::string source = "ORG $FFF0\n";
+  for (int i = 0; i < 20; ++i) source += "NOP\n";
+  analyse(source + "END\n");
+  EXPECT_FALSE(m.PrgOK);
+  EXPECT_EQ(romBytes(m, 0xFFFE, 2), (std::vector<uint8_t>{0x12, 0x12}));
+  EXPECT_EQ(rom(0xE000), 0xFF);
+  for (uint16_t a = 0; a < 0x20; ++a) EXPECT_EQ(m.lineAtAddress[a], -1);
+  EXPECT_EQ(m.ListeInstr[17].Instruction, "---->NOP");
+  EXPECT_EQ(ui.bytes, 16);
+  EXPECT_EQ(ui.texts(), std::vector<std::string>{"Votre programme comporte des erreurs"});
+}
+
+// A source the first pass cannot read stops the analysis with one message,
+// and nothing of an earlier program remains runnable.
+TEST_F(AnalysisTest, UnreadableSourceStopsTheAnalysis) {
+  struct Case {
+    const char* name;
+    std::string bytes;  // empty: no working copy
+    bool tempWritable;
+  };
+  const Case cases[] = {{"NUL", std::string("NOP\n\0END\n", 9), true},
+                        {"absent", "", true},
+                        {"copie substituée impossible", "NOP\nEND\n", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    m.TempFile = (dir / "ETABLI.~AS").string();
+    analyse("NOP\nEND\n");
+    ASSERT_TRUE(m.PrgOK);
+    ui.messages.clear();
+    std::filesystem::remove(m.SAVFile);
+    if (!c.bytes.empty()) writeFile(m.SAVFile, c.bytes);
+    if (!c.tempWritable) m.TempFile = (dir / "absent" / "ETABLI.~AS").string();
+    OuvrirFile(m);
+    EXPECT_FALSE(m.PrgOK);
+    EXPECT_TRUE(m.ListeInstr.empty());
+    EXPECT_EQ(m.lineAtAddress[0xE000], -1);
+    EXPECT_EQ(rom(0xE000), 0xFF);
+    EXPECT_EQ(ui.texts(), std::vector<std::string>{kInitFailure});
+    EXPECT_FALSE(ui.ledOk);
+    EXPECT_TRUE(ui.menus.back() == kNotRunnable);
+  }
+}
+
+TEST_F(AnalysisTest, WindowsTextWithCrLfAndVeryLongLines) {
+  analyse("; \xE9l\xE8ve\r\nLDA #$01\r\n" + std::string(10000, 'x') + "\r\nEND\r\n");
+  ASSERT_EQ(m.ListeInstr.size(), 4u);
+  EXPECT_EQ(m.ListeInstr[0].Instruction, "; ÉLÈVE");
+  EXPECT_EQ(m.ListeInstr[1].CodeHexa, "86 01");
+  EXPECT_EQ(m.ListeInstr[2].Instruction, "---->" + std::string(35, 'X'));
+  EXPECT_EQ(m.ListeInstr[3].Adresse, "E002");
+  EXPECT_FALSE(m.PrgOK);
+}
+
+}  // namespace
+}  // namespace etabli
