@@ -54,6 +54,7 @@ struct Case {
   void (*act)(Machine&);
   Pia out;
 };
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 // Each row starts from `in` and checks every register and line afterwards.
 class PiaCase : public PiaModel, public ::testing::WithParamInterface<Case> {};

@@ -14,6 +14,8 @@ struct Case {
   Cells written;  // the RAM cells the line changes, no others
 };
 
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
 // Registers used by the full-state rows.
 constexpr Cpu kLoaded{.A = 0x11, .B = 0x22, .DP = 0x33, .CC = 0x0F, .X = 0x4455, .Y = 0x6677,
                       .U = 0x8899, .S = 0x1000, .PC = 0xC100};

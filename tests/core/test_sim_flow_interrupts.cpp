@@ -79,9 +79,9 @@ TEST_F(Interrupts, ButtonsRaiseTheirEntry) {
 TEST_F(Interrupts, RefusedEntriesLeaveEverything) {
   struct Row { const char* name; void (*spoil)(Machine&); };
   const Row rows[] = {
-      {"no vector", [](Machine& m) { m.NMIExiste = false; }},
       {"ended", [](Machine& m) { m.EndPrg = true; }},
       {"errors", [](Machine& m) { m.PrgOK = false; }},
+      {"no vector", [](Machine& m) { m.NMIExiste = false; }},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
