@@ -56,7 +56,7 @@ struct Recorder : Notifications {
   std::vector<int> helpContexts;
   std::vector<bool> runModes;
   std::vector<int> ramLines;
-  int currentLine = -2, lineCalls = 0, registerCalls = 0;
+  int currentLine = -2, lineCalls = 0, registerCalls = 0, piaCalls = 0;
 
   void accesMenu(const MenuMasks& k) override { menus.push_back(maskText(k)); }
   void message(MessageKind kind, const std::string& text, int help) override {
@@ -71,6 +71,7 @@ struct Recorder : Notifications {
   }
   void currentLineChanged(int index) override { currentLine = index, ++lineCalls; }
   void registersChanged() override { ++registerCalls; }
+  void piaChanged() override { ++piaCalls; }
 };
 
 class SimMachine : public ::testing::Test {
