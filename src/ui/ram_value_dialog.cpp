@@ -42,6 +42,12 @@ TNewValRAMDlg::TNewValRAMDlg(Machine& m, Dialogs& dialogs, QWidget* parent)
       CancelBtn(new QPushButton(QStringLiteral("Annuler"), this)),
       HelpBTn(new QPushButton(QStringLiteral("Aide"), this)) {
   setWindowTitle(QStringLiteral("Nouvelle valeur RAM"));
+  RAMAdressPnl->setObjectName(QStringLiteral("RAMAdressPnl"));
+  OldValRAM->setObjectName(QStringLiteral("OldValRAM"));
+  NewValRAM->setObjectName(QStringLiteral("NewValRAM"));
+  OKBtn->setObjectName(QStringLiteral("OKBtn"));
+  CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
+  HelpBTn->setObjectName(QStringLiteral("HelpBTn"));
   setModal(false);
   QFont bold = font();
   bold.setBold(true);
