@@ -1,0 +1,79 @@
+// Stepping speed of the simulator core (goal: at least 30 million steps per
+// second through UnPas with the reverse-execution history recorded) and the
+// cost of one reverse step (goal: under 1 us).
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "machine/machine.h"
+#include "machine/memory.h"
+#include "simulator/simulator.h"
+
+namespace {
+
+using namespace etabli;
+
+// A loop of mixed instructions, placed as the analysis leaves it:
+//   C000 LDX #$0100     C003 LDA ,X+      C005 ADDA #$05   C007 STA <$20
+//   C009 INC <$21       C00B LEAY 1,Y     C00D CMPX #$0110 C010 BNE $C003
+//   C012 BRA $C000
+const std::vector<std::vector<uint8_t>> kLoop = {
+    {0x8E, 0x01, 0x00}, {0xA6, 0x80}, {0x8B, 0x05}, {0x97, 0x20}, {0x0C, 0x21},
+    {0x31, 0x21},       {0x8C, 0x01, 0x10}, {0x26, 0xF1}, {0x20, 0xEC},
+};
+const uint8_t kLoopCycles[] = {3, 6, 2, 4, 6, 5, 4, 3, 3};
+
+void placeLoop(Machine& m) {
+  m.TailleRAM = 3;
+  m.RAMBaseAdress = 0;
+  m.TailleROM = 4;
+  m.ROMBaseAdress = 0xC000;
+  m.powerOn();
+  uint16_t address = 0xC000;
+  for (size_t i = 0; i < kLoop.size(); ++i) {
+    TInstr line;
+    line.Adresse = "XXXX";
+    line.isCode = true;
+    line.address = address;
+    line.nbBytes = line.Taille = uint8_t(kLoop[i].size());
+    line.nbCycle = kLoopCycles[i];
+    for (size_t b = 0; b < kLoop[i].size(); ++b) line.bytes[b] = kLoop[i][b];
+    m.lineAtAddress[address] = int32_t(m.ListeInstr.size());
+    m.ListeInstr.push_back(line);
+    address = uint16_t(address + kLoop[i].size());
+  }
+  m.PrgOK = m.EndExiste = true;
+  m.Reg_PC_Num = 0xC000;
+  ChercheInstrCourante(m);
+}
+
+// One step as the step command and etabli-cli make it: the instruction, then
+// the search for the next line.
+void step(Machine& m) {
+  UnPas(m);
+  ChercheInstrCourante(m);
+}
+
+void BM_Step(benchmark::State& state) {
+  Machine m;
+  placeLoop(m);
+  for (auto _ : state) step(m);
+  if (m.ExecErreur != 0) state.SkipWithError("simulation error");
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_Step);
+
+// A step followed by its reverse step: an upper bound of the reverse step.
+void BM_StepThenReverseStep(benchmark::State& state) {
+  Machine m;
+  placeLoop(m);
+  for (auto _ : state) {
+    step(m);
+    Defaire1Click(m);
+  }
+  if (m.Reg_PC_Num != 0xC000) state.SkipWithError("the reverse step did not restore PC");
+}
+BENCHMARK(BM_StepThenReverseStep);
+
+}  // namespace
