@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMenuBar>
+#include <QPainter>
 #include <QProcess>
 #include <QProgressBar>
 #include <QScreen>
@@ -51,6 +52,8 @@ const char* const kLedStartHint = "Indicateur d'erreurs|Aucun programme chargé"
 const char* const kProgressHint = "Opération en cours";
 
 QString fromStd(const std::string& s) { return QString::fromStdString(s); }
+
+QString shortDate() { return QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat); }
 
 void setActionHint(QAction* action, const QString& hint) {
   action->setToolTip(hintTooltip(hint));
@@ -110,37 +113,88 @@ bool maskedState(char c, bool xKeepsOnly, bool current) {
   return c == '0' ? false : current;
 }
 
-// The tool bar: control, the action it runs, left edge, width, caption, hint, icon.
+// The pictures of the tool bar: the style's own where one fits, else drawn.
+enum class Picture { Caption, New, Open, Save, Editor, Step, Run, Stop, Undo, Arrange, Assemble, Print, Quit };
+
+// Three cascaded windows.
+QIcon arrangeIcon() {
+  QPixmap pixmap(16, 16);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  for (int i = 0; i < 3; ++i) {
+    const QRect frame(1 + 3 * i, 1 + 3 * i, 8, 8);
+    p.fillRect(frame, Qt::white);
+    p.setPen(Qt::black);
+    p.drawRect(frame);
+    p.fillRect(frame.left() + 1, frame.top() + 1, 7, 2, QColor(0, 0, 128));
+  }
+  return QIcon(pixmap);
+}
+
+// A page marked "S19".
+QIcon assembleIcon() {
+  QPixmap pixmap(16, 16);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.fillRect(2, 0, 12, 15, Qt::white);
+  p.setPen(Qt::black);
+  p.drawRect(2, 0, 11, 15);
+  QFont font("Liberation Sans");
+  font.setPixelSize(6);
+  font.setBold(true);
+  p.setFont(font);
+  p.setPen(QColor(0, 0, 160));
+  p.drawText(QRect(2, 4, 12, 8), Qt::AlignCenter, "S19");
+  return QIcon(pixmap);
+}
+
+QIcon picture(Picture kind, const QStyle* style) {
+  switch (kind) {
+    case Picture::New: return style->standardIcon(QStyle::SP_FileIcon);
+    case Picture::Open: return style->standardIcon(QStyle::SP_DialogOpenButton);
+    case Picture::Save: return style->standardIcon(QStyle::SP_DialogSaveButton);
+    case Picture::Editor: return style->standardIcon(QStyle::SP_FileDialogContentsView);
+    case Picture::Step: return style->standardIcon(QStyle::SP_MediaSkipForward);
+    case Picture::Run: return style->standardIcon(QStyle::SP_MediaPlay);
+    case Picture::Stop: return style->standardIcon(QStyle::SP_MediaStop);
+    case Picture::Undo: return style->standardIcon(QStyle::SP_MediaSkipBackward);
+    case Picture::Arrange: return arrangeIcon();
+    case Picture::Assemble: return assembleIcon();
+    case Picture::Print: return drawnIcon(DrawnIcon::Print);
+    case Picture::Quit: return drawnIcon(DrawnIcon::Quit);
+    case Picture::Caption: break;
+  }
+  return {};
+}
+
+// The tool bar: control, the action it runs, left edge, width, caption, hint, picture.
 struct ButtonSpec {
   const char* name;
   const char* action;
   int left, width;
   const char* caption;
   const char* hint;
-  QStyle::StandardPixmap icon;
+  Picture picture;
 };
 const ButtonSpec kButtons[] = {
-    {"SBNouveau", "Nouveau1", 4, 25, "", "Nouveau|Commencer un nouveau programme assembleur", QStyle::SP_FileIcon},
-    {"SBOpen", "Ouvrir1", 29, 25, "", "Ouvrir|Ouvrir un programme existant", QStyle::SP_DialogOpenButton},
-    {"SBSave", "Enregistrer1", 54, 25, "", "Sauver|Sauver le programme courant", QStyle::SP_DialogSaveButton},
-    {"SBEditeur", "Editeur1", 96, 25, "", "Editeur|Ouvre l'éditeur de programm",
-     QStyle::SP_FileDialogContentsView},
-    {"SBPaP", "Paspas1", 152, 25, "", "Pas à pas|Exécuter l'instruction suivante", QStyle::SP_MediaSkipForward},
-    {"SBRun", "Executer1", 177, 25, "", "Exécuter|Exécuter le programme jusqu'à la fin", QStyle::SP_MediaPlay},
-    {"SBStop1", "SBStop1", 177, 25, "", "STOP|Quitter le mode d'exécution rapide", QStyle::SP_MediaStop},
-    {"SBDefaire", "Defaire1", 202, 25, "", "Défaire|Simulation arrière", QStyle::SP_MediaSkipBackward},
-    {"SBReset", "Reset1", 244, 41, "RESET", "|Réinitialise le programme", QStyle::SP_CustomBase},
+    {"SBNouveau", "Nouveau1", 4, 25, "", "Nouveau|Commencer un nouveau programme assembleur", Picture::New},
+    {"SBOpen", "Ouvrir1", 29, 25, "", "Ouvrir|Ouvrir un programme existant", Picture::Open},
+    {"SBSave", "Enregistrer1", 54, 25, "", "Sauver|Sauver le programme courant", Picture::Save},
+    {"SBEditeur", "Editeur1", 96, 25, "", "Editeur|Ouvre l'éditeur de programm", Picture::Editor},
+    {"SBPaP", "Paspas1", 152, 25, "", "Pas à pas|Exécuter l'instruction suivante", Picture::Step},
+    {"SBRun", "Executer1", 177, 25, "", "Exécuter|Exécuter le programme jusqu'à la fin", Picture::Run},
+    {"SBStop1", "SBStop1", 177, 25, "", "STOP|Quitter le mode d'exécution rapide", Picture::Stop},
+    {"SBDefaire", "Defaire1", 202, 25, "", "Défaire|Simulation arrière", Picture::Undo},
+    {"SBReset", "Reset1", 244, 41, "RESET", "|Réinitialise le programme", Picture::Caption},
     {"SBIRQ", "SBIRQ", 285, 41, "IRQ", "|Déclenche une interruption IRQ si le vecteur est défini",
-     QStyle::SP_CustomBase},
-    {"SBFIRQ", "SBFIRQ", 326, 41, "FIRQ", "|Déclenche une interruption FIRQ", QStyle::SP_CustomBase},
-    {"SBNMI", "SBNMI", 367, 41, "NMI", "|Déclenche une interruption NMI", QStyle::SP_CustomBase},
-    {"SBArranger", "SBArranger", 424, 25, "", "Arranger|Repositionne les fenêtres dans l'écran",
-     QStyle::SP_TitleBarNormalButton},
+     Picture::Caption},
+    {"SBFIRQ", "SBFIRQ", 326, 41, "FIRQ", "|Déclenche une interruption FIRQ", Picture::Caption},
+    {"SBNMI", "SBNMI", 367, 41, "NMI", "|Déclenche une interruption NMI", Picture::Caption},
+    {"SBArranger", "SBArranger", 424, 25, "", "Arranger|Repositionne les fenêtres dans l'écran", Picture::Arrange},
     {"SBAssembler", "Assembler1", 488, 25, "", "Assembler|Assemble le programme et créé un fichier S19",
-     QStyle::SP_DriveFDIcon},
-    {"SBImprimer", "Imprimer1", 513, 25, "", "Imprimer|Imprimer le programme courant",
-     QStyle::SP_FileDialogDetailedView},
-    {"SBQuit", "Quitter1", 0, 25, "", "Quitter|Quitter ETABLI", QStyle::SP_DialogCloseButton},
+     Picture::Assemble},
+    {"SBImprimer", "Imprimer1", 513, 25, "", "Imprimer|Imprimer le programme courant", Picture::Print},
+    {"SBQuit", "Quitter1", 0, 25, "", "Quitter|Quitter ETABLI", Picture::Quit},
 };
 constexpr int kButtonTop = 3, kButtonHeight = 25, kIconBarHeight = 32;
 
@@ -383,8 +437,8 @@ void TWinMain::createMenus() {
 void TWinMain::createToolBar(QWidget* bar) {
   for (const ButtonSpec& spec : kButtons) {
     QAction* action = act(spec.action);
-    if (spec.icon != QStyle::SP_CustomBase) {
-      action->setIcon(style()->standardIcon(spec.icon));
+    if (spec.picture != Picture::Caption) {
+      action->setIcon(picture(spec.picture, style()));
       action->setIconVisibleInMenu(false);
     }
     auto* button = new HintButton(action, spec.caption, spec.hint, bar);
@@ -445,14 +499,17 @@ void TWinMain::createStatusLine() {
     const char* design;
     int width;
   } kPanels[] = {{"Date", 60}, {"Heure", 40}, {"NomFichier", 100}, {"Modifie", 50}, {"Aide", 300}};
+  // The longest text a panel shows here; the date's length depends on the system.
+  const QString widest[] = {shortDate(), "00:00", "", "Modifié", ""};
   statusBar()->setSizeGripEnabled(false);
   for (int i = 0; i < 5; ++i) {
     panels_[i] = new QLabel(kPanels[i].design, statusBar());
     panels_[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    const int width = std::max(kPanels[i].width, panels_[i]->fontMetrics().horizontalAdvance(widest[i]) + 8);
     if (i < 4)
-      panels_[i]->setFixedWidth(kPanels[i].width);
+      panels_[i]->setFixedWidth(width);
     else
-      panels_[i]->setMinimumWidth(kPanels[i].width);
+      panels_[i]->setMinimumWidth(width);
     statusBar()->addWidget(panels_[i], i == 4 ? 1 : 0);
   }
   panels_[3]->clear();
@@ -537,7 +594,7 @@ void TWinMain::closeEvent(QCloseEvent* e) {
 }
 
 void TWinMain::Timer2Timer() {
-  const QString date = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
+  const QString date = shortDate();
   const QString time = QTime::currentTime().toString("hh:mm");
   if (panels_[0]->text() != date) panels_[0]->setText(date);
   if (panels_[1]->text() != time) panels_[1]->setText(time);

@@ -1,0 +1,45 @@
+// One run of the desktop program for a test: a machine and its main window,
+// shown, with the scripted dialogs; commands are reached as a user reaches
+// them, through the menu actions and tool-bar buttons.
+#pragma once
+
+#include <QStringList>
+
+#include <memory>
+
+#include "machine/machine.h"
+#include "support/scripted_dialogs.h"
+#include "ui/main_window.h"
+
+class QAction;
+class QToolButton;
+
+namespace etabli::test {
+
+// A small program: a loop of five turns writing RAM, END, and an IRQ
+// handler whose vector the DB lines set.
+extern const char kLoopProgram[];
+// The same with an unknown mnemonic on its second line.
+extern const char kFaultyProgram[];
+
+class MainSession {
+ public:
+  explicit MainSession(ScriptedDialogs& dialogs, const QStringList& commandLine = {});
+  ~MainSession();
+
+  QAction* action(const char* name) const;
+  QToolButton* button(const char* name) const;
+  // A click on the menu item (nothing happens when it is disabled).
+  void trigger(const char* name) const;
+  // The enabled states of the switchboard's items, one group after the
+  // other: "1100001 0000 011 00000 111" at start.
+  QString masks() const;
+  // The File menu's Open with the dialog answering `path`.
+  void open(const QString& path);
+
+  Machine m;
+  ScriptedDialogs& dialogs;
+  std::unique_ptr<TWinMain> win;
+};
+
+}  // namespace etabli::test

@@ -1,0 +1,446 @@
+// The main window driven as a user drives it: start-up, the switchboard in
+// each state, simulation commands, indicators, window commands, Arrange,
+// the settings written by "&Sauver" and restored at the next start, S19.
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QScreen>
+#include <QSpinBox>
+#include <QStatusTipEvent>
+#include <QTest>
+#include <QToolButton>
+
+#include "settings/ini_file.h"
+#include "support/main_session.h"
+#include "support/scripted_dialogs.h"
+#include "support/test_env.h"
+#include "ui/controls/led.h"
+#include "ui/editor_window.h"
+#include "ui/memory_window.h"
+#include "ui/program_window.h"
+#include "ui/register_window.h"
+#include "ui/single_instance.h"
+
+using namespace etabli;
+using namespace etabli::test;
+
+namespace {
+
+QString field(const MainSession& s, const char* name) {
+  return s.win->registerWindow()->findChild<QLineEdit*>(name)->text();
+}
+
+QString indicator(const MainSession& s, const char* name) { return s.win->findChild<QLabel*>(name)->text(); }
+
+}  // namespace
+
+class TestMainWindow : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<TestEnv> env_;
+  ScriptedDialogs dialogs_;
+  QString program_;
+
+  IniFile settings() const {
+    IniFile ini;
+    ini.load(env_->iniPath().toStdString());
+    return ini;
+  }
+  QString setting(const char* section, const char* key) const {
+    return QString::fromStdString(settings().value(section, key).value_or("(absent)"));
+  }
+
+ private slots:
+  void init() {
+    env_ = std::make_unique<TestEnv>();
+    dialogs_.clear();
+    program_ = env_->writeFile("BOUCLE.AS9", kLoopProgram);
+  }
+  void cleanup() { env_.reset(); }
+
+  void startsWithoutSettingsFile() {
+    MainSession s(dialogs_);
+    QVERIFY(!QFile::exists(env_->iniPath()));
+    QCOMPARE(s.win->windowTitle(), "ETABLI");
+    QCOMPARE(s.masks(), "1100001 0000 011 00000 111");
+    for (const char* irq : {"SBIRQ", "SBFIRQ", "SBNMI"}) QVERIFY(!s.action(irq)->isEnabled());
+    QCOMPARE(s.win->statusPanel(2), "SANSNOM1.AS9");
+    QCOMPARE(s.win->statusPanel(3), "");
+    QCOMPARE(s.win->statusPanel(1), QTime::currentTime().toString("hh:mm"));
+    auto* led = s.win->findChild<TLED*>("StatusLED");
+    QCOMPARE(led->color(), LedColor::lcRed);
+    QCOMPARE(led->toolTip(), "Indicateur d'erreurs");
+    QCOMPARE(led->statusTip(), "Aucun programme chargé");
+    QVERIFY(!s.action("OldFile")->isVisible());
+
+    // Placed across the top of the screen, the register window under it.
+    QCOMPARE(s.win->pos(), QPoint(0, 0));
+    QCOMPARE(s.win->width(), s.win->screen()->geometry().width() - 2);
+    QVERIFY(s.win->registerWindow()->isVisible());
+    QCOMPARE(s.win->registerWindow()->pos(), QPoint(1, 126));
+
+    // The default machine: 1 KB of RAM at $0000 of $00, 1 KB of ROM at $FC00 of $FF.
+    QCOMPARE(s.m.ListeRAM, std::vector<uint8_t>(1024, 0x00));
+    QCOMPARE(s.m.ROMBaseAdress, 0xFC00);
+    QCOMPARE(s.m.ListeROM, std::vector<uint8_t>(1024, 0xFF));
+    QCOMPARE(QString::fromStdString(s.m.SAVFile), env_->stateDir() + "/ETABLI.SAV");
+  }
+
+  void heightIsFixedAndWidthHasAMinimum() {
+    MainSession s(dialogs_);
+    s.win->resize(300, 400);
+    QCOMPARE(s.win->frameGeometry().height(), 126);
+    QCOMPARE(s.win->width(), 640);
+  }
+
+  void switchboardReadsEachGroupByItsRules_data() {
+    QTest::addColumn<bool>("fromEnabled");
+    QTest::addColumn<QStringList>("masks");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("X keeps every group") << true << QStringList{"XXXXXXX", "XXXX", "XXX", "XXXXX", "XXX"}
+                                         << "1111111 1111 111 11111 111";
+    QTest::newRow("other characters keep file, simulation and tools")
+        << false << QStringList{"Z0Z1ZZZ", "ZZ1Z", "Z1Z", "XXXXX", "XXX"} << "0001000 0010 010 00000 000";
+    QTest::newRow("other characters disable windows and options")
+        << true << QStringList{"XXXXXXX", "XXXX", "XXX", "0Z1X0", "Z1X"} << "1111111 1111 111 00110 011";
+    QTest::newRow("short masks keep what they do not reach")
+        << true << QStringList{"0", "", "1", "0", ""} << "0111111 1111 111 01111 111";
+    QTest::newRow("run started") << true << QStringList{"0000000", "0000", "0X1", "00000", "000"}
+                                 << "0000000 0000 011 00000 000";
+  }
+
+  void switchboardReadsEachGroupByItsRules() {
+    QFETCH(bool, fromEnabled);
+    QFETCH(QStringList, masks);
+    QFETCH(QString, expected);
+    MainSession s(dialogs_);
+    const std::string from(7, fromEnabled ? '1' : '0');
+    s.win->AccesMenu({from, from, from, from, from, ""});
+    s.action("Apropos1")->setEnabled(false);
+    s.win->AccesMenu({masks[0].toStdString(), masks[1].toStdString(), masks[2].toStdString(),
+                      masks[3].toStdString(), masks[4].toStdString(), ""});
+    QCOMPARE(s.masks(), expected);
+    QVERIFY(s.action("Apropos1")->isEnabled());
+    // Never touched: the arrange button and the interrupt buttons.
+    QVERIFY(s.action("SBArranger")->isEnabled());
+    QVERIFY(!s.action("SBIRQ")->isEnabled());
+  }
+
+  void stepRunUndoResetFollowTheStates() {
+    MainSession s(dialogs_);
+    s.open(program_);
+    QCOMPARE(dialogs_.takeTexts(), QStringList());
+    QCOMPARE(s.masks(), "1111111 1101 111 11111 111");
+    QCOMPARE(s.win->statusPanel(2), "BOUCLE.AS9");
+    auto* led = s.win->findChild<TLED*>("StatusLED");
+    QCOMPARE(led->color(), LedColor::lcGreen);
+    QCOMPARE(led->statusTip(), "Votre programme ne comporte pas d'erreurs de syntaxe");
+    QCOMPARE(indicator(s, "StatusByteNbr"), QString::number(s.m.TotalByte));
+    QVERIFY(s.m.TotalByte > 0);
+    QCOMPARE(field(s, "Lbl_Reg_PC"), "FC00");
+
+    QTest::mouseClick(s.button("SBPaP"), Qt::LeftButton);
+    QCOMPARE(s.m.Reg_A_Num, 0x05);
+    QCOMPARE(field(s, "Lbl_Reg_PC"), "FC02");
+    QCOMPARE(field(s, "Lbl_Reg_A"), "05");
+    QCOMPARE(indicator(s, "StatusCycleCount"), "2");
+    QCOMPARE(s.masks(), "1111111 1111 111 11111 111");
+
+    // Run: every file, window and option command is off, STOP replaces RUN.
+    QTest::mouseClick(s.button("SBRun"), Qt::LeftButton);
+    QVERIFY(s.m.ModeRun);
+    QCOMPARE(s.masks(), "0000000 0000 011 00000 000");
+    QVERIFY(s.button("SBStop1")->isVisible() && s.button("SBStop1")->isEnabled());
+    QVERIFY(!s.button("SBRun")->isVisible());
+    QTRY_VERIFY(s.m.EndPrg);
+    QVERIFY(!s.m.ModeRun);
+    QCOMPARE(s.masks(), "1111111 0011 111 11111 111");
+    QVERIFY(s.button("SBRun")->isVisible() && !s.button("SBStop1")->isVisible());
+    QCOMPARE(s.m.ListeRAM[0x10], 0x01);
+    QCOMPARE(indicator(s, "StatusCycleCount"), QString::number(s.m.CmptCycle));
+
+    // Undo from the end by its shortcut.
+    s.win->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(s.win.get()));
+    QTest::keyClick(s.win.get(), Qt::Key_Backspace, Qt::AltModifier);
+    QVERIFY(!s.m.EndPrg);
+    QCOMPARE(s.masks(), "1111111 1111 111 11111 111");
+
+    s.trigger("Reset1");
+    QCOMPARE(s.m.Reg_PC_Num, 0xFC00);
+    QCOMPARE(s.m.ListeRAM[0x10], 0x00);
+    QCOMPARE(indicator(s, "StatusCycleCount"), "0");
+    QCOMPARE(s.masks(), "1111111 1101 111 11111 111");
+    QCOMPARE(dialogs_.takeTexts(), QStringList());
+  }
+
+  void stopLeavesRunModeWithEverythingEnabled() {
+    MainSession s(dialogs_);
+    s.open(program_);
+    s.win->findChild<QSpinBox*>("RUNSpeedSE")->setValue(1000);  // one step a second
+    s.trigger("Executer1");
+    QTest::mouseClick(s.button("SBStop1"), Qt::LeftButton);
+    QVERIFY(!s.m.ModeRun && !s.m.EndPrg);
+    QCOMPARE(s.masks(), "1111111 1111 111 11111 111");
+    const uint16_t pc = s.m.Reg_PC_Num;
+    QTest::qWait(50);
+    QCOMPARE(s.m.Reg_PC_Num, pc);
+  }
+
+  void failedAnalysisLeavesOnlyTheProgramWindow() {
+    MainSession s(dialogs_);
+    s.open(env_->writeFile("FAUX.AS9", kFaultyProgram));
+    QVERIFY(dialogs_.takeTexts().contains("Votre programme comporte des erreurs"));
+    QCOMPARE(s.masks(), "1100001 0000 111 10000 111");
+    QCOMPARE(s.win->findChild<TLED*>("StatusLED")->color(), LedColor::lcRed);
+    QCOMPARE(s.win->findChild<TLED*>("StatusLED")->statusTip(), "Votre programme comporte des erreurs");
+    s.trigger("Programme1");
+    QVERIFY(s.win->programWindow()->isVisible());
+  }
+
+  void analysisEnablesTheInterruptsWhoseVectorIsSet() {
+    MainSession s(dialogs_);
+    s.open(program_);
+    QVERIFY(s.action("SBIRQ")->isEnabled());
+    QVERIFY(!s.action("SBFIRQ")->isEnabled());
+    QVERIFY(!s.action("SBNMI")->isEnabled());
+    QTest::mouseClick(s.button("SBIRQ"), Qt::LeftButton);
+    QCOMPARE(s.m.Reg_PC_Num, 0xFC20);
+    QCOMPARE(field(s, "Lbl_Reg_PC"), "FC20");
+  }
+
+  void cycleCounterDoubleClickResetsIt() {
+    MainSession s(dialogs_);
+    s.open(program_);
+    s.trigger("Paspas1");
+    QCOMPARE(indicator(s, "StatusCycleCount"), "2");
+    QTest::mouseDClick(s.win->findChild<QLabel*>("StatusCycleCount"), Qt::LeftButton);
+    QCOMPARE(s.m.CmptCycle, 0);
+    QCOMPARE(indicator(s, "StatusCycleCount"), "0");
+  }
+
+  void programWindowToggleRemovesTheBreakpoint() {
+    MainSession s(dialogs_);
+    s.open(program_);
+    s.trigger("Programme1");
+    QVERIFY(s.action("Programme1")->isChecked());
+    TWinPrg* prg = s.win->programWindow();
+    QCOMPARE(prg->pos(), QPoint(227, 126));
+    prg->LBox_PrgDblClick(5);  // STA $0010
+    QCOMPARE(indicator(s, "StatusBreakPoint"), "$FC02");
+    s.trigger("Programme1");
+    QVERIFY(!prg->isVisible() && !s.action("Programme1")->isChecked());
+    QCOMPARE(s.m.BreakAdress, 0);
+    QCOMPARE(indicator(s, "StatusBreakPoint"), "");
+    s.trigger("Programme1");
+    QVERIFY(prg->lineText(5).startsWith(' '));
+  }
+
+  void arrangeWrapsPastTheScreenWidth_data() {
+    QTest::addColumn<bool>("program");
+    QTest::addColumn<int>("screenWidth");
+    QTest::addColumn<QPoint>("ram");
+    QTest::addColumn<QPoint>("rom");
+    QTest::addColumn<QPoint>("editor");
+    QTest::newRow("wide screen") << true << 1280 << QPoint(389, 126) << QPoint(501, 126) << QPoint(613, 126);
+    QTest::newRow("without the program window") << false << 1280 << QPoint(225, 126) << QPoint(337, 126)
+                                                << QPoint(449, 126);
+    QTest::newRow("RAM ends past the screen") << true << 400 << QPoint(389, 126) << QPoint(0, 200)
+                                              << QPoint(112, 200);
+    QTest::newRow("ROM ends past the screen") << true << 600 << QPoint(389, 126) << QPoint(501, 126)
+                                              << QPoint(0, 300);
+  }
+
+  void arrangeWrapsPastTheScreenWidth() {
+    QFETCH(bool, program);
+    QFETCH(int, screenWidth);
+    ArrangeInput in;
+    in.program = program;
+    in.pia = in.ram = in.rom = in.editor = true;
+    in.screenWidth = screenWidth;
+    const ArrangeLayout out = arrangeWindows(in);
+    QCOMPARE(out.registers, QPoint(0, 126));
+    if (program) QCOMPARE(out.program, QPoint(225, 126));
+    QCOMPARE(out.pia, QPoint(227, 318));
+    QTEST(out.ram, "ram");
+    QTEST(out.rom, "rom");
+    QTEST(out.editor, "editor");
+  }
+
+  void arrangePlacesTheOpenWindows() {
+    MainSession s(dialogs_);
+    s.open(program_);
+    s.trigger("RAM1");
+    s.win->registerWindow()->move(300, 300);
+    s.win->ramWindow()->move(700, 400);
+    QTest::mouseClick(s.button("SBArranger"), Qt::LeftButton);
+    QCOMPARE(s.win->y(), 1);
+    QCOMPARE(s.win->registerWindow()->pos(), QPoint(0, 126));
+    QCOMPARE(s.win->ramWindow()->pos(), QPoint(225, 126));
+  }
+
+  void hintsShowTheirStatusTextInPanel4() {
+    MainSession s(dialogs_);
+    QToolButton* step = s.button("SBPaP");
+    QCOMPARE(step->toolTip(), "Pas à pas");
+    QCOMPARE(step->statusTip(), "Exécuter l'instruction suivante");
+    QCOMPARE(s.button("SBNouveau")->statusTip(), "Commencer un nouveau programme assembleur");
+    QCOMPARE(s.action("Nouveau1")->statusTip(), "Créé un nouveau fichier assembleur");
+    s.open(program_);  // enabling the shared actions keeps the buttons' own hints
+    QCOMPARE(step->toolTip(), "Pas à pas");
+    QCOMPARE(s.button("SBReset")->text(), "RESET");
+
+    QTest::mouseMove(step);
+    QTRY_COMPARE(s.win->statusPanel(4), "Exécuter l'instruction suivante");
+    s.action("Reset1")->showStatusText(s.win->menuBar());
+    QCOMPARE(s.win->statusPanel(4), "Initialise le programme");
+    // Hints of the other windows come here too.
+    QLineEdit* a = s.win->registerWindow()->findChild<QLineEdit*>("Lbl_Reg_A");
+    QStatusTipEvent tip(a->statusTip());
+    QApplication::sendEvent(a, &tip);
+    QCOMPARE(s.win->statusPanel(4), "Contenu du registre A");
+  }
+
+  void savedLayoutIsRestoredAfterRestart() {
+    {
+      MainSession s(dialogs_);
+      s.open(program_);
+      s.trigger("Programme1");
+      s.trigger("RAM1");
+      s.win->ramWindow()->move(600, 300);
+      s.win->chooseFont = [](const QFont&) { return QFont("Liberation Mono", 12); };
+      s.trigger("Police1");
+      s.trigger("Sauver1");
+      QCOMPARE(setting("POLICE", "Font"), "Liberation Mono");
+      QCOMPARE(setting("POLICE", "Taille"), "12");
+      QCOMPARE(setting("POLICE", "Couleur"), "16711680");  // the default blue, in decimal
+      QCOMPARE(setting("Bureau", "Programme"), "1");
+      QCOMPARE(setting("Bureau", "RAM"), "1");
+      QCOMPARE(setting("Bureau", "ROM"), "0");
+      QCOMPARE(setting("Bureau", "RAM_X"), "600");
+      QCOMPARE(setting("Bureau", "RAM_Y"), "300");
+      QCOMPARE(setting("Bureau", "Prg_X"), "227");
+      QCOMPARE(setting("Bureau", "ROM_X"), "(absent)");
+      s.trigger("Quitter1");
+    }
+    MainSession s(dialogs_);
+    QVERIFY(s.action("OldFile")->isVisible());
+    QCOMPARE(s.action("OldFile")->text(), program_);
+    QCOMPARE(s.win->registerWindow()->registerFont().family(), "Liberation Mono");
+    s.trigger("OldFile");
+    QCOMPARE(s.win->statusPanel(2), "BOUCLE.AS9");
+    QVERIFY(s.win->programWindow()->isVisible() && s.action("Programme1")->isChecked());
+    QVERIFY(s.win->ramWindow()->isVisible());
+    QCOMPARE(s.win->ramWindow()->pos(), QPoint(600, 300));
+    QVERIFY(!s.win->romWindow()->isVisible());
+  }
+
+  void savingKeepsThePlacesOfClosedWindows() {
+    env_->writeFile("ETABLI.INI", "; réglages\n[BUREAU]\nPrg_X=11\nPrg_Y=12\nROM_X=13\nProgramme=0\n"
+                                  "[Editeur]\nAutoIndente=0\n");
+    MainSession s(dialogs_);
+    s.open(program_);
+    s.trigger("RAM1");
+    s.trigger("Sauver1");
+    QCOMPARE(setting("Bureau", "Prg_X"), "11");
+    QCOMPARE(setting("Bureau", "Prg_Y"), "12");
+    QCOMPARE(setting("Bureau", "ROM_X"), "13");
+    QCOMPARE(setting("Bureau", "RAM_X"), "389");
+    for (const char* key : {"Programme", "ROM", "PIA"}) QCOMPARE(setting("Bureau", key), "0");
+    QCOMPARE(setting("Bureau", "Edit_X"), "(absent)");
+    QVERIFY(env_->readFile("ETABLI.INI").startsWith("; réglages\n"));
+  }
+
+  void editorPlaceIsSavedWhileItIsOpen() {
+    MainSession s(dialogs_);
+    s.open(program_);
+    s.trigger("Editeur1");
+    QVERIFY(s.win->editor());
+    s.win->editor()->setGeometry(50, 60, 300, 200);
+    s.trigger("Sauver1");
+    QCOMPARE(setting("Bureau", "Edit_X"), QString::number(s.win->editor()->x()));
+    QCOMPARE(setting("Bureau", "Edit_W"), "300");
+    QCOMPARE(setting("Bureau", "Edit_H"), "200");
+  }
+
+  void assembleWritesS19NextToTheSource() {
+    MainSession s(dialogs_);
+    s.open(program_);
+    dialogs_.fileNames.enqueue(env_->path("SORTIE.S19"));
+    QTest::mouseClick(s.button("SBAssembler"), Qt::LeftButton);
+    QCOMPARE(dialogs_.proposedNames, QStringList{env_->path("BOUCLE.S19")});
+    const QList<QByteArray> lines = env_->readFile("SORTIE.S19").split('\n');
+    QCOMPARE(lines.size(), 66);  // 64 records, the end record, and the last line end
+    QVERIFY(lines.first().startsWith("S113FC008605"));
+    QCOMPARE(lines[64], "S9030000FC\r");
+  }
+
+  void assembleReportsWhatItCannotDo() {
+    MainSession s(dialogs_);
+    // An analysed text that was never saved.
+    s.trigger("Nouveau1");
+    TEditWin* editor = s.win->editor();
+    QVERIFY(editor);
+    QTest::keyClicks(editor->textEdit(), "  ORG $FC00\r  LDA #$01\r  END\r");
+    editor->MAJSbClick();
+    QCOMPARE(s.masks(), "1111111 1101 111 11111 111");
+    s.trigger("Assembler1");
+    QCOMPARE(dialogs_.takeTexts(), QStringList{"Vous devez d'abord sauver votre programme"});
+    QCOMPARE(dialogs_.fileDialogTitles.size(), 0);
+
+    // A full disk (the typed text is not kept).
+    dialogs_.answers.enqueue(QMessageBox::No);
+    s.open(program_);
+    QCOMPARE(dialogs_.takeTexts(), QStringList{"Enregistrer les modifications de SANSNOM1.AS9?"});
+    dialogs_.fileNames.enqueue("/dev/full");
+    s.trigger("Assembler1");
+    const QStringList texts = dialogs_.takeTexts();
+    QVERIFY2(texts.size() == 1, qPrintable(texts.join(" / ")));
+    QVERIFY2(texts[0].startsWith("Le fichier /dev/full n'a pas pu être créé"), qPrintable(texts[0]));
+  }
+
+  void garbageSettingsFileReadsAsDefaults() {
+    env_->writeFile("ETABLI.INI", QByteArray("\x01\x02[RAM\nTailleRAM=zz\n[ROM]\nTailleROM=\xff\xfe\n=\n\0\0[", 40));
+    MainSession s(dialogs_);
+    QCOMPARE(s.m.ramSize(), 1024u);
+    QCOMPARE(s.m.ROMBaseAdress, 0xFC00);
+    s.open(program_);
+    QVERIFY(s.m.PrgOK && s.m.EndExiste);
+    s.trigger("RAM1");
+    s.trigger("Sauver1");
+    QCOMPARE(dialogs_.takeTexts(), QStringList());
+    QCOMPARE(setting("Bureau", "RAM"), "1");
+  }
+
+  void unwritableSettingsAreReportedInFrench() {
+    // A folder that cannot exist: its name is taken by a file.
+    qputenv("ETABLI_INI", env_->writeFile("dossier", "").append("/ETABLI.INI").toLocal8Bit());
+    MainSession s(dialogs_);
+    s.open(program_);
+    s.trigger("Sauver1");
+    s.trigger("Quitter1");
+    const QStringList texts = dialogs_.takeTexts();
+    QCOMPARE(texts.size(), 2);
+    for (const QString& text : texts)
+      QVERIFY2(text.startsWith("Les paramètres n'ont pas pu être enregistrés dans " + env_->path("dossier/")),
+               qPrintable(text));
+  }
+
+  void helpCommandsOpenTheirPages() {
+    MainSession s(dialogs_);
+    s.trigger("Jeudinstructions1");
+    QCOMPARE(dialogs_.helpTopics, QStringList{"HM_JEU"});
+  }
+
+  void secondInstanceEndsAtOnce() {
+    const QString name = "etabli-test-" + QString::number(QCoreApplication::applicationPid());
+    SingleInstance first(name);
+    QVERIFY(first.acquire());
+    SingleInstance second(name);
+    QVERIFY(!second.acquire());
+  }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "test_main_window.moc"
