@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "assembler/line_decoder.h"
@@ -71,6 +72,64 @@ size_t substitutionStart(std::string_view upper) {
   return end == std::string_view::npos ? upper.size() : end;
 }
 
+bool isWord(std::string_view text) { return !text.empty() && std::all_of(text.begin(), text.end(), isWordChar); }
+
+struct NameHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+};
+
+// Where a constant occurs in a line.
+struct Occurrence {
+  size_t constant, position;
+};
+
+// The constants defined so far, in definition order. A name made of word
+// characters is found through the words of a line rather than by searching
+// the line for every name, so that the pass stays linear in the program.
+class ConstantTable {
+ public:
+  const Constant& operator[](size_t i) const { return all_[i]; }
+
+  void add(Constant c) {
+    const size_t index = all_.size();
+    if (isWord(c.name)) byName_[c.name].push_back(index);
+    else otherNames_.push_back(index);
+    all_.push_back(std::move(c));
+  }
+
+  // The first constant, from number `from` on, that occurs in `upper` after
+  // `start`, at its first occurrence.
+  std::optional<Occurrence> next(std::string_view upper, size_t start, size_t from) const {
+    std::optional<Occurrence> best;
+    for (size_t p = start; p < upper.size();) {
+      if (!isWordChar(upper[p])) {
+        ++p;
+        continue;
+      }
+      size_t end = p;
+      while (end < upper.size() && isWordChar(upper[end])) ++end;
+      if (const auto it = byName_.find(upper.substr(p, end - p)); it != byName_.end()) {
+        const auto index = std::lower_bound(it->second.begin(), it->second.end(), from);
+        if (index != it->second.end() && (!best || *index < best->constant)) best = Occurrence{*index, p};
+      }
+      p = end;
+    }
+    for (size_t index : otherNames_) {
+      if (index < from) continue;
+      if (best && index > best->constant) break;
+      if (const size_t p = findWord(upper, all_[index].name, start); p != std::string_view::npos)
+        return Occurrence{index, p};
+    }
+    return best;
+  }
+
+ private:
+  std::vector<Constant> all_;
+  std::unordered_map<std::string, std::vector<size_t>, NameHash, std::equal_to<>> byName_;
+  std::vector<size_t> otherNames_;
+};
+
 // The line's source text and its upper case with tabs as blanks; both have
 // the same length, so a position found in one holds in the other.
 struct SourceLine {
@@ -78,11 +137,17 @@ struct SourceLine {
   std::string upper;
   explicit SourceLine(std::string& line) : text(line), upper(blanksForTabs(upperCase(line))) {}
 
-  void substitute(const Constant& c) {
-    const size_t p = findWord(upper, c.name, substitutionStart(upper));
-    if (p == std::string::npos) return;
-    text.replace(p, c.name.size(), c.value);
-    upper = blanksForTabs(upperCase(text));
+  // Each earlier constant, in definition order, replaces its first
+  // occurrence (as a whole word) in the line as the previous ones left it.
+  void substitute(const ConstantTable& constants) {
+    for (size_t from = 0;;) {
+      const std::optional<Occurrence> found = constants.next(upper, substitutionStart(upper), from);
+      if (!found) return;
+      const Constant& c = constants[found->constant];
+      text.replace(found->position, c.name.size(), c.value);
+      upper = blanksForTabs(upperCase(text));
+      from = found->constant + 1;
+    }
   }
 
   // "NAME EQU value" outside a comment.
@@ -234,11 +299,11 @@ void reportResult(Machine& m, bool explained) {
 bool TraiterEQU(Machine& m) {
   TextFile source;
   if (readTextFile(m.SAVFile, source) != ReadStatus::Ok) return initFailure(m);
-  std::vector<Constant> constants;
+  ConstantTable constants;
   for (std::string& text : source.lines) {
     SourceLine line(text);
-    for (const Constant& c : constants) line.substitute(c);
-    if (std::optional<Constant> c = line.definition()) constants.push_back(std::move(*c));
+    line.substitute(constants);
+    if (std::optional<Constant> c = line.definition()) constants.add(std::move(*c));
   }
   std::string error;
   if (!writeFileAtomic(m.TempFile, joinLines(source.lines, LineEnd::LF), error)) return initFailure(m);

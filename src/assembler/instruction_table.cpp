@@ -1,5 +1,7 @@
 #include "assembler/instruction_table.h"
 
+#include <vector>
+
 namespace etabli {
 
 namespace {
@@ -11,8 +13,28 @@ static_assert(std::size(kRows) == NbMnem);
 
 const std::array<TMnem, NbMnem> Mnem = std::to_array(kRows);
 
+namespace {
+
+// The first row of each mnemonic, grouped by initial letter in table order,
+// so that a line is compared with a few mnemonics only.
+using LetterIndex = std::array<std::vector<int>, 26>;
+
+const LetterIndex& firstRowsByLetter() {
+  static const LetterIndex index = [] {
+    LetterIndex rows;
+    for (int i = 0; i < NbMnem; ++i)
+      if (i == 0 || Mnem[size_t(i)].Instr != Mnem[size_t(i - 1)].Instr)
+        rows[size_t(Mnem[size_t(i)].Instr[0] - 'A')].push_back(i);
+    return rows;
+  }();
+  return index;
+}
+
+}  // namespace
+
 int findMnemonic(std::string_view line) {
-  for (int i = 0; i < NbMnem; ++i)
+  if (line.empty() || line[0] < 'A' || line[0] > 'Z') return -1;
+  for (int i : firstRowsByLetter()[size_t(line[0] - 'A')])
     if (line.starts_with(Mnem[size_t(i)].Instr)) return i;
   return -1;
 }

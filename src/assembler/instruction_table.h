@@ -39,7 +39,7 @@ inline constexpr int NbMnem = 309;
 // Rows are indexed from 0 here.
 extern const std::array<TMnem, NbMnem> Mnem;
 
-// The first row whose mnemonic begins `line`, or -1.
+// The first row whose mnemonic begins `line` (upper case), or -1.
 int findMnemonic(std::string_view line);
 // The row of `mode` among the rows of the mnemonic that starts at `first`,
 // or -1 when the mnemonic lacks that mode.

@@ -209,6 +209,11 @@ TEST_F(AnalysisTest, ConstantsAreReplacedAsWholeWordsInLaterLines) {
       "; CST EQU $99\n"
       "        LDX #$0000 ; X EQU $99\n"
       "        LDA #X\n"
+      "P1      EQU P2\n"
+      "P2      EQU $05\n"
+      "        LDA #P1\n"  // P1 gives P2, then P2 gives $05
+      "X+1     EQU $20\n"
+      "        LDB #X+1\n"
       "        END\n");
   TextFile copy;
   ASSERT_EQ(readTextFile(m.TempFile, copy), ReadStatus::Ok);
@@ -229,6 +234,11 @@ TEST_F(AnalysisTest, ConstantsAreReplacedAsWholeWordsInLaterLines) {
                             "; $10 EQU $99",  // replaced, yet defines nothing
                             "        LDX #$0000 ; X EQU $99",
                             "        LDA #X",
+                            "P1      EQU P2",
+                            "P2      EQU $05",
+                            "        LDA #$05",
+                            "X+1     EQU $20",
+                            "        LDB #$20",
                             "        END"}));
   ASSERT_EQ(m.ListeDB.size(), 1u);
   EXPECT_EQ(m.ListeDB[0].Adresse, 0xFFF8);
