@@ -163,7 +163,10 @@ void ChercheInstrCourante(Machine& m) {
 }
 
 void UnPas(Machine& m) {
-  if (!hasCurrentLine(m)) return;
+  if (!hasCurrentLine(m)) {  // no line was ever found at the program counter
+    m.ExecErreur = kNoLineAtPC;
+    return;
+  }
   const TInstr& line = m.ListeInstr[size_t(m.LigneCourante)];
   m.ExecErreur = 0;
   // Only the cells written by this step may be restored by its snapshot.

@@ -74,6 +74,16 @@ TEST_F(Step, ProgramCounterOnNoLineBlocksEveryStep) {
   EXPECT_EQ(m.ListeUndo.size(), 0);
 }
 
+TEST_F(Step, NoProgramGivesCodeSix) {
+  SBPaPClick(m);
+  EXPECT_EQ(ui.messages, std::vector<std::string>{ErrMsg(6)});
+  Executer1Click(m);
+  EXPECT_FALSE(m.ModeRun);
+  EXPECT_EQ(ui.messages.size(), 2u);
+  EXPECT_EQ(m.Reg_PC_Num, kOrigin);
+  EXPECT_EQ(m.ListeUndo.size(), 0);
+}
+
 TEST_F(Step, ErrorOfAStepIsShownThenCleared) {
   program(kOrigin, {{0xB6, 0x40, 0x00}, {0x4C}});  // LDA $4000 (unmapped), INCA
   startAt(kOrigin);
