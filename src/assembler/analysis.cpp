@@ -221,14 +221,15 @@ std::string GetBranchCode(Machine& m, const TInstr& rec) {
   return opcode + Hex(displacement & 0xFF, 2);
 }
 
-// The code text as the bytes the simulator reads.
+// The code text as the bytes the simulator reads. Once the branches are
+// resolved, the only text that is not a byte is the "**" of a displacement
+// out of range (an undefined label leaves the opcode alone).
 void decodeCodeText(TInstr& rec) {
   rec.nbBytes = 0;
   rec.mark = BranchMark::None;
   for (size_t i = 0; i < rec.CodeHexa.size(); i += 3) {
     const std::string_view token = std::string_view(rec.CodeHexa).substr(i, 2);
     if (token == "**") rec.mark = BranchMark::OutOfRange;
-    else if (token == "/*") rec.mark = BranchMark::Label;
     else if (token.size() == 2 && rec.nbBytes < rec.bytes.size()) rec.bytes[rec.nbBytes++] = uint8_t(hexValue(token));
   }
   rec.isEnd = rec.Instruction == "END";
