@@ -1,0 +1,346 @@
+// The file commands through the working copy, driven from the menus with the
+// editor handing text over: new, open, reopen, save, save as, the close
+// questions, quit, the reload, and files that cannot be read or written.
+#include <QFileInfo>
+#include <QLabel>
+#include <QTest>
+#include <QTextCursor>
+#include <QToolButton>
+
+#include <unistd.h>
+
+#include "settings/ini_file.h"
+#include "support/main_session.h"
+#include "support/scripted_dialogs.h"
+#include "support/test_env.h"
+#include "ui/editor_window.h"
+#include "ui/memory_window.h"
+#include "ui/program_window.h"
+
+using namespace etabli;
+using namespace etabli::test;
+
+namespace {
+
+// Types at the end of the editor's text, opening the editor first if needed.
+TEditWin* type(MainSession& s, const QString& text) {
+  if (!s.win->editor()) s.trigger("Editeur1");
+  TEditWin* editor = s.win->editor();
+  QTextCursor end = editor->textEdit()->textCursor();
+  end.movePosition(QTextCursor::End);
+  editor->textEdit()->setTextCursor(end);
+  for (const QChar c : text) {
+    if (c.unicode() < 0x80)
+      QTest::keyClick(editor->textEdit(), char(c.unicode()));
+    else
+      QTest::sendKeyEvent(QTest::Click, editor->textEdit(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+  }
+  return editor;
+}
+
+// Types and hands the text over ("Mise à jour"): the main window's mark is set.
+void typeAndUpdate(MainSession& s, const QString& text) { type(s, text)->MAJSbClick(); }
+
+const QString kAddedLine = "\r* ajout";
+
+}  // namespace
+
+class TestFileCommands : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<TestEnv> env_;
+  ScriptedDialogs dialogs_;
+  QString program_;
+
+  QByteArray workingCopy() const { return env_->readFile(env_->stateDir() + "/ETABLI.SAV"); }
+  QString previousFileSetting() const {
+    IniFile ini;
+    ini.load(env_->iniPath().toStdString());
+    return QString::fromStdString(ini.readString("ANCIEN", "F1", "(absent)"));
+  }
+
+ private slots:
+  void init() {
+    env_ = std::make_unique<TestEnv>();
+    dialogs_.clear();
+    program_ = env_->writeFile("BOUCLE.AS9", kLoopProgram);
+  }
+  void cleanup() { env_.reset(); }
+
+  void newAnsweredNoKeepsTheMarkAndEmptiesTheText() {
+    MainSession s(dialogs_);
+    s.open(program_);
+    typeAndUpdate(s, kAddedLine);
+    QCOMPARE(s.win->statusPanel(3), "Modifié");
+    dialogs_.answers.enqueue(QMessageBox::No);
+    QTest::mouseClick(s.button("SBNouveau"), Qt::LeftButton);
+    QCOMPARE(dialogs_.takeTexts(), QStringList{"Enregistrer les modifications de BOUCLE.AS9?"});
+    QCOMPARE(s.win->statusPanel(2), "SANSNOM1.AS9");
+    QCOMPARE(s.win->statusPanel(3), "Modifié");
+    QCOMPARE(workingCopy(), QByteArray());
+    QVERIFY(s.win->editor());
+    QCOMPARE(s.win->editor()->textEdit()->toPlainText(), "");
+    QCOMPARE(env_->readFile(program_), QByteArray(kLoopProgram));
+  }
+
+  void newAnsweredYesSavesFirst() {
+    MainSession s(dialogs_);
+    s.open(program_);
+    typeAndUpdate(s, kAddedLine);
+    dialogs_.answers.enqueue(QMessageBox::Yes);
+    s.trigger("Nouveau1");
+    QCOMPARE(env_->readFile(program_), QByteArray(kLoopProgram) + "* ajout\n");
+    QCOMPARE(s.win->statusPanel(2), "SANSNOM1.AS9");
+    QCOMPARE(s.win->statusPanel(3), "");
+  }
+
+  void saveOfAnUntitledTextAsksForAName() {
+    MainSession s(dialogs_);
+    s.open(program_);
+    s.trigger("Nouveau1");
+    typeAndUpdate(s, "  ORG $FC00\r  END");
+    dialogs_.clear();
+    s.trigger("Enregistrer1");  // the dialog is cancelled
+    QCOMPARE(dialogs_.fileDialogTitles, QStringList{"Enregistrer sous"});
+    QCOMPARE(s.win->statusPanel(2), "SANSNOM1.AS9");
+    QCOMPARE(s.win->statusPanel(3), "Modifié");
+
+    dialogs_.fileNames.enqueue(env_->path("NOUVEAU.AS9"));
+    QTest::mouseClick(s.button("SBSave"), Qt::LeftButton);
+    QCOMPARE(env_->readFile("NOUVEAU.AS9"), "  ORG $FC00\n  END\n");
+    QCOMPARE(s.win->statusPanel(2), "NOUVEAU.AS9");
+    QCOMPARE(s.win->statusPanel(3), "");
+    QCOMPARE(QString::fromStdString(s.m.NomFichierASM), env_->path("NOUVEAU.AS9"));
+  }
+
+  void openClosesTheListWindowsAndRestoresTheRecordedOnes() {
+    env_->writeFile("ETABLI.INI", "[Bureau]\nProgramme=1\nRAM=0\nROM=2\n");
+    MainSession s(dialogs_);
+    s.open(program_);
+    QVERIFY(s.win->programWindow()->isVisible() && s.action("Programme1")->isChecked());
+    s.trigger("RAM1");
+    s.trigger("ROM1");
+    s.open(env_->writeFile("AUTRE.AS9", "  ORG $FC00\n  NOP\n  END\n"));
+    QVERIFY(!s.win->ramWindow()->isVisible() && !s.action("RAM1")->isChecked());
+    QVERIFY(!s.win->romWindow()->isVisible() && !s.action("ROM1")->isChecked());
+    QVERIFY(s.win->programWindow()->isVisible());
+    QCOMPARE(s.win->programWindow()->lineCount(), 3);
+    QCOMPARE(s.win->statusPanel(2), "AUTRE.AS9");
+  }
+
+  void reopenLoadsThePreviousFileWhateverTheWorkingCopyHeld() {
+    env_->writeFile("ETABLI.INI", ("[ANCIEN]\nF1=" + program_ + "\n").toUtf8());
+    env_->writeFile(env_->stateDir() + "/ETABLI.SAV", "  texte d'une autre session\n");
+    MainSession s(dialogs_);
+    QCOMPARE(s.action("OldFile")->text(), program_);
+    s.trigger("OldFile");
+    QCOMPARE(workingCopy(), QByteArray(kLoopProgram));
+    QCOMPARE(s.win->statusPanel(2), "BOUCLE.AS9");
+    QVERIFY(s.m.PrgOK && s.m.EndExiste);
+    s.trigger("Editeur1");
+    QCOMPARE(s.win->editor()->textEdit()->toPlainText() + "\n", QString(kLoopProgram));
+  }
+
+  void reopenOfAVanishedFileChangesNothing() {
+    const QString vanished = env_->path("DISPARU.AS9");
+    env_->writeFile("ETABLI.INI", ("[ANCIEN]\nF1=" + vanished + "\n").toUtf8());
+    MainSession s(dialogs_);
+    s.open(program_);
+    s.trigger("Programme1");
+    typeAndUpdate(s, kAddedLine);
+    const QByteArray text = workingCopy();
+    const size_t lines = s.m.ListeInstr.size();
+
+    s.trigger("OldFile");
+    QCOMPARE(dialogs_.takeTexts(), QStringList{"Le fichier n'est plus accessible. Procédure arrêtée"});
+    QCOMPARE(QString::fromStdString(s.m.NomFichierASM), program_);
+    QCOMPARE(s.win->statusPanel(2), "BOUCLE.AS9");
+    QCOMPARE(s.win->statusPanel(3), "Modifié");
+    QVERIFY(s.win->programWindow()->isVisible());
+    QVERIFY(s.win->editor());
+    QCOMPARE(workingCopy(), text);
+    QCOMPARE(s.m.ListeInstr.size(), lines);
+
+    // A later save goes to the current file, never to the vanished one.
+    s.trigger("Enregistrer1");
+    QVERIFY(!QFile::exists(vanished));
+    QCOMPARE(env_->readFile(program_), text);
+  }
+
+  void commandLinePathWithBlanksIsRebuilt() {
+    env_->writeFile("ETABLI.INI", "[BUREAU]\nProgramme=1\n");
+    const QString path = env_->writeFile("mon programme.as9", kLoopProgram);
+    // A path with blanks that was not quoted, relative to the current folder.
+    QDir::setCurrent(env_->dir());
+    MainSession s(dialogs_, {"mon", "programme.as9"});
+    QCOMPARE(dialogs_.takeTexts(), QStringList());
+    QCOMPARE(QString::fromStdString(s.m.NomFichierASM), path);
+    QCOMPARE(s.win->statusPanel(2), "mon programme.as9");
+    QVERIFY(s.m.PrgOK && s.m.EndExiste);
+    QVERIFY(s.win->programWindow()->isVisible());
+  }
+
+  void quitRecordsOnlyANamedFile() {
+    env_->writeFile("ETABLI.INI", "[ANCIEN]\nF1=/ancien/fichier.as9\n");
+    {
+      MainSession s(dialogs_);
+      QTest::mouseClick(s.button("SBQuit"), Qt::LeftButton);
+      QVERIFY(!s.win->isVisible());
+      QCOMPARE(previousFileSetting(), "/ancien/fichier.as9");
+    }
+    MainSession s(dialogs_);
+    s.open(program_);
+    s.win->close();  // the title-bar button records nothing
+    QCOMPARE(previousFileSetting(), "/ancien/fichier.as9");
+    s.win->show();
+    s.trigger("Quitter1");
+    QCOMPARE(previousFileSetting(), program_);
+  }
+
+  void closingAsksAboutTheEditorTextFirst() {
+    MainSession s(dialogs_);
+    s.open(program_);
+    type(s, kAddedLine);
+    const QString editorQuestion = "Faut-il prendre en compte les modifications de BOUCLE.AS9";
+
+    dialogs_.answers.enqueue(QMessageBox::Cancel);
+    s.win->close();
+    QCOMPARE(dialogs_.takeTexts(), QStringList{editorQuestion});
+    QVERIFY(s.win->isVisible() && s.win->editor());
+    QVERIFY(s.win->editor()->textEdit()->toPlainText().endsWith("* ajout"));
+
+    // Yes hands the text over, then the main window asks about saving it.
+    dialogs_.answers << QMessageBox::Yes << QMessageBox::Cancel;
+    s.win->close();
+    QCOMPARE(dialogs_.takeTexts(),
+             (QStringList{editorQuestion, "Enregistrer les modifications de BOUCLE.AS9?"}));
+    QVERIFY(s.win->isVisible());
+    QCOMPARE(s.win->statusPanel(3), "Modifié");
+
+    dialogs_.answers << QMessageBox::Yes;
+    s.win->close();
+    QVERIFY(!s.win->isVisible());
+    QCOMPARE(env_->readFile(program_), QByteArray(kLoopProgram) + "* ajout\n");
+  }
+
+  void yesOnAnUntitledTextThenCancelledNameKeepsTheApplicationOpen() {
+    MainSession s(dialogs_);
+    s.open(program_);
+    s.trigger("Nouveau1");
+    typeAndUpdate(s, "  END");
+    dialogs_.answers << QMessageBox::Yes;
+    s.win->close();  // the save-as dialog is cancelled
+    QCOMPARE(dialogs_.takeTexts(), QStringList{"Enregistrer les modifications de SANSNOM1.AS9?"});
+    QCOMPARE(dialogs_.fileDialogTitles.last(), "Enregistrer sous");
+    QVERIFY(s.win->isVisible());
+    QCOMPARE(s.win->statusPanel(3), "Modifié");
+  }
+
+  void unreadableFilesAreRefusedAndNothingIsLost_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("binary file") << "IMAGE.AS9" << QByteArray("\x7f" "ELF\0\0\x01", 7)
+                                 << "Le fichier %1 n'est pas un fichier texte : il ne peut pas être ouvert.";
+    QTest::newRow("vanished file") << "PARTI.AS9" << QByteArray() << "Le fichier %1 est introuvable.";
+    QTest::newRow("folder") << "DOSSIER.AS9" << QByteArray() << "Le fichier %1 ne peut pas être lu.";
+  }
+
+  void unreadableFilesAreRefusedAndNothingIsLost() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, message);
+    const QString path = env_->path(name);
+    if (!content.isEmpty()) env_->writeFile(name, content);
+    if (name == "DOSSIER.AS9") QDir(env_->dir()).mkdir(name);
+
+    MainSession s(dialogs_);
+    s.open(program_);
+    typeAndUpdate(s, kAddedLine);
+    type(s, "\r* pas encore transmis");
+    const QByteArray text = workingCopy();
+    s.open(path);
+    QCOMPARE(dialogs_.takeTexts(), QStringList{message.arg(path)});
+    QCOMPARE(s.win->statusPanel(2), "BOUCLE.AS9");
+    QCOMPARE(s.win->statusPanel(3), "Modifié");
+    QCOMPARE(workingCopy(), text);
+    QVERIFY(s.win->editor()->textEdit()->toPlainText().endsWith("* pas encore transmis"));
+  }
+
+  void failedSavesLeaveTheFileIntact_data() {
+    QTest::addColumn<QString>("target");
+    QTest::newRow("full disk") << "/dev/full";
+    QTest::newRow("folder that cannot exist") << "FICHIER/COPIE.AS9";
+    QTest::newRow("folder without write permission") << "PROTEGE/COPIE.AS9";
+  }
+
+  void failedSavesLeaveTheFileIntact() {
+    QFETCH(QString, target);
+    if (target.startsWith("FICHIER/")) env_->writeFile("FICHIER", "");
+    if (target.startsWith("PROTEGE/")) {
+      if (geteuid() == 0) QSKIP("permissions do not bind the superuser");
+      QDir(env_->dir()).mkdir("PROTEGE");
+      QFile::setPermissions(env_->path("PROTEGE"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    }
+    const QString path = target.startsWith('/') ? target : env_->path(target);
+
+    MainSession s(dialogs_);
+    s.open(program_);
+    typeAndUpdate(s, kAddedLine);
+    dialogs_.fileNames.enqueue(path);
+    s.trigger("Enregistrersous1");
+    const QStringList texts = dialogs_.takeTexts();
+    QCOMPARE(texts.size(), 1);
+    QVERIFY2(texts[0].startsWith(QString("Le fichier %1 n'a pas pu être enregistré :").arg(path)),
+             qPrintable(texts[0]));
+    QVERIFY(texts[0].endsWith("Le fichier sur le disque n'a pas été modifié."));
+    QCOMPARE(s.win->statusPanel(2), "BOUCLE.AS9");
+    QCOMPARE(s.win->statusPanel(3), "Modifié");
+    QCOMPARE(env_->readFile(program_), QByteArray(kLoopProgram));
+    if (!target.startsWith('/')) QVERIFY(!QFileInfo::exists(path));
+  }
+
+  void corruptedWorkingCopyIsNotSaved() {
+    MainSession s(dialogs_);
+    s.open(program_);
+    typeAndUpdate(s, kAddedLine);
+    env_->writeFile(env_->stateDir() + "/ETABLI.SAV", QByteArray("  END\0\0", 7));
+    s.trigger("Enregistrer1");
+    QCOMPARE(dialogs_.takeTexts(),
+             QStringList{"Le fichier temporaire ETABLI.SAV ne peut pas être lu : rien n'a été enregistré."});
+    QCOMPARE(env_->readFile(program_), QByteArray(kLoopProgram));
+    QCOMPARE(s.win->statusPanel(3), "Modifié");
+  }
+
+  void savingKeepsTheEncodingAndLineEnds() {
+    // Windows-1252 with CR LF, as written on Windows: "é" is the byte $E9.
+    const QString path = env_->writeFile("ANCIEN.AS9", "* programme \xe9" "crit sous Windows\r\n  ORG $FC00\r\n  END\r\n");
+    MainSession s(dialogs_);
+    s.open(path);
+    QVERIFY(s.m.PrgOK && s.m.EndExiste);
+    typeAndUpdate(s, QString::fromUtf8("\r* ça marche"));
+    s.trigger("Enregistrer1");
+    QCOMPARE(env_->readFile(path),
+             QByteArray("* programme \xe9" "crit sous Windows\r\n  ORG $FC00\r\n  END\r\n* \xe7" "a marche\r\n"));
+    // The working copy itself is UTF-8 with LF.
+    QVERIFY(workingCopy().startsWith(QString::fromUtf8("* programme écrit").toUtf8()));
+  }
+
+  void reloadKeepsTheOpenWindowsWithNewContents() {
+    MainSession s(dialogs_);
+    s.open(program_);
+    s.trigger("Programme1");
+    s.trigger("RAM1");
+    s.trigger("Paspas1");
+    s.trigger("Paspas1");  // STA $0010 writes 05
+    QVERIFY(s.win->ramWindow()->lineText(0x10).contains("05"));
+    typeAndUpdate(s, "\r* une ligne de plus");  // the reload of the editor's update
+    QVERIFY(s.win->programWindow()->isVisible() && s.win->ramWindow()->isVisible());
+    QCOMPARE(s.win->programWindow()->lineCount(), int(s.m.ListeInstr.size()));
+    QVERIFY(s.win->ramWindow()->lineText(0x10).contains("00"));
+    QCOMPARE(s.m.Reg_PC_Num, 0xFC00);
+  }
+};
+
+QTEST_MAIN(TestFileCommands)
+#include "test_file_commands.moc"
