@@ -28,7 +28,7 @@ namespace {
 
 enum class Field { Ini, S19, MaxSteps, Ram, Trace };
 
-struct OptionSpec {
+struct OptionRule {
   std::string_view name;
   Field field;
   bool takesValue;
@@ -36,7 +36,7 @@ struct OptionSpec {
   const char* valueHint;           // what the value must be, for the error
 };
 
-constexpr OptionSpec kOptions[] = {
+constexpr OptionRule kOptions[] = {
     {"--ini", Field::Ini, true, std::nullopt, "un nom de fichier"},
     {"--s19", Field::S19, true, Command::Asm, "un nom de fichier"},
     {"--max-steps", Field::MaxSteps, true, Command::Run, "un nombre entier positif ou nul"},
@@ -44,9 +44,9 @@ constexpr OptionSpec kOptions[] = {
     {"--trace", Field::Trace, false, Command::Run, nullptr},
 };
 
-const OptionSpec* findOption(std::string_view name) {
-  for (const OptionSpec& spec : kOptions)
-    if (spec.name == name) return &spec;
+const OptionRule* findOption(std::string_view name) {
+  for (const OptionRule& rule : kOptions)
+    if (rule.name == name) return &rule;
   return nullptr;
 }
 
@@ -61,8 +61,8 @@ std::optional<uint64_t> parseCount(std::string_view text) {
 bool isHelp(std::string_view arg) { return arg == "-h" || arg == "--help"; }
 
 // Stores an option's value; false (with `error`) when the value is invalid.
-bool apply(Options& o, const OptionSpec& spec, std::string_view value, std::string& error) {
-  switch (spec.field) {
+bool apply(Options& o, const OptionRule& rule, std::string_view value, std::string& error) {
+  switch (rule.field) {
     case Field::Ini: o.iniPath = value; break;
     case Field::S19: o.s19Path = value; break;
     case Field::Ram: o.dumpRam = true; break;
@@ -71,7 +71,7 @@ bool apply(Options& o, const OptionSpec& spec, std::string_view value, std::stri
       if (const auto n = parseCount(value)) {
         o.maxSteps = *n;
       } else {
-        error = "l'option --max-steps attend " + std::string(spec.valueHint) + ", pas " + guillemets(value) + ".";
+        error = "l'option --max-steps attend " + std::string(rule.valueHint) + ", pas " + guillemets(value) + ".";
         return false;
       }
       break;
@@ -109,24 +109,24 @@ std::optional<Options> parseArguments(const std::vector<std::string>& args, std:
       o.command = Command::Help;
       return o;
     } else if (looksLikeOption) {
-      const OptionSpec* spec = findOption(arg);
-      if (!spec) {
+      const OptionRule* rule = findOption(arg);
+      if (!rule) {
         error = "option inconnue " + guillemets(arg) + ".";
         return std::nullopt;
       }
-      if (spec->onlyFor && *spec->onlyFor != o.command) {
-        error = "l'option " + arg + " ne s'applique qu'à la commande " + commandName(*spec->onlyFor) + ".";
+      if (rule->onlyFor && *rule->onlyFor != o.command) {
+        error = "l'option " + arg + " ne s'applique qu'à la commande " + commandName(*rule->onlyFor) + ".";
         return std::nullopt;
       }
       std::string_view value;
-      if (spec->takesValue) {
+      if (rule->takesValue) {
         if (i + 1 >= args.size()) {
-          error = "l'option " + arg + " attend " + spec->valueHint + ".";
+          error = "l'option " + arg + " attend " + rule->valueHint + ".";
           return std::nullopt;
         }
         value = args[++i];
       }
-      if (!apply(o, *spec, value, error)) return std::nullopt;
+      if (!apply(o, *rule, value, error)) return std::nullopt;
     } else if (o.source.empty()) {
       o.source = arg;
     } else {
