@@ -82,14 +82,14 @@ class UndoHistory {
   void clear() { first_ = count_ = 0; }
   int size() const { return count_; }
   // Appends, dropping the oldest snapshot when full.
-  void push(const TUndo& u) {
-    if (count_ == kCapacity) {
-      items_[first_] = u;
-      first_ = (first_ + 1) % kCapacity;
-    } else {
-      items_[(first_ + count_) % kCapacity] = u;
-      ++count_;
-    }
+  void push(const TUndo& u) { append() = u; }
+  // Appends a snapshot for the caller to fill in place (the step records
+  // into it without copying), dropping the oldest when full.
+  TUndo& append() {
+    if (count_ < kCapacity) return items_[(first_ + count_++) % kCapacity];
+    TUndo& slot = items_[first_];
+    first_ = (first_ + 1) % kCapacity;
+    return slot;
   }
   // Removes and returns the newest snapshot; the caller checks size() first.
   TUndo pop() { --count_; return items_[(first_ + count_) % kCapacity]; }

@@ -127,11 +127,11 @@ void ICLR(Machine& m, const Op& op);
 // LEAX LEAY LEAS LEAU (indexed.cpp).
 void iLEA(Machine& m, const Op& op);
 
-// Reverse-execution recording around a step (undo.cpp): the state before
-// the instruction, then the history entry once it has run, with the RAM
-// cells it overwrote when `wroteMemory`.
-TUndo snapshotBefore(const Machine& m);
-void recordSnapshot(Machine& m, TUndo& snapshot, bool wroteMemory);
+// Reverse-execution recording around a step (undo.cpp): the first point
+// appends the state before the instruction to the history; the second adds
+// the RAM cells the instruction overwrote when `wroteMemory`.
+TUndo& recordStateBefore(Machine& m);
+void recordWrittenCells(const Machine& m, TUndo& snapshot, bool wroteMemory);
 // Whether an opcode (for pages 2 and 3, the byte after the prefix) belongs to
 // the instructions whose snapshot keeps the RAM cells they wrote.
 bool writesMemory(uint8_t code);

@@ -171,7 +171,7 @@ void UnPas(Machine& m) {
   m.ExecErreur = 0;
   // Only the cells written by this step may be restored by its snapshot.
   m.memo = MemoWindow{};
-  TUndo snapshot = snapshotBefore(m);
+  TUndo& snapshot = recordStateBefore(m);
 
   const uint8_t first = line.bytes[0];
   const bool prefixed = first == kPage2 || first == kPage3;
@@ -197,7 +197,7 @@ void UnPas(Machine& m) {
 
   countCycles(m, cycles);
   if (!m.ModeRun) m.ui().accesMenu(kAfterStep);
-  recordSnapshot(m, snapshot, wroteMemory);
+  recordWrittenCells(m, snapshot, wroteMemory);
 }
 
 void SBPaPClick(Machine& m) {

@@ -47,8 +47,8 @@ void restoreRam(Machine& m, const MemoWindow& cells) {
 
 bool writesMemory(uint8_t code) { return kWritesMemory[code]; }
 
-TUndo snapshotBefore(const Machine& m) {
-  TUndo u;
+TUndo& recordStateBefore(Machine& m) {
+  TUndo& u = m.ListeUndo.append();
   u.PC = m.Reg_PC_Num, u.S = m.Reg_S_Num, u.U = m.Reg_U_Num, u.X = m.Reg_X_Num, u.Y = m.Reg_Y_Num;
   u.A = m.Reg_A_Num, u.B = m.Reg_B_Num, u.DP = m.Reg_DP_Num, u.CC = m.Reg_CC_Num;
   u.cycle = m.CmptCycle;
@@ -58,9 +58,9 @@ TUndo snapshotBefore(const Machine& m) {
   return u;
 }
 
-void recordSnapshot(Machine& m, TUndo& snapshot, bool wroteMemory) {
-  if (wroteMemory) snapshot.RAM = m.memo;
-  m.ListeUndo.push(snapshot);
+void recordWrittenCells(const Machine& m, TUndo& snapshot, bool wroteMemory) {
+  static const MemoWindow kNoCells{};
+  snapshot.RAM = wroteMemory ? m.memo : kNoCells;
 }
 
 void InitListeUndo(Machine& m) { m.ListeUndo.clear(); }
