@@ -5,12 +5,6 @@
 
 namespace etabli {
 
-namespace {
-
-uint16_t word(const uint8_t* bytes) { return uint16_t(bytes[0] << 8 | bytes[1]); }
-
-}  // namespace
-
 AddrMode modeOf(uint8_t code) {
   // $8x..$Fx: bits 5 and 4 pick immediate, direct, indexed or extended.
   static constexpr AddrMode kRegisterRows[4] = {AddrMode::Immediate, AddrMode::Direct, AddrMode::Indexed,
@@ -29,7 +23,7 @@ uint16_t effectiveAddress(Machine& m, const Op& op, AddrMode mode) {
   switch (mode) {
     case AddrMode::Direct: return uint16_t(m.Reg_DP_Num << 8 | op.operand[0]);
     case AddrMode::Indexed: return RendAdresseIdx(m, op);
-    case AddrMode::Extended: return word(op.operand);
+    case AddrMode::Extended: return codeWord(op.operand);
     case AddrMode::Inherent:
     case AddrMode::Immediate: break;
   }
@@ -44,10 +38,13 @@ uint8_t readOperand8(Machine& m, const Op& op) {
 
 uint16_t readOperand16(Machine& m, const Op& op) {
   const AddrMode mode = modeOf(op.code);
-  if (mode == AddrMode::Immediate) return word(op.operand);
-  const uint16_t ea = effectiveAddress(m, op, mode);
-  const uint8_t high = ContenuMem(m, ea);
-  return uint16_t(high << 8 | ContenuMem(m, uint16_t(ea + 1)));
+  if (mode == AddrMode::Immediate) return codeWord(op.operand);
+  return readWord(m, effectiveAddress(m, op, mode));
+}
+
+uint16_t readWord(Machine& m, uint16_t address) {
+  const uint8_t high = ContenuMem(m, address);
+  return uint16_t(high << 8 | ContenuMem(m, uint16_t(address + 1)));
 }
 
 }  // namespace etabli

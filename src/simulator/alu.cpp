@@ -10,9 +10,6 @@ namespace {
 
 bool carry(const Machine& m) { return (m.Reg_CC_Num & CC_C) != 0; }
 
-// Bit 6 of the opcode: rows $8x..$Bx work on A, $Cx..$Fx on B.
-uint8_t& accumulator(Machine& m, const Op& op) { return op.code & 0x40 ? m.Reg_B_Num : m.Reg_A_Num; }
-
 uint8_t add8(Machine& m, uint8_t a, uint8_t b, bool carryIn) {
   const uint32_t r = uint32_t(a) + b + carryIn;
   setFlags(m, CC_HNZVC, arithFlags<8>(a, b, r));

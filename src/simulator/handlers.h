@@ -30,6 +30,12 @@ uint16_t RendAdresseIdx(Machine& m, const Op& op);
 // 8- and 16-bit operands (immediate or in memory) through ContenuMem.
 uint8_t readOperand8(Machine& m, const Op& op);
 uint16_t readOperand16(Machine& m, const Op& op);
+// The 16-bit value at an address (high byte first) through ContenuMem.
+uint16_t readWord(Machine& m, uint16_t address);
+// The 16-bit value of two code bytes, high byte first.
+inline uint16_t codeWord(const uint8_t* bytes) { return uint16_t(bytes[0] << 8 | bytes[1]); }
+// Bit 6 of the opcode: rows $8x..$Bx work on A, $Cx..$Fx on B.
+inline uint8_t& accumulator(Machine& m, const Op& op) { return op.code & 0x40 ? m.Reg_B_Num : m.Reg_A_Num; }
 
 // Stacks (stack.cpp): a push decrements then writes, a pull reads then
 // increments; 16-bit values go low byte first so that they lie high byte

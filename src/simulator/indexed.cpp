@@ -1,5 +1,4 @@
 // The indexed post-byte at run time, and LEA.
-#include "machine/memory.h"
 #include "simulator/handlers.h"
 
 namespace etabli {
@@ -18,13 +17,6 @@ uint16_t& indexRegister(Machine& m, uint8_t post) {
   return m.Reg_S_Num;
 }
 
-uint16_t word(const uint8_t* bytes) { return uint16_t(bytes[0] << 8 | bytes[1]); }
-
-uint16_t pointerAt(Machine& m, uint16_t address) {
-  const uint8_t high = ContenuMem(m, address);
-  return uint16_t(high << 8 | ContenuMem(m, uint16_t(address + 1)));
-}
-
 // The address before any indirection; auto-increment and auto-decrement
 // change the register here, so the instruction sees it changed.
 uint16_t directIndexedAddress(Machine& m, const Op& op) {
@@ -34,18 +26,18 @@ uint16_t directIndexedAddress(Machine& m, const Op& op) {
   if (!(post & 0x80)) return uint16_t(r + (int8_t(uint8_t(post << 3)) >> 3));
   const uint16_t next = uint16_t(m.Reg_PC_Num + op.size);  // program-counter-relative base
   switch (post & 0x0F) {
-    case 0x0: r = uint16_t(r + 1); return uint16_t(r - 1);  // ,R+
-    case 0x1: r = uint16_t(r + 2); return uint16_t(r - 2);  // ,R++
-    case 0x2: return r = uint16_t(r - 1);                    // ,-R
-    case 0x3: return r = uint16_t(r - 2);                    // ,--R
-    case 0x5: return uint16_t(r + int8_t(m.Reg_B_Num));      // B,R
-    case 0x6: return uint16_t(r + int8_t(m.Reg_A_Num));      // A,R
-    case 0x8: return uint16_t(r + int8_t(op.operand[1]));    // n,R 8-bit
-    case 0x9: return uint16_t(r + word(op.operand + 1));     // n,R 16-bit
-    case 0xB: return uint16_t(r + m.regD());                 // D,R
-    case 0xC: return uint16_t(next + int8_t(op.operand[1])); // n,PCR 8-bit
-    case 0xD: return uint16_t(next + word(op.operand + 1));  // n,PCR 16-bit
-    case 0xF: return word(op.operand + 1);                   // [n]
+    case 0x0: r = uint16_t(r + 1); return uint16_t(r - 1);       // ,R+
+    case 0x1: r = uint16_t(r + 2); return uint16_t(r - 2);       // ,R++
+    case 0x2: return r = uint16_t(r - 1);                        // ,-R
+    case 0x3: return r = uint16_t(r - 2);                        // ,--R
+    case 0x5: return uint16_t(r + int8_t(m.Reg_B_Num));          // B,R
+    case 0x6: return uint16_t(r + int8_t(m.Reg_A_Num));          // A,R
+    case 0x8: return uint16_t(r + int8_t(op.operand[1]));        // n,R 8-bit
+    case 0x9: return uint16_t(r + codeWord(op.operand + 1));     // n,R 16-bit
+    case 0xB: return uint16_t(r + m.regD());                     // D,R
+    case 0xC: return uint16_t(next + int8_t(op.operand[1]));     // n,PCR 8-bit
+    case 0xD: return uint16_t(next + codeWord(op.operand + 1));  // n,PCR 16-bit
+    case 0xF: return codeWord(op.operand + 1);                   // [n]
     default: return r;  // ,R, and the codes the MC6809 leaves undefined
   }
 }
@@ -54,7 +46,7 @@ uint16_t directIndexedAddress(Machine& m, const Op& op) {
 
 uint16_t RendAdresseIdx(Machine& m, const Op& op) {
   const uint16_t address = directIndexedAddress(m, op);
-  return op.operand[0] & 0x80 && op.operand[0] & kIndirect ? pointerAt(m, address) : address;
+  return op.operand[0] & 0x80 && op.operand[0] & kIndirect ? readWord(m, address) : address;
 }
 
 // 0x30 LEAX, 0x31 LEAY, 0x32 LEAS, 0x33 LEAU. The register change of the

@@ -9,8 +9,6 @@ namespace etabli {
 
 namespace {
 
-uint8_t& accumulator(Machine& m, const Op& op) { return op.code & 0x40 ? m.Reg_B_Num : m.Reg_A_Num; }
-
 void store16(Machine& m, uint16_t ea, uint16_t value) {
   PlaceRAM(m, ea, uint8_t(value >> 8), true);
   PlaceRAM(m, uint16_t(ea + 1), uint8_t(value), false);
