@@ -81,8 +81,6 @@ class UndoHistory {
   static constexpr int kCapacity = 10;
   void clear() { first_ = count_ = 0; }
   int size() const { return count_; }
-  // Appends, dropping the oldest snapshot when full.
-  void push(const TUndo& u) { append() = u; }
   // Appends a snapshot for the caller to fill in place (the step records
   // into it without copying), dropping the oldest when full.
   TUndo& append() {
