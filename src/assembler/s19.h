@@ -11,7 +11,7 @@ namespace etabli {
 // bytes, then the end record S9030000FC; each line ends with CR LF.
 std::string s19Text(const Machine& m);
 // Writes s19Text to `path` through a temporary file: a failure leaves no
-// half-written file and puts the system's reason in `error`.
+// half-written file and puts the reason, in French, in `error`.
 bool writeS19(const Machine& m, const std::string& path, std::string& error);
 // The name proposed for a source's S19 file: its file name, folder
 // removed, with the extension S19 (PROG.AS9 gives PROG.S19).

@@ -152,6 +152,35 @@ ReadStatus readTextFile(const std::string& path, TextFile& out) {
 
 namespace {
 
+struct ErrorText {
+  int code;
+  const char* text;
+};
+
+// Why a write failed, in French: the reasons a user can act upon.
+constexpr ErrorText kReasons[] = {
+    {ENOENT, "fichier ou dossier introuvable"},
+    {EACCES, "permission refusée"},
+    {EPERM, "opération non permise"},
+    {ENOSPC, "plus de place sur le disque"},
+    {EDQUOT, "quota de disque dépassé"},
+    {EROFS, "disque en lecture seule"},
+    {EISDIR, "c'est un dossier"},
+    {ENOTDIR, "un élément du chemin n'est pas un dossier"},
+    {ENAMETOOLONG, "nom de fichier trop long"},
+    {EFBIG, "fichier trop gros"},
+    {EIO, "erreur d'entrée-sortie"},
+    {EBUSY, "fichier occupé"},
+    {EMFILE, "trop de fichiers ouverts"},
+    {ENFILE, "trop de fichiers ouverts"},
+};
+
+std::string frenchReason(int code) {
+  for (const ErrorText& reason : kReasons)
+    if (reason.code == code) return reason.text;
+  return "erreur système " + std::to_string(code) + " (" + std::strerror(code) + ")";
+}
+
 bool writeAll(int fd, std::string_view bytes) {
   size_t done = 0;
   while (done < bytes.size()) {
@@ -170,10 +199,10 @@ bool writeAll(int fd, std::string_view bytes) {
 bool writeInPlace(const std::string& path, std::string_view bytes, std::string& error) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC);
   bool ok = fd >= 0 && writeAll(fd, bytes);
-  if (!ok) error = std::strerror(errno);
+  if (!ok) error = frenchReason(errno);
   if (fd >= 0 && ::close(fd) != 0 && ok) {
     ok = false;
-    error = std::strerror(errno);
+    error = frenchReason(errno);
   }
   return ok;
 }
@@ -186,15 +215,15 @@ bool writeFileAtomic(const std::string& path, std::string_view bytes, std::strin
   std::string temp = path + ".XXXXXX";
   const int fd = mkstemp(temp.data());
   if (fd < 0) {
-    error = std::strerror(errno);
+    error = frenchReason(errno);
     return false;
   }
   bool ok = writeAll(fd, bytes);
   if (ok && ::fsync(fd) != 0) ok = false;
-  if (!ok) error = std::strerror(errno);
+  if (!ok) error = frenchReason(errno);
   if (::close(fd) != 0 && ok) {
     ok = false;
-    error = std::strerror(errno);
+    error = frenchReason(errno);
   }
   // Keep the permissions an existing target had; a new file gets the usual ones.
   if (ok) {
@@ -210,7 +239,7 @@ bool writeFileAtomic(const std::string& path, std::string_view bytes, std::strin
   }
   if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
     ok = false;
-    error = std::strerror(errno);
+    error = frenchReason(errno);
   }
   if (!ok) std::remove(temp.c_str());
   return ok;

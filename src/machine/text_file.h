@@ -36,7 +36,7 @@ bool isValidUtf8(std::string_view bytes);
 
 // Writes `bytes` to a temporary file in the target's folder and renames it
 // over the target. On failure the target is untouched, no temporary file
-// remains, and `error` holds the system's reason.
+// remains, and `error` holds the reason, in French.
 bool writeFileAtomic(const std::string& path, std::string_view bytes, std::string& error);
 // Encodes and writes a text file the same way.
 bool writeTextFile(const std::string& path, const TextFile& file, std::string& error);

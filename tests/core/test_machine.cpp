@@ -165,8 +165,9 @@ TEST_F(TextFiles, RefusalsAndFailures) {
   EXPECT_EQ(readTextFile((dir / "absent").string(), f), ReadStatus::Missing);
   std::string error;
   EXPECT_FALSE(writeFileAtomic((dir / "no" / "such" / "folder.txt").string(), "x", error));
-  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(error, "fichier ou dossier introuvable");
   EXPECT_FALSE(writeFileAtomic("/dev/full", "x", error));
+  EXPECT_EQ(error, "plus de place sur le disque");
   const std::string kept = write("kept.as9", "original\n");
   std::filesystem::permissions(dir, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   if (::geteuid() != 0) {  // root writes anywhere
