@@ -1,5 +1,7 @@
 #include "ui/asm_highlighter.h"
 
+#include <algorithm>
+
 namespace etabli {
 
 namespace {
@@ -13,14 +15,19 @@ QTextCharFormat colored(const QColor& color, bool bold = false) {
 
 }  // namespace
 
+// A definition and a label are read, as the analysis reads them, in the
+// part of the line before its comment.
 void AsmHighlighter::highlightBlock(const QString& text) {
   const qsizetype length = text.size();
-  if (text.toUpper().contains(QLatin1String(" EQU "))) setFormat(0, int(length), colored(kDefinitionColor));
+  qsizetype comment = length;
   for (QChar mark : {QLatin1Char(';'), QLatin1Char('*')}) {
     const qsizetype at = text.indexOf(mark);
-    if (at >= 0) setFormat(int(at), int(length - at), colored(kCommentColor));
+    if (at >= 0) comment = std::min(comment, at);
   }
-  const qsizetype colon = text.indexOf(QLatin1Char(':'));
+  const QString statement = text.left(comment);
+  if (statement.toUpper().contains(QLatin1String(" EQU "))) setFormat(0, int(length), colored(kDefinitionColor));
+  if (comment < length) setFormat(int(comment), int(length - comment), colored(kCommentColor));
+  const qsizetype colon = statement.indexOf(QLatin1Char(':'));
   if (colon >= 0) setFormat(0, int(colon + 1), colored(kTextColor, true));
 }
 

@@ -1,7 +1,7 @@
 // The colours of the source in the editor, applied to each line as it is
-// loaded or typed: a constant definition (" EQU ") purple, a comment (from
-// the first ";" and from the first "*") blue, a label (up to and including
-// the first ":") bold black, the rest black. Later rules win.
+// loaded or typed: a constant definition (" EQU " before the comment) purple,
+// a comment (from the first ";" or "*") blue, a label (up to and including a
+// ":" before the comment) bold black, the rest black. Later rules win.
 #pragma once
 
 #include <QColor>

@@ -22,15 +22,6 @@ void LineListModel::setRowCount(int count) {
   endResetModel();
 }
 
-void LineListModel::lineChanged(int row) {
-  if (row < 0 || row >= count_) return;
-  const QModelIndex at = index(row);
-  emit dataChanged(at, at, {Qt::DisplayRole});
-}
-
-void LineListModel::allLinesChanged() {
-  if (count_ > 0) emit dataChanged(index(0), index(count_ - 1), {Qt::DisplayRole});
-}
 
 TListWindow::TListWindow(Machine& m, Dialogs& dialogs, const QString& caption, int clientWidth,
                          int helpContext, QWidget* parent)
@@ -53,6 +44,13 @@ TListWindow::TListWindow(Machine& m, Dialogs& dialogs, const QString& caption, i
 int TListWindow::lineCount() const { return model_->rowCount(); }
 
 QString TListWindow::lineText(int row) const { return model_->index(row).data().toString(); }
+
+void TListWindow::refreshLine(int row) {
+  if (row < 0 || row >= lineCount()) return;
+  list_->viewport()->update(list_->visualRect(model_->index(row)));
+}
+
+void TListWindow::refreshAllLines() { list_->viewport()->update(); }
 
 void TListWindow::rebuild() { model_->setRowCount(sourceLineCount()); }
 

@@ -23,8 +23,6 @@ class LineListModel : public QAbstractListModel {
   QVariant data(const QModelIndex& index, int role) const override;
 
   void setRowCount(int count);
-  void lineChanged(int row);
-  void allLinesChanged();
 
  private:
   LineSource source_;
@@ -51,8 +49,10 @@ class TListWindow : public QWidget {
   // The number of lines the machine gives and the text of one of them.
   virtual int sourceLineCount() const = 0;
   virtual QString sourceLine(int row) const = 0;
-  void refreshLine(int row) { model_->lineChanged(row); }
-  void refreshAllLines() { model_->allLinesChanged(); }
+  // The lines are read from the machine when painted: a changed line only
+  // needs painting again (a model change would lay the whole list out).
+  void refreshLine(int row);
+  void refreshAllLines();
 
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;

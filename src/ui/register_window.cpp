@@ -160,7 +160,7 @@ void TuPWin::setRegisterColor(const QColor& color) {
 
 // The fields keep their places; their height follows the font.
 void TuPWin::placeFields() {
-  const int height = QFontMetrics(font_).height() + 4;
+  const int height = QFontMetrics(font_).height() + 2;
   for (RegisterField* field : fields_) {
     field->resize(field->width(), height);
     setFieldLook(field, !field->isReadOnly());
@@ -174,15 +174,24 @@ void TuPWin::setFieldLook(RegisterField* field, bool editable) {
   field->setPalette(look);
 }
 
+namespace {
+// Most registers keep their value from one step to the next: only a new
+// text repaints its field.
+void showText(QLineEdit* field, const QString& text) {
+  if (field->text() == text) return;
+  field->setText(text);
+  field->setCursorPosition(0);
+}
+}  // namespace
+
 void TuPWin::FormPaint() {
   const bool hasLine = m_.LigneCourante >= 0 && m_.LigneCourante < int(m_.ListeInstr.size());
   const std::string instruction = hasLine ? utf8Left(m_.ListeInstr[size_t(m_.LigneCourante)].Instruction, 25) : "";
-  Lbl_Reg_PC->setText(hex(m_.Reg_PC_Num, 4));
-  Lbl_Reg_Instr->setText(QString::fromStdString(instruction));
-  Lbl_Reg_DP->setText(hex(m_.Reg_DP_Num, 2));
-  Lbl_Reg_CC->setText(QString::fromStdString(Bin(m_.Reg_CC_Num, 8)));
-  for (const EditableRegister& r : editable_) r.field->setText(hex(r.get(), r.digits));
-  for (RegisterField* field : fields_) field->setCursorPosition(0);
+  showText(Lbl_Reg_PC, hex(m_.Reg_PC_Num, 4));
+  showText(Lbl_Reg_Instr, QString::fromStdString(instruction));
+  showText(Lbl_Reg_DP, hex(m_.Reg_DP_Num, 2));
+  showText(Lbl_Reg_CC, QString::fromStdString(Bin(m_.Reg_CC_Num, 8)));
+  for (const EditableRegister& r : editable_) showText(r.field, hex(r.get(), r.digits));
 }
 
 void TuPWin::startEditing(RegisterField* field) {
@@ -251,9 +260,6 @@ void TuPWin::closeEvent(QCloseEvent* event) {
 void TuPWin::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(QPen(QColor(128, 128, 128), 1));
-  p.setBrush(Qt::NoBrush);
-  p.drawRoundedRect(QRectF(2.5, 2.5, width() - 5, height() - 5), 6, 6);
 
   drawRegisterBox(p, Lbl_Reg_PC, QStringLiteral("PC"));
   drawRegisterBox(p, Lbl_Reg_Instr, QString());
@@ -271,7 +277,7 @@ void TuPWin::paintEvent(QPaintEvent*) {
 
 // A sunken box around the field, the register's name at its left.
 void TuPWin::drawRegisterBox(QPainter& p, const QWidget* field, const QString& name) const {
-  const QRect box = field->geometry().adjusted(-2, -2, 2, 2);
+  const QRect box = field->geometry().adjusted(-1, -1, 1, 1);
   qDrawShadePanel(&p, box, palette(), true, 1);
   if (name.isEmpty()) return;
   p.setFont(labelFont(10));

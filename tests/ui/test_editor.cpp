@@ -125,6 +125,9 @@ void TestEditor::colouringOnLoad_data() {
   QTest::newRow("EQU without the blank after it") << "N EQU5" << "......";
   QTest::newRow("semicolon before a star") << "LDA #1 ; a*b" << ".......bbbbb";
   QTest::newRow("plain instruction") << "  NOP" << ".....";
+  // As the analysis reads them: a colon or EQU inside a comment is comment.
+  QTest::newRow("colon in a comment") << "LDA #1 ; A : x" << ".......bbbbbbb";
+  QTest::newRow("EQU in a comment") << "NOP * X EQU 5" << "....bbbbbbbbb";
 }
 
 void TestEditor::colouringOnLoad() {

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <QResizeEvent>
+#include <QScrollBar>
 
 namespace etabli {
 
@@ -56,6 +57,10 @@ TTabListBox::TTabListBox(QWidget* parent) : QListView(parent) {
   setTextElideMode(Qt::ElideNone);
   setWordWrap(false);
   setResizeMode(QListView::Adjust);
+  // Scrolling by items walks every row at each step; by pixels it does not.
+  setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+  setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+  measureFont();
 }
 
 void TTabListBox::setTabPercentages(const QString& text) {
@@ -78,33 +83,53 @@ QVector<int> TTabListBox::tabStops() const {
   return stops;
 }
 
-int TTabListBox::defaultTabWidth() const {
+int TTabListBox::defaultTabWidth() const { return defaultTabWidth_; }
+
+void TTabListBox::measureFont() {
   static const QString kAlphabet = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
   const int average = (fontMetrics().horizontalAdvance(kAlphabet) / 26 + 1) / 2;
-  return 8 * average;
+  defaultTabWidth_ = 8 * average;
 }
 
 QVector<int> TTabListBox::columnPositions(const QString& line) const {
+  QVector<int> positions;
+  for (const TabColumn& column : layoutLine(line)) positions << column.x;
+  return positions;
+}
+
+QVector<TabColumn> TTabListBox::layoutLine(const QString& line) const {
   const QFontMetrics metrics = fontMetrics();
   const QVector<int> stops = tabStops();
-  const int spacing = defaultTabWidth();
-  QVector<int> positions;
+  QVector<TabColumn> columns;
   int x = 0;
   for (const QString& part : line.split(QLatin1Char('\t'))) {
-    if (!positions.isEmpty()) {
+    if (!columns.isEmpty()) {
       // A tab goes to the first stop past the text, then to the default spacing.
       auto next = std::upper_bound(stops.begin(), stops.end(), x);
-      x = next != stops.end() ? *next : (x / spacing + 1) * spacing;
+      x = next != stops.end() ? *next : (x / defaultTabWidth_ + 1) * defaultTabWidth_;
     }
-    positions << x;
+    columns.append({x, part});
     x += metrics.horizontalAdvance(part);
   }
-  return positions;
+  return columns;
 }
 
 void TTabListBox::setScrollWidth(int pixels) {
   scrollWidth_ = pixels;
   doItemsLayout();
+}
+
+// The top line is shown whole, as a list box scrolled by lines shows it.
+void TTabListBox::scrollTo(const QModelIndex& index, ScrollHint hint) {
+  QListView::scrollTo(index, hint);
+  QScrollBar* bar = verticalScrollBar();
+  const int rest = bar->value() % kItemHeight;
+  if (rest != 0) bar->setValue(bar->value() + kItemHeight - rest);
+}
+
+void TTabListBox::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::FontChange) measureFont();
+  QListView::changeEvent(event);
 }
 
 void TTabListBox::resizeEvent(QResizeEvent* event) {
@@ -129,19 +154,18 @@ void TabItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
   painter->save();
   painter->setFont(list_->font());
   painter->setPen(opt.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
-  const QVector<int> columns = list_->columnPositions(line);
-  const QStringList parts = line.split(QLatin1Char('\t'));
   const int margin = 2;
-  for (qsizetype i = 0; i < parts.size(); ++i) {
-    const QRect cell(opt.rect.left() + margin + columns[i], opt.rect.top(), opt.rect.width() * 4, opt.rect.height());
-    painter->drawText(cell, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, parts[i]);
+  for (const TabColumn& column : list_->layoutLine(line)) {
+    const QRect cell(opt.rect.left() + margin + column.x, opt.rect.top(), opt.rect.width(), opt.rect.height());
+    painter->drawText(cell, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, column.text);
   }
   painter->restore();
 }
 
+// A list view stretches its rows to the visible width; a scroll width makes
+// them wider.
 QSize TabItemDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
-  // Rows span the visible width, or the scroll width when it is larger.
-  return {std::max(list_->scrollWidth(), list_->viewport()->width()), TTabListBox::kItemHeight};
+  return {list_->scrollWidth(), TTabListBox::kItemHeight};
 }
 
 }  // namespace etabli

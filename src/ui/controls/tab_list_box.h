@@ -23,6 +23,12 @@ class EConvertError : public std::invalid_argument {
   using std::invalid_argument::invalid_argument;
 };
 
+// One tab-separated part of a line and where it starts.
+struct TabColumn {
+  int x;
+  QString text;
+};
+
 // Up to ten positions in percent of the width, 0 ends the list.
 using TabPositions = std::array<int, 10>;
 
@@ -47,18 +53,25 @@ class TTabListBox : public QListView {
   // The spacing of the default stops: 32 dialog units (8 average characters).
   int defaultTabWidth() const;
   // Where a text starting at x = 0 puts each of its tab-separated parts.
+  QVector<TabColumn> layoutLine(const QString& line) const;
   QVector<int> columnPositions(const QString& line) const;
 
   // The width the lines may scroll over (0: the visible width).
   void setScrollWidth(int pixels);
   int scrollWidth() const { return scrollWidth_; }
 
+  void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
+  void measureFont();
+
   TabPositions tabs_{};
   int scrollWidth_ = 0;
+  int defaultTabWidth_ = 1;
 };
 
 // Paints one line of a TTabListBox with its tabs expanded.
