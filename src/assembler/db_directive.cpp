@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "assembler/line_decoder.h"
 #include "machine/conversions.h"
 
 namespace etabli {
@@ -17,7 +18,8 @@ std::string_view trimBlanks(std::string_view text) {
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-// "$hhhhDB$hh" once blanks are removed; what follows is not read.
+// "$hhhhDB$hh" once blanks are removed, however many there are; what
+// follows is not read.
 bool isDirective(std::string_view text) {
   return text.size() >= 10 && ValidHexStr(text, 5, true) && text.substr(5, 2) == "DB" && text[7] == '$' &&
          isHexDigit(text[8]) && isHexDigit(text[9]);
@@ -28,7 +30,7 @@ bool isDirective(std::string_view text) {
 void ScruteDB(Machine& m, std::string_view line) {
   const std::string_view trimmed = trimBlanks(line);
   if (line.size() < kShortestDirectiveLine || trimmed.size() < 2 || trimmed[1] != '$') return;
-  const std::string text = RendChaine(line, 2, ' ');
+  const std::string text = compact(withoutComment(line.substr(1)));
   if (!isDirective(text)) return;
   const auto address = uint16_t(hexValue(text.substr(1, 4)));
   if (m.inRam(address) || m.inRom(address)) {

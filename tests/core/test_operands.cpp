@@ -94,6 +94,7 @@ constexpr DbCase kDirectives[] = {
     {";$F000 DB $12", 0xF000, 0x12},
     {"*$03FF DB $AB ; dernier octet de RAM", 0x03FF, 0xAB},
     {"*$FFFE  DB  $E0   ", 0xFFFE, 0xE0},
+    {"*$0101                                  DB $3F", 0x0101, 0x3F},  // read whole, however long
     {"*$0100DB$3F", -1, 0},     // shorter than 13 characters
     {"* $0100 DB $3F", -1, 0},  // blank after the marker
     {"*$FFFE ; vecteur", -1, 0},
