@@ -157,7 +157,7 @@ void IRTI(Machine& m, const Op& op) {
     m.Reg_X_Num = pull16(m, s);
     m.Reg_Y_Num = pull16(m, s);
     m.Reg_U_Num = pull16(m, s);
-    m.CmptCycle += 9;
+    countCycles(m, 9);
   }
   jumpTo(m, pull16(m, s), op.size);
 }

@@ -103,13 +103,6 @@ bool hasCurrentLine(const Machine& m) {
   return m.LigneCourante >= 0 && size_t(m.LigneCourante) < m.ListeInstr.size();
 }
 
-// The cycle counter restarts from 0 when it holds 2 000 000 000 before a
-// step, and also (rather than overflow) if it ever passes the 32-bit range.
-void countCycles(Machine& m, uint8_t cycles) {
-  if (m.CmptCycle == kCycleWrap || m.CmptCycle > INT32_MAX - cycles) m.CmptCycle = 0;
-  m.CmptCycle += cycles;
-}
-
 // SWI and END share $3F and keep the program counter on their line: SWI
 // costs one cycle a step, END none and ends the program.
 uint8_t swiOrEnd(Machine& m, const TInstr& line) {
@@ -135,6 +128,13 @@ void reportAndSearch(Machine& m) {
 }
 
 }  // namespace
+
+// The counter restarts from 0 when it holds 2 000 000 000 before an
+// addition, and also (rather than overflow) if it would pass the 32-bit range.
+void countCycles(Machine& m, uint8_t cycles) {
+  if (m.CmptCycle == kCycleWrap || m.CmptCycle > INT32_MAX - cycles) m.CmptCycle = 0;
+  m.CmptCycle += cycles;
+}
 
 std::string ErrMsg(uint8_t code) {
   static constexpr const char* kMessages[] = {

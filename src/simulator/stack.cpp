@@ -41,7 +41,7 @@ enum ListBit : uint8_t {
 };
 
 // Pushes the listed registers from PC down to CC; returns the bytes written.
-int pushList(Machine& m, uint16_t& sp, uint16_t other, uint8_t list, uint16_t returnPc) {
+uint8_t pushList(Machine& m, uint16_t& sp, uint16_t other, uint8_t list, uint16_t returnPc) {
   const uint16_t start = sp;
   auto word = [&](uint16_t v) { push16(m, sp, v, sp == start); };
   auto byte = [&](uint8_t v) { push8(m, sp, v, sp == start); };
@@ -53,11 +53,11 @@ int pushList(Machine& m, uint16_t& sp, uint16_t other, uint8_t list, uint16_t re
   if (list & kB) byte(m.Reg_B_Num);
   if (list & kA) byte(m.Reg_A_Num);
   if (list & kCC) byte(m.Reg_CC_Num);
-  return uint16_t(start - sp);
+  return uint8_t(start - sp);
 }
 
 // Pulls the listed registers from CC up to PC; returns the bytes read.
-int pullList(Machine& m, uint16_t& sp, uint16_t& other, uint8_t list, uint8_t size) {
+uint8_t pullList(Machine& m, uint16_t& sp, uint16_t& other, uint8_t list, uint8_t size) {
   const uint16_t start = sp;
   if (list & kCC) m.Reg_CC_Num = pull8(m, sp);
   if (list & kA) m.Reg_A_Num = pull8(m, sp);
@@ -68,15 +68,15 @@ int pullList(Machine& m, uint16_t& sp, uint16_t& other, uint8_t list, uint8_t si
   if (list & kOther) other = pull16(m, sp);
   // The step adds the instruction's size after the pull.
   if (list & kPC) m.Reg_PC_Num = uint16_t(pull16(m, sp) - size);
-  return uint16_t(sp - start);
+  return uint8_t(sp - start);
 }
 
 void pushInstruction(Machine& m, const Op& op, uint16_t& sp, uint16_t other) {
-  m.CmptCycle += pushList(m, sp, other, op.operand[0], uint16_t(m.Reg_PC_Num + op.size));
+  countCycles(m, pushList(m, sp, other, op.operand[0], uint16_t(m.Reg_PC_Num + op.size)));
 }
 
 void pullInstruction(Machine& m, const Op& op, uint16_t& sp, uint16_t& other) {
-  m.CmptCycle += pullList(m, sp, other, op.operand[0], op.size);
+  countCycles(m, pullList(m, sp, other, op.operand[0], op.size));
 }
 
 }  // namespace
