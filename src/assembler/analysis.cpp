@@ -62,14 +62,21 @@ size_t findWord(std::string_view text, std::string_view name, size_t from) {
   return std::string_view::npos;
 }
 
-// Constants are replaced after the line's first word (its mnemonic, or the
-// name a definition gives), and anywhere in a comment line, so that a DB
+// Constants are replaced after the name a definition gives, after the
+// word a line begins with (its mnemonic, which the operand may follow
+// without a blank: "LDA#CST"), and anywhere in a comment line, so that a DB
 // directive may use them.
 size_t substitutionStart(std::string_view upper) {
   const size_t start = firstNonBlank(upper);
-  if (isCommentLine(upper.substr(start))) return start;
-  const size_t end = upper.find(' ', start);
-  return end == std::string_view::npos ? upper.size() : end;
+  const std::string_view stripped = upper.substr(start);
+  if (isCommentLine(stripped)) return start;
+  if (withoutComment(stripped).find(kConstantMark) != std::string_view::npos) {
+    const size_t end = upper.find(' ', start);
+    return end == std::string_view::npos ? upper.size() : end;
+  }
+  size_t end = start;
+  while (end < upper.size() && isWordChar(upper[end])) ++end;
+  return end;
 }
 
 bool isWord(std::string_view text) { return !text.empty() && std::all_of(text.begin(), text.end(), isWordChar); }

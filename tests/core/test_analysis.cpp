@@ -214,6 +214,7 @@ TEST_F(AnalysisTest, ConstantsAreReplacedAsWholeWordsInLaterLines) {
       "        LDA #P1\n"  // P1 gives P2, then P2 gives $05
       "X+1     EQU $20\n"
       "        LDB #X+1\n"
+      "        LDA#CST\n"  // the operand may follow the mnemonic without a blank
       "        END\n");
   TextFile copy;
   ASSERT_EQ(readTextFile(m.TempFile, copy), ReadStatus::Ok);
@@ -239,6 +240,7 @@ TEST_F(AnalysisTest, ConstantsAreReplacedAsWholeWordsInLaterLines) {
                             "        LDA #$05",
                             "X+1     EQU $20",
                             "        LDB #$20",
+                            "        LDA#$10",
                             "        END"}));
   ASSERT_EQ(m.ListeDB.size(), 1u);
   EXPECT_EQ(m.ListeDB[0].Adresse, 0xFFF8);
