@@ -134,6 +134,7 @@ RegisterField* TuPWin::addField(const char* name, int left, int top, int width, 
   field->setValidator(new UpperCaseValidator(field));
   field->setGeometry(left, top, width, 0);
   field->setContextMenuPolicy(Qt::NoContextMenu);
+  field->installEventFilter(this);  // Enter commits from any field
   setHint(field, status);
   fields_.push_back(field);
   return field;
@@ -142,7 +143,6 @@ RegisterField* TuPWin::addField(const char* name, int left, int top, int width, 
 void TuPWin::addEditable(RegisterField* field, int digits, std::function<uint16_t()> get,
                          std::function<void(uint16_t)> set) {
   editable_.push_back({field, digits, std::move(get), std::move(set)});
-  field->installEventFilter(this);
   connect(field, &RegisterField::doubleClicked, this, [this, field] { startEditing(field); });
 }
 
