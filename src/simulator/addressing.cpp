@@ -1,5 +1,7 @@
 // Operand addressing shared by every instruction family: the opcode's row
 // selects the mode, and every address wraps modulo 65536.
+#include <algorithm>
+
 #include "machine/memory.h"
 #include "simulator/handlers.h"
 
@@ -45,6 +47,11 @@ uint16_t readOperand16(Machine& m, const Op& op) {
 uint16_t readWord(Machine& m, uint16_t address) {
   const uint8_t high = ContenuMem(m, address);
   return uint16_t(high << 8 | ContenuMem(m, uint16_t(address + 1)));
+}
+
+void writeByte(Machine& m, uint16_t address, uint8_t value) {
+  const bool nothingRemembered = std::none_of(m.memo.begin(), m.memo.end(), [](const MemoCell& c) { return c.used; });
+  PlaceRAM(m, address, value, nothingRemembered);
 }
 
 }  // namespace etabli

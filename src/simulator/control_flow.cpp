@@ -117,7 +117,7 @@ void IBRA(Machine& m, const Op& op) {
     m.ExecErreur = refused;
     return;
   }
-  if (isBsr) push16(m, m.Reg_S_Num, uint16_t(m.Reg_PC_Num + op.size), true);
+  if (isBsr) push16(m, m.Reg_S_Num, uint16_t(m.Reg_PC_Num + op.size));
   jumpTo(m, target, op.size);
 }
 
@@ -138,7 +138,7 @@ void IJSR(Machine& m, const Op& op) {
     m.ExecErreur = kJumpRefused;
     return;
   }
-  push16(m, m.Reg_S_Num, uint16_t(m.Reg_PC_Num + op.size), true);
+  push16(m, m.Reg_S_Num, uint16_t(m.Reg_PC_Num + op.size));
   jumpTo(m, target, op.size);
 }
 

@@ -32,6 +32,11 @@ uint8_t readOperand8(Machine& m, const Op& op);
 uint16_t readOperand16(Machine& m, const Op& op);
 // The 16-bit value at an address (high byte first) through ContenuMem.
 uint16_t readWord(Machine& m, uint16_t address);
+// Writes a byte through PlaceRAM. The first byte a step writes into the
+// RAM fills the memo window (emptied when the step starts), even when an
+// earlier byte of the same instruction was refused, so that the reverse
+// step restores every cell the instruction changed.
+void writeByte(Machine& m, uint16_t address, uint8_t value);
 // The 16-bit value of two code bytes, high byte first.
 inline uint16_t codeWord(const uint8_t* bytes) { return uint16_t(bytes[0] << 8 | bytes[1]); }
 // Bit 6 of the opcode: rows $8x..$Bx work on A, $Cx..$Fx on B.
@@ -39,9 +44,9 @@ inline uint8_t& accumulator(Machine& m, const Op& op) { return op.code & 0x40 ? 
 
 // Stacks (stack.cpp): a push decrements then writes, a pull reads then
 // increments; 16-bit values go low byte first so that they lie high byte
-// first. `memorise` marks the first byte an instruction writes.
-void push8(Machine& m, uint16_t& sp, uint8_t value, bool memorise);
-void push16(Machine& m, uint16_t& sp, uint16_t value, bool memorise);
+// first.
+void push8(Machine& m, uint16_t& sp, uint8_t value);
+void push16(Machine& m, uint16_t& sp, uint16_t value);
 uint8_t pull8(Machine& m, uint16_t& sp);
 uint16_t pull16(Machine& m, uint16_t& sp);
 // Pushes PC, U, Y, X, DP, B, A, CC on S (12 bytes), as IRQ, NMI and CWAI do.

@@ -32,8 +32,8 @@ void stackFor(Machine& m, const EntryRule& rule) {
     pushEntireState(m, m.Reg_PC_Num);
   } else {
     m.Reg_CC_Num &= uint8_t(~CC_E);
-    push16(m, m.Reg_S_Num, m.Reg_PC_Num, true);
-    push8(m, m.Reg_S_Num, m.Reg_CC_Num, false);
+    push16(m, m.Reg_S_Num, m.Reg_PC_Num);
+    push8(m, m.Reg_S_Num, m.Reg_CC_Num);
   }
 }
 

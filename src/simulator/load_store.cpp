@@ -2,7 +2,6 @@
 // auto-decrement changes its register while the address is computed, before
 // the register is loaded or stored; a store never reads the address it
 // writes.
-#include "machine/memory.h"
 #include "simulator/handlers.h"
 
 namespace etabli {
@@ -10,8 +9,8 @@ namespace etabli {
 namespace {
 
 void store16(Machine& m, uint16_t ea, uint16_t value) {
-  PlaceRAM(m, ea, uint8_t(value >> 8), true);
-  PlaceRAM(m, uint16_t(ea + 1), uint8_t(value), false);
+  writeByte(m, ea, uint8_t(value >> 8));
+  writeByte(m, uint16_t(ea + 1), uint8_t(value));
 }
 
 uint16_t storeAddress(Machine& m, const Op& op) { return effectiveAddress(m, op, modeOf(op.code)); }
@@ -48,7 +47,7 @@ void ILDS(Machine& m, const Op& op) {
 void ISTA(Machine& m, const Op& op) {
   const uint16_t ea = storeAddress(m, op);
   const uint8_t v = accumulator(m, op);
-  PlaceRAM(m, ea, v, true);
+  writeByte(m, ea, v);
   setFlags(m, CC_NZV, nzFlags<8>(v));
 }
 

@@ -23,7 +23,7 @@ void readModifyWrite(Machine& m, const Op& op) {
   }
   const uint16_t ea = effectiveAddress(m, op, modeOf(op.code));
   const uint8_t r = body(m, ContenuMem(m, ea));
-  if (writes) PlaceRAM(m, ea, r, true);
+  if (writes) writeByte(m, ea, r);
 }
 
 uint8_t neg(Machine& m, uint8_t v) {

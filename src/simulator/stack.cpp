@@ -4,14 +4,14 @@
 
 namespace etabli {
 
-void push8(Machine& m, uint16_t& sp, uint8_t value, bool memorise) {
+void push8(Machine& m, uint16_t& sp, uint8_t value) {
   --sp;
-  PlaceRAM(m, sp, value, memorise);
+  writeByte(m, sp, value);
 }
 
-void push16(Machine& m, uint16_t& sp, uint16_t value, bool memorise) {
-  push8(m, sp, uint8_t(value), memorise);
-  push8(m, sp, uint8_t(value >> 8), false);
+void push16(Machine& m, uint16_t& sp, uint16_t value) {
+  push8(m, sp, uint8_t(value));
+  push8(m, sp, uint8_t(value >> 8));
 }
 
 uint8_t pull8(Machine& m, uint16_t& sp) { return ContenuMem(m, sp++); }
@@ -23,14 +23,14 @@ uint16_t pull16(Machine& m, uint16_t& sp) {
 
 void pushEntireState(Machine& m, uint16_t pc) {
   uint16_t& s = m.Reg_S_Num;
-  push16(m, s, pc, true);
-  push16(m, s, m.Reg_U_Num, false);
-  push16(m, s, m.Reg_Y_Num, false);
-  push16(m, s, m.Reg_X_Num, false);
-  push8(m, s, m.Reg_DP_Num, false);
-  push8(m, s, m.Reg_B_Num, false);
-  push8(m, s, m.Reg_A_Num, false);
-  push8(m, s, m.Reg_CC_Num, false);
+  push16(m, s, pc);
+  push16(m, s, m.Reg_U_Num);
+  push16(m, s, m.Reg_Y_Num);
+  push16(m, s, m.Reg_X_Num);
+  push8(m, s, m.Reg_DP_Num);
+  push8(m, s, m.Reg_B_Num);
+  push8(m, s, m.Reg_A_Num);
+  push8(m, s, m.Reg_CC_Num);
 }
 
 namespace {
@@ -43,16 +43,14 @@ enum ListBit : uint8_t {
 // Pushes the listed registers from PC down to CC; returns the bytes written.
 uint8_t pushList(Machine& m, uint16_t& sp, uint16_t other, uint8_t list, uint16_t returnPc) {
   const uint16_t start = sp;
-  auto word = [&](uint16_t v) { push16(m, sp, v, sp == start); };
-  auto byte = [&](uint8_t v) { push8(m, sp, v, sp == start); };
-  if (list & kPC) word(returnPc);
-  if (list & kOther) word(other);
-  if (list & kY) word(m.Reg_Y_Num);
-  if (list & kX) word(m.Reg_X_Num);
-  if (list & kDP) byte(m.Reg_DP_Num);
-  if (list & kB) byte(m.Reg_B_Num);
-  if (list & kA) byte(m.Reg_A_Num);
-  if (list & kCC) byte(m.Reg_CC_Num);
+  if (list & kPC) push16(m, sp, returnPc);
+  if (list & kOther) push16(m, sp, other);
+  if (list & kY) push16(m, sp, m.Reg_Y_Num);
+  if (list & kX) push16(m, sp, m.Reg_X_Num);
+  if (list & kDP) push8(m, sp, m.Reg_DP_Num);
+  if (list & kB) push8(m, sp, m.Reg_B_Num);
+  if (list & kA) push8(m, sp, m.Reg_A_Num);
+  if (list & kCC) push8(m, sp, m.Reg_CC_Num);
   return uint8_t(start - sp);
 }
 

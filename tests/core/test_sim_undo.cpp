@@ -14,12 +14,14 @@ struct UndoCase {
   std::vector<uint8_t> code;
   Regs in;
   Cells memory = {};
+  uint8_t error = 0;  // a refused byte does not keep the others from being restored
 };
 void PrintTo(const UndoCase& c, std::ostream* os) { *os << c.name; }
 
 // Every register non-zero so that every push and store changes the RAM.
 constexpr Regs kBusy{.A = 0x11, .B = 0x22, .CC = 0x01, .X = 0x0100, .Y = 0x4321, .U = 0x0E00, .S = 0x1000};
 constexpr Regs withDP(Regs r, uint8_t dp) { return r.DP = dp, r; }
+constexpr Regs withS(Regs r, uint16_t s) { return r.S = s, r; }
 
 // One case for each group of instructions that write memory.
 const UndoCase kWritingGroups[] = {
@@ -43,6 +45,8 @@ const UndoCase kWritingGroups[] = {
     {"STD_indexed", {0xED, 0x84}, kBusy},
     {"STD_first_RAM_cell", {0xFD, 0x00, 0x00}, kBusy},
     {"STD_last_RAM_cells", {0xFD, 0x1F, 0xFE}, kBusy},
+    {"STD_from_ROM_into_the_first_RAM_cell", {0xFD, 0xFF, 0xFF}, kBusy, {}, 1},
+    {"PSHS_from_above_the_RAM", {0x34, 0xFF}, withS(kBusy, 0x2002), {}, 1},
 };
 
 class UndoStep : public SimMachine, public ::testing::WithParamInterface<UndoCase> {};
@@ -57,7 +61,7 @@ TEST_P(UndoStep, RestoresTheWholeState) {
   startAt(kOrigin);
   const std::vector<uint8_t> before = m.ListeRAM;
   SBPaPClick(m);
-  ASSERT_TRUE(ui.messages.empty());
+  ASSERT_EQ(ui.messages, c.error ? std::vector<std::string>{ErrMsg(c.error)} : std::vector<std::string>{});
   ASSERT_NE(m.ListeRAM, before);
   Defaire1Click(m);
   EXPECT_EQ(regsOf(m), in);
