@@ -49,12 +49,16 @@ void strobe(Port& port) {
   if ((port.control & (kC2Output | kC2Bit4)) == kC2Output) port.c2 = false;
 }
 
-// Output rules of C2; an input C2 is never changed by the model.
+// Handshake output (bits 5, 4, 3 = 1, 0, 0): C2 is taken low by the strobe
+// and high again by an active C1 edge, whatever the flags hold meanwhile.
+bool handshake(const Port& port) { return (port.control & (kC2Output | kC2Bit4 | kC2Bit3)) == kC2Output; }
+
+// Output rules of C2; an input C2 is never changed by the model, and a
+// handshake C2 keeps the level its last event gave it.
 void applyOutputRule(Port port) {
   if (!(port.control & kC2Output)) return;
   if (port.control & kC2Bit4) port.c2 = (port.control & kC2Bit3) != 0;  // follows bit 3
   else if (port.control & kC2Bit3) port.c2 = true;  // pulse: the low time is not visible
-  else if (port.control & kFlag1) port.c2 = true;   // handshake: high again on an active C1 edge
 }
 
 void requestInterrupt(Machine& m, uint8_t connect) {
@@ -79,7 +83,9 @@ void setC1(Machine& m, PiaPort which, bool down) {
   if (port.c1Down == down) return;  // no level change, no edge
   port.c1Down = down;
   const bool risingActive = (port.control & kC1Rising) != 0;
-  if (risingActive != down) activeEdge(m, port, kFlag1, kC1Enable);
+  if (risingActive == down) return;
+  if (handshake(port)) port.c2 = true;
+  activeEdge(m, port, kFlag1, kC1Enable);
 }
 
 void edgeC2(Machine& m, PiaPort which, bool press) {

@@ -122,6 +122,8 @@ const Case kCases[] = {
      [](Machine& m) { readAt(m, 2); }, {.ORB = 0x01, .CRB = 0x24, .CB2 = true}},
     {"PortBWriteStrobesCB2", {.DDRB = 0xFF, .CRB = 0x24, .CB2 = true},
      [](Machine& m) { writeAt(m, 2, 0x55); }, {.ORB = 0x55, .DDRB = 0xFF, .CRB = 0x24}},
+    {"PortBWriteStrobesCB2WithItsFlagSet", {.DDRB = 0xFF, .CRB = 0xA4, .CB2 = true},
+     [](Machine& m) { writeAt(m, 2, 0x55); }, {.ORB = 0x55, .DDRB = 0xFF, .CRB = 0xA4}},
     {"PortBWritePulseShowsNoLowTime", {.DDRB = 0xFF, .CRB = 0x2C, .CB2 = true},
      [](Machine& m) { writeAt(m, 2, 0x55); },
      {.ORB = 0x55, .DDRB = 0xFF, .CRB = 0x2C, .CB2 = true}},
