@@ -126,11 +126,13 @@ std::string joinLines(const std::vector<std::string>& lines, LineEnd end) {
 }
 
 ReadStatus readTextFile(const std::string& path, TextFile& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return errno == ENOENT ? ReadStatus::Missing : ReadStatus::Unreadable;
-  // A folder opens as a stream but reads as nothing: it is no text file.
+  // Only regular files: a folder reads as nothing, a device or a pipe may
+  // never end (or block the open itself).
   struct stat info;
-  if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return ReadStatus::Unreadable;
+  if (::stat(path.c_str(), &info) != 0) return errno == ENOENT ? ReadStatus::Missing : ReadStatus::Unreadable;
+  if (!S_ISREG(info.st_mode)) return ReadStatus::Unreadable;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return ReadStatus::Unreadable;
   std::ostringstream buffer;
   buffer << in.rdbuf();
   if (in.bad()) return ReadStatus::Unreadable;

@@ -163,6 +163,8 @@ TEST_F(TextFiles, RefusalsAndFailures) {
   TextFile f;
   EXPECT_EQ(readTextFile(write("bin", std::string("AB\0CD", 5)), f), ReadStatus::Binary);
   EXPECT_EQ(readTextFile((dir / "absent").string(), f), ReadStatus::Missing);
+  EXPECT_EQ(readTextFile("/dev/zero", f), ReadStatus::Unreadable);  // a device never ends
+  EXPECT_EQ(readTextFile(dir.string(), f), ReadStatus::Unreadable);
   std::string error;
   EXPECT_FALSE(writeFileAtomic((dir / "no" / "such" / "folder.txt").string(), "x", error));
   EXPECT_EQ(error, "fichier ou dossier introuvable");
