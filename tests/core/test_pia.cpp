@@ -6,9 +6,9 @@
 
 #include "machine/memory.h"
 #include "simulator/simulator.h"
-#include "test_sim_flow_fixture.h"
+#include "test_sim_fixture.h"
 
-namespace etabli::testing {
+namespace etabli::simtest {
 namespace {
 
 struct Pia {
@@ -42,7 +42,7 @@ uint8_t readAt(Machine& m, int offset) { return ReadPIA(m, uint16_t(m.PIABaseAdr
 void writeAt(Machine& m, int offset, uint8_t data) { WritePIA(m, uint16_t(m.PIABaseAdress + offset), data); }
 void pressA1(Machine& m) { pressC1(m, PiaPort::A); }
 
-class PiaModel : public FlowMachine {
+class PiaModel : public SimMachine {
  protected:
   PiaModel() { m.setNotifications(&counter); }
   Counter counter;
@@ -217,7 +217,7 @@ TEST_F(PiaModel, ChangesAreReported) {
 TEST_F(PiaModel, InterruptRequests) {
   constexpr uint16_t kIrq = 0xC400, kFirq = 0xC500, kNmi = 0xC600, kHere = 0xC120;
   defineVectors(kIrq, kFirq, kNmi);
-  addLine(kHere, {0x12}, 2);
+  line(kHere, {0x12}, 2);
   struct Row {
     const char* name;
     uint8_t connectA, connectB, cra, crb;
@@ -251,4 +251,4 @@ TEST_F(PiaModel, InterruptRequests) {
 }
 
 }  // namespace
-}  // namespace etabli::testing
+}  // namespace etabli::simtest

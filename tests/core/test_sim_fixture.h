@@ -1,12 +1,14 @@
-// A small machine for the step-executor tests: 8 KB of RAM at $0000, 16 KB
-// of ROM from $C000, the PIA at $8000, program lines placed by hand (no
-// assembler) and a listener that records what the core reports.
+// A small machine for the simulator and PIA tests: 8 KB of RAM at $0000,
+// 16 KB of ROM from $C000, the PIA at $8000, program lines placed by hand
+// (no assembler), lines run whole by the step or alone through their
+// handler, and a listener that records what the core reports.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -15,6 +17,7 @@
 #include "machine/conversions.h"
 #include "machine/machine.h"
 #include "machine/memory.h"
+#include "simulator/handlers.h"
 #include "simulator/simulator.h"
 
 namespace etabli::simtest {
@@ -42,8 +45,55 @@ inline void setRegs(Machine& m, const Regs& r) {
   m.Reg_X_Num = r.X, m.Reg_Y_Num = r.Y, m.Reg_U_Num = r.U, m.Reg_S_Num = r.S, m.Reg_PC_Num = r.PC;
 }
 
+// The processor state and the simulation flags a handler may change.
+struct Cpu {
+  uint8_t A = 0, B = 0, DP = 0, CC = 0;
+  uint16_t X = 0, Y = 0, U = 0, S = 0, PC = 0;
+  int32_t cycles = 0;
+  uint8_t error = 0;
+  bool wait = false;
+  bool operator==(const Cpu&) const = default;
+};
+
+inline std::ostream& operator<<(std::ostream& os, const Cpu& c) {
+  return os << std::hex << "{A=" << int(c.A) << " B=" << int(c.B) << " DP=" << int(c.DP)
+            << " CC=" << int(c.CC) << " X=" << c.X << " Y=" << c.Y << " U=" << c.U << " S=" << c.S
+            << " PC=" << c.PC << std::dec << " cycles=" << c.cycles << " error=" << int(c.error)
+            << " wait=" << c.wait << "}";
+}
+
+inline Cpu cpuOf(const Machine& m) {
+  return {m.Reg_A_Num, m.Reg_B_Num, m.Reg_DP_Num, m.Reg_CC_Num, m.Reg_X_Num, m.Reg_Y_Num,
+          m.Reg_U_Num, m.Reg_S_Num, m.Reg_PC_Num, m.CmptCycle, m.ExecErreur, m.CWait};
+}
+
+inline void setCpu(Machine& m, const Cpu& c) {
+  m.Reg_A_Num = c.A, m.Reg_B_Num = c.B, m.Reg_DP_Num = c.DP, m.Reg_CC_Num = c.CC;
+  m.Reg_X_Num = c.X, m.Reg_Y_Num = c.Y, m.Reg_U_Num = c.U, m.Reg_S_Num = c.S;
+  m.Reg_PC_Num = c.PC, m.CmptCycle = c.cycles, m.ExecErreur = c.error, m.CWait = c.wait;
+}
+
 // {address, byte} pairs.
 using Cells = std::vector<std::pair<uint16_t, uint8_t>>;
+
+// The RAM cells that differ from an earlier image, with their new bytes.
+inline Cells ramChanges(const Machine& m, const std::vector<uint8_t>& before) {
+  Cells changed;
+  for (size_t i = 0; i < before.size(); ++i)
+    if (m.ListeRAM[i] != before[i]) changed.emplace_back(uint16_t(m.RAMBaseAdress + i), m.ListeRAM[i]);
+  return changed;
+}
+
+// A code line at `address` as the analysis leaves it.
+inline TInstr codeLine(uint16_t address, const std::vector<uint8_t>& code) {
+  TInstr line;
+  line.Adresse = Hex(address, 4);
+  line.isCode = true;
+  line.address = address;
+  line.nbBytes = line.Taille = uint8_t(code.size());
+  std::copy(code.begin(), code.end(), line.bytes.begin());
+  return line;
+}
 
 // "fichier|simulation|outils|fenetres|options|aide".
 inline std::string maskText(const MenuMasks& k) {
@@ -93,15 +143,10 @@ class SimMachine : public ::testing::Test {
   // the one the program counter finds); its bytes also go into the ROM.
   int line(uint16_t address, const std::vector<uint8_t>& code, uint8_t cycles = kCycles,
            const std::string& text = "") {
-    TInstr l;
-    l.Adresse = Hex(address, 4);
+    TInstr l = codeLine(address, code);
     l.Instruction = text;
-    l.isCode = true;
-    l.address = address;
-    l.nbBytes = l.Taille = uint8_t(code.size());
     l.nbCycle = cycles;
     l.isEnd = text == "END";
-    std::copy(code.begin(), code.end(), l.bytes.begin());
     const int index = int(m.ListeInstr.size());
     m.ListeInstr.push_back(l);
     if (m.lineAtAddress[address] < 0) m.lineAtAddress[address] = index;
@@ -128,18 +173,31 @@ class SimMachine : public ::testing::Test {
     for (const auto& [address, byte] : cells) poke(address, {byte});
   }
   uint8_t ram(uint16_t address) const { return m.ListeRAM[address - m.RAMBaseAdress]; }
-  // The RAM cells that differ from an earlier image.
-  Cells ramChanges(const std::vector<uint8_t>& before) const {
-    Cells changed;
-    for (size_t i = 0; i < before.size(); ++i)
-      if (m.ListeRAM[i] != before[i]) changed.emplace_back(uint16_t(m.RAMBaseAdress + i), m.ListeRAM[i]);
-    return changed;
+  void setVector(uint16_t at, uint16_t target) { poke(at, {uint8_t(target >> 8), uint8_t(target)}); }
+  // Vectors IRQ, FIRQ and NMI defined, each on an RTI line.
+  void defineVectors(uint16_t irq, uint16_t firq, uint16_t nmi) {
+    setVector(0xFFF8, irq);
+    setVector(0xFFF6, firq);
+    setVector(0xFFFC, nmi);
+    m.IRQExiste = m.FIRQExiste = m.NMIExiste = true;
+    for (uint16_t address : {irq, firq, nmi}) line(address, {0x3B}, 6);
   }
   // Program counter to `pc` and its line found, as after an analysis.
   void startAt(uint16_t pc) {
     m.ExecErreur = 0;
     m.Reg_PC_Num = pc;
     ChercheInstrCourante(m);
+  }
+
+  // Runs the line at PC through its handler alone, then moves PC past it
+  // as the step does after every instruction but CWAI.
+  void execute(Handler handler, const TInstr& line) {
+    const Op op{line.bytes[0], &line.bytes[1], line.Taille, line};
+    handler(m, op);
+    if (op.code != 0x3C) m.Reg_PC_Num = uint16_t(m.Reg_PC_Num + op.size);
+  }
+  void execute(Handler handler, const std::vector<uint8_t>& code) {
+    execute(handler, codeLine(m.Reg_PC_Num, code));
   }
 
   Recorder ui;
@@ -175,7 +233,7 @@ class StepTest : public SimMachine, public ::testing::WithParamInterface<StepCas
     Regs out = c.out;
     out.PC = uint16_t(kOrigin + c.code.size());
     EXPECT_EQ(regsOf(m), out);
-    EXPECT_EQ(ramChanges(before), c.written);
+    EXPECT_EQ(ramChanges(m, before), c.written);
     EXPECT_EQ(m.CmptCycle, kCycles);
     EXPECT_EQ(m.ExecErreur, c.error);
   }

@@ -1,9 +1,9 @@
 // Branches, jumps, subroutines, returns, stacks, register transfers, CWAI.
 #include <climits>
 
-#include "test_sim_flow_fixture.h"
+#include "test_sim_fixture.h"
 
-namespace etabli::testing {
+namespace etabli::simtest {
 namespace {
 
 struct Case {
@@ -142,20 +142,13 @@ const Case kCases[] = {
       {0x0FFA, 0x66}, {0x0FFB, 0x77}, {0x0FFC, 0x88}, {0x0FFD, 0x99}, {0x0FFE, 0xC1}, {0x0FFF, 0x02}}},
 };
 
-class FlowCase : public FlowMachine, public ::testing::WithParamInterface<Case> {
- protected:
-  void place(const Cells& cells) {
-    for (auto [address, byte] : cells) {
-      if (m.inRom(address)) setRom(address, byte);
-      else setRam(address, {byte});
-    }
-  }
-};
+class Flow : public SimMachine {};
+class FlowCase : public SimMachine, public ::testing::WithParamInterface<Case> {};
 
 TEST_P(FlowCase, WholeState) {
   const Case& c = GetParam();
   setCpu(m, c.in);
-  place(c.memory);
+  poke(c.memory);
   const std::vector<uint8_t> before = m.ListeRAM;
   execute(c.handler, c.code);
   EXPECT_EQ(cpuOf(m), c.out);
@@ -167,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(Flow, FlowCase, ::testing::ValuesIn(kCases),
 
 // Every short branch against the flags that decide it (the branch at $C100
 // jumps $10 ahead when taken).
-TEST_F(FlowMachine, BranchConditions) {
+TEST_F(Flow, BranchConditions) {
   struct Row { uint8_t code; uint8_t cc; bool taken; };
   const Row rows[] = {
       {0x20, 0x00, true},  {0x20, 0x0F, true},                                             // BRA
@@ -197,7 +190,7 @@ TEST_F(FlowMachine, BranchConditions) {
 
 // A displacement the assembler could not encode refuses the branch when it is
 // taken; BSR then pushes nothing.
-TEST_F(FlowMachine, OutOfRangeMark) {
+TEST_F(Flow, OutOfRangeMark) {
   struct Row { uint8_t code; uint8_t cc; uint8_t error; };
   for (const Row row : {Row{0x20, 0x00, 8}, Row{0x8D, 0x00, 8}, Row{0x27, 0x00, 0}}) {
     SCOPED_TRACE(int(row.code));
@@ -212,7 +205,7 @@ TEST_F(FlowMachine, OutOfRangeMark) {
 
 // A branch whose label was left to run time finds it in the label list; a
 // missing label, or one outside the ROM, refuses it.
-TEST_F(FlowMachine, LabelLookedUpAtRunTime) {
+TEST_F(Flow, LabelLookedUpAtRunTime) {
   m.ListeLabel = {{"BOUCLE", "C010"}, {"DONNEE", "0100"}};
   struct Row { uint8_t code; const char* text; Cpu out; };
   const Row rows[] = {
@@ -237,7 +230,7 @@ TEST_F(FlowMachine, LabelLookedUpAtRunTime) {
 
 // Only the first byte an instruction writes fills the memo window, so that it
 // covers every byte of the push (the eleven cells below and the one above).
-TEST_F(FlowMachine, FirstPushedByteIsRemembered) {
+TEST_F(Flow, FirstPushedByteIsRemembered) {
   struct Row { const char* name; Handler handler; std::vector<uint8_t> code; uint16_t lowest; };
   const Row rows[] = {
       {"PSHS", IPSHS, {0x34, 0xFF}, 0x0FF4}, {"PSHU", IPSHU, {0x36, 0xFF}, 0x0FF4},
@@ -261,4 +254,4 @@ TEST_F(FlowMachine, FirstPushedByteIsRemembered) {
 }
 
 }  // namespace
-}  // namespace etabli::testing
+}  // namespace etabli::simtest

@@ -1,20 +1,20 @@
 // The interrupt entries: masks, stacking, vectors, availability, and their
 // meeting with CWAI and RTI.
 #include "simulator/simulator.h"
-#include "test_sim_flow_fixture.h"
+#include "test_sim_fixture.h"
 
-namespace etabli::testing {
+namespace etabli::simtest {
 namespace {
 
 constexpr uint16_t kIrqHandler = 0xC400, kFirqHandler = 0xC500, kNmiHandler = 0xC600;
 
 // A program whose three vectors point to RTI lines, stopped on a CWAI #$EF
 // line at $C120.
-class Interrupts : public FlowMachine {
+class Interrupts : public SimMachine {
  protected:
   Interrupts() {
     defineVectors(kIrqHandler, kFirqHandler, kNmiHandler);
-    addLine(0xC120, {0x3C, 0xEF}, 20);
+    line(0xC120, {0x3C, 0xEF}, 20);
   }
 };
 
@@ -126,7 +126,7 @@ TEST_F(Interrupts, ReturnFromEntry) {
 // machine stops waiting, so a second entry before the next step stacks
 // normally and both returns are kept.
 TEST_F(Interrupts, WaitingCwaiThenTwoEntries) {
-  addLine(0xC122, {0x12}, 2);
+  line(0xC122, {0x12}, 2);
   setCpu(m, kRunning);
   ChercheInstrCourante(m);
   SBPaPClick(m);
@@ -156,4 +156,4 @@ TEST_F(Interrupts, WaitingCwaiThenTwoEntries) {
 }
 
 }  // namespace
-}  // namespace etabli::testing
+}  // namespace etabli::simtest

@@ -66,7 +66,7 @@ TEST_P(UndoStep, RestoresTheWholeState) {
   Defaire1Click(m);
   EXPECT_EQ(regsOf(m), in);
   EXPECT_EQ(m.CmptCycle, 0);
-  EXPECT_EQ(ramChanges(before), Cells{});
+  EXPECT_EQ(ramChanges(m, before), Cells{});
   EXPECT_FALSE(m.CWait);
   EXPECT_EQ(m.ExecErreur, 0);
   EXPECT_EQ(ui.currentLine, 0);
