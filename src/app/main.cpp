@@ -13,7 +13,6 @@
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   app.setApplicationName("ETABLI");
-  app.setApplicationDisplayName("ETABLI");
 
   etabli::SingleInstance instance;
   if (!instance.acquire()) return 0;

@@ -197,6 +197,8 @@ const ButtonSpec kButtons[] = {
     {"SBQuit", "Quitter1", 0, 25, "", "Quitter|Quitter ETABLI", Picture::Quit},
 };
 constexpr int kButtonTop = 3, kButtonHeight = 25, kIconBarHeight = 32;
+// The indicator row under the tool bar.
+constexpr int kIndicatorTop = kIconBarHeight + 4, kIndicatorHeight = 16;
 
 // The calculators tried, in order, started without a shell.
 #ifdef Q_OS_WIN
@@ -279,7 +281,7 @@ TWinMain::TWinMain(Machine& m, Dialogs& dialogs, QWidget* parent)
   createActions();
   createMenus();
   auto* bar = new QWidget(this);
-  bar->setFixedHeight(54);
+  bar->setFixedHeight(kIndicatorTop + kIndicatorHeight);
   createToolBar(bar);
   createIndicators(bar);
   setCentralWidget(bar);
@@ -462,7 +464,7 @@ void TWinMain::createToolBar(QWidget* bar) {
 }
 
 void TWinMain::createIndicators(QWidget* bar) {
-  constexpr int top = kIconBarHeight + 4, height = 16;
+  constexpr int top = kIndicatorTop, height = kIndicatorHeight;
   progress_ = new QProgressBar(bar);
   progress_->setObjectName("ProgressBar1");
   progress_->setGeometry(6, top, 145, height);
@@ -569,7 +571,10 @@ void TWinMain::FormShow() {
   regWin_->move(1, kWindowHeight);
   regWin_->FormPaint();
   regWin_->show();
-  if (!commandLine_.isEmpty()) files_.openFromCommandLine(commandLine_);
+  // Once the window is on the screen, so that the analysis' messages have
+  // a window to stand over.
+  if (!commandLine_.isEmpty())
+    QMetaObject::invokeMethod(this, [this] { files_.openFromCommandLine(commandLine_); }, Qt::QueuedConnection);
 }
 
 void TWinMain::paintEvent(QPaintEvent* e) {

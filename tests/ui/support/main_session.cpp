@@ -29,6 +29,7 @@ MainSession::MainSession(ScriptedDialogs& d, const QStringList& commandLine) : d
   win->setCommandLine(commandLine);
   win->show();
   if (!QTest::qWaitForWindowExposed(win.get())) qWarning("the main window was not shown");
+  QCoreApplication::processEvents();  // the file named on the command line
 }
 
 MainSession::~MainSession() { win.reset(); }

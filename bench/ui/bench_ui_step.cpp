@@ -1,0 +1,128 @@
+// The desktop program's responsiveness, offscreen: with a 2,000-line program
+// analysed and the program, RAM (8 KB) and ROM (32 KB) windows open, one step
+// with every window refreshed and painted (goal: under 2 ms, so that a 10 ms
+// run never falls behind), a reload (under 100 ms), and the start-up to the
+// main window shown (under 1 s).
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "simulator/simulator.h"
+#include "ui/dialogs.h"
+#include "ui/main_window.h"
+
+namespace {
+
+using namespace etabli;
+
+// No message is expected; one would only be counted.
+class SilentDialogs : public Dialogs {
+ public:
+  int messages = 0;
+  QMessageBox::StandardButton ask(QWidget*, QMessageBox::Icon, const QString&, const QString&,
+                                  QMessageBox::StandardButtons, int) override {
+    ++messages;
+    return QMessageBox::Ok;
+  }
+  QString openFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+  QString saveFileName(QWidget*, const QString&, const QString&, const QString&, const QString&) override {
+    return {};
+  }
+  void showHelpContext(int) override {}
+  void showHelpTopic(const QString&) override {}
+};
+
+// A loop of 2,000 lines that stores into RAM cells all over the first KB.
+QByteArray bigProgram() {
+  QByteArray text = "        ORG $8000\nDEBUT:\n";
+  for (int i = 0; i < 998; ++i)
+    text += QByteArray("        LDA #$") + QByteArray::number(i & 0xFF, 16).rightJustified(2, '0').toUpper() +
+            "\n        STA $" + QByteArray::number(i, 16).rightJustified(4, '0').toUpper() + "\n";
+  return text + "        JMP $8000\n        END\n";
+}
+
+// Settings for 8 KB of RAM, 32 KB of ROM, and the three list windows open.
+class Setup {
+ public:
+  Setup() {
+    QFile ini(dir_.filePath("ETABLI.INI"));
+    if (ini.open(QIODevice::WriteOnly))
+      ini.write("[RAM]\nTailleRAM=3\n[ROM]\nTailleROM=5\n[Bureau]\nProgramme=1\nRAM=1\nROM=1\nTips=0\n");
+    QFile source(program());
+    if (source.open(QIODevice::WriteOnly)) source.write(bigProgram());
+    qputenv("ETABLI_INI", dir_.filePath("ETABLI.INI").toLocal8Bit());
+    qputenv("ETABLI_STATE", dir_.filePath("state").toLocal8Bit());
+  }
+  QString program() const { return dir_.filePath("GRAND.AS9"); }
+
+ private:
+  QTemporaryDir dir_;
+};
+
+struct Session {
+  explicit Session(const Setup& setup) : window(m, dialogs) {
+    window.setCommandLine({setup.program()});
+    window.show();
+    QApplication::processEvents();
+  }
+  Machine m;
+  SilentDialogs dialogs;
+  TWinMain window;
+};
+
+void checkLoaded(benchmark::State& state, const Session& s) {
+  if (!s.m.PrgOK || !s.m.EndExiste || s.m.ListeInstr.size() < 2000 || !s.m.Chk_Win_RAM || !s.m.Chk_Win_ROM ||
+      !s.m.Chk_Win_Prg || s.m.ListeROM.size() != 32768 || s.m.ListeRAM.size() != 8192)
+    state.SkipWithError("the program or its windows did not load");
+}
+
+void BM_StepWithWindowsOpen(benchmark::State& state) {
+  Setup setup;
+  Session s(setup);
+  checkLoaded(state, s);
+  for (auto _ : state) {
+    SBPaPClick(s.m);
+    QApplication::processEvents();  // the windows repaint
+  }
+  if (s.dialogs.messages) state.SkipWithError("a message was shown");
+}
+BENCHMARK(BM_StepWithWindowsOpen)->Unit(benchmark::kMicrosecond);
+
+void BM_Reload(benchmark::State& state) {
+  Setup setup;
+  Session s(setup);
+  checkLoaded(state, s);
+  for (auto _ : state) {
+    s.window.Reouvrir();
+    QApplication::processEvents();
+  }
+}
+BENCHMARK(BM_Reload)->Unit(benchmark::kMillisecond);
+
+void BM_StartUpToMainWindowShown(benchmark::State& state) {
+  Setup setup;
+  for (auto _ : state) {
+    Machine m;
+    SilentDialogs dialogs;
+    TWinMain window(m, dialogs);
+    window.show();
+    QApplication::processEvents();
+  }
+}
+BENCHMARK(BM_StartUpToMainWindowShown)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
