@@ -210,6 +210,19 @@ class TestMainWindow : public QObject {
     QCOMPARE(field(s, "Lbl_Reg_PC"), "FC20");
   }
 
+  void runWithAnErrorPendingShowsItAndDoesNotStart() {
+    MainSession s(dialogs_);
+    // The IRQ vector points at $FC30, where no line stands.
+    s.open(env_->writeFile("VECTEUR.AS9", QByteArray(kLoopProgram).replace("*$FFF9 DB $20", "*$FFF9 DB $30")));
+    QTest::mouseClick(s.button("SBIRQ"), Qt::LeftButton);
+    QTest::mouseClick(s.button("SBRun"), Qt::LeftButton);
+    QCOMPARE(dialogs_.takeTexts(),
+             QStringList{"L'adresse du compteur de programme ne correspond à aucune ligne de programme."});
+    QVERIFY(!s.m.ModeRun);
+    QVERIFY(s.button("SBRun")->isVisible() && !s.button("SBStop1")->isVisible());
+    QCOMPARE(s.masks(), "1111111 1101 111 11111 111");
+  }
+
   void cycleCounterDoubleClickResetsIt() {
     MainSession s(dialogs_);
     s.open(program_);
