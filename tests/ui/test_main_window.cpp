@@ -1,6 +1,7 @@
 // The main window driven as a user drives it: start-up, the switchboard in
 // each state, simulation commands, indicators, window commands, Arrange,
 // the settings written by "&Sauver" and restored at the next start, S19.
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -11,6 +12,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "machine/conversions.h"
 #include "settings/ini_file.h"
 #include "support/main_session.h"
 #include "support/scripted_dialogs.h"
@@ -173,6 +175,27 @@ class TestMainWindow : public QObject {
     QCOMPARE(indicator(s, "StatusCycleCount"), "0");
     QCOMPARE(s.masks(), "1111111 1101 111 11111 111");
     QCOMPARE(dialogs_.takeTexts(), QStringList());
+  }
+
+  void examplesStepToTheirEnd_data() {
+    QTest::addColumn<QString>("path");
+    const QDir examples(ETABLI_EXAMPLES_DIR);
+    for (const QString& name : examples.entryList({"*.as9"}, QDir::Files))
+      QTest::newRow(qPrintable(name)) << examples.filePath(name);
+  }
+
+  void examplesStepToTheirEnd() {
+    QFETCH(QString, path);
+    MainSession s(dialogs_);
+    s.open(path);
+    s.trigger("Programme1");
+    s.trigger("RAM1");
+    for (int steps = 0; steps < 5000 && !s.m.EndPrg; ++steps) s.trigger("Paspas1");
+    QVERIFY(s.m.EndPrg);
+    QCOMPARE(dialogs_.takeTexts(), QStringList());
+    QCOMPARE(s.masks(), "1111111 0011 111 11111 111");
+    QCOMPARE(field(s, "Lbl_Reg_PC"), QString::fromStdString(Hex(s.m.Reg_PC_Num, 4)));
+    QCOMPARE(s.win->programWindow()->list()->currentIndex().row(), s.m.LigneCourante);
   }
 
   void stopLeavesRunModeWithEverythingEnabled() {
