@@ -333,7 +333,7 @@ void TWinMain::createWindows() {
   romWin_ = new TWinROM(m_, dialogs_, this);
 }
 
-QAction* TWinMain::addAction(const char* name, const QString& text, const QString& hint,
+QAction* TWinMain::newAction(const char* name, const QString& text, const QString& hint,
                              const QKeySequence& shortcut) {
   auto* action = new QAction(text, this);
   action->setObjectName(name);
@@ -347,66 +347,66 @@ QAction* TWinMain::act(const char* name) const { return findChild<QAction*>(name
 void TWinMain::createActions() {
   const auto on = [this](QAction* action, auto slot) { connect(action, &QAction::triggered, this, slot); };
 
-  on(addAction("Nouveau1", "&Nouveau", "Nouveau|Créé un nouveau fichier assembleur"),
+  on(newAction("Nouveau1", "&Nouveau", "Nouveau|Créé un nouveau fichier assembleur"),
      [this] { files_.Nouveau1Click(); });
-  on(addAction("Ouvrir1", "&Ouvrir", "Ouvrir|Ouvrir un fichier assembleur existant"),
+  on(newAction("Ouvrir1", "&Ouvrir", "Ouvrir|Ouvrir un fichier assembleur existant"),
      [this] { files_.Ouvrir1Click(); });
-  on(addAction("Enregistrer1", "&Enregistrer", "Sauver|Enregistrer sur disque le programme courant"),
+  on(newAction("Enregistrer1", "&Enregistrer", "Sauver|Enregistrer sur disque le programme courant"),
      [this] { files_.Enregistrer1Click(); });
-  on(addAction("Enregistrersous1", "Enregistrer &sous...", "|Nommer et enregistrer le programme courant"),
+  on(newAction("Enregistrersous1", "Enregistrer &sous...", "|Nommer et enregistrer le programme courant"),
      [this] { files_.Enregistrersous1Click(); });
-  on(addAction("Assembler1", "&Assembler", "|Compiler le programme courant et le sauver au format S19"),
+  on(newAction("Assembler1", "&Assembler", "|Compiler le programme courant et le sauver au format S19"),
      &TWinMain::Assembler1Click);
-  addAction("Imprimer1", "&Imprimer", "|Imprimer le programme");
-  on(addAction("Quitter1", "&Quitter", "|Quitter le programme"), &TWinMain::Quitter1Click);
-  on(addAction("OldFile", "", ""), [this] { files_.OldFileClick(); });
+  newAction("Imprimer1", "&Imprimer", "|Imprimer le programme");
+  on(newAction("Quitter1", "&Quitter", "|Quitter le programme"), &TWinMain::Quitter1Click);
+  on(newAction("OldFile", "", ""), [this] { files_.OldFileClick(); });
 
-  on(addAction("Paspas1", "&Pas à pas", "|Exécuter l'instruction suivante", QKeySequence("Ctrl+F10")),
+  on(newAction("Paspas1", "&Pas à pas", "|Exécuter l'instruction suivante", QKeySequence("Ctrl+F10")),
      [this] { SBPaPClick(m_); });
-  on(addAction("Executer1", "&Exécuter", "|Exécuter le programme jusqu'à la fin", QKeySequence("Ctrl+F9")),
+  on(newAction("Executer1", "&Exécuter", "|Exécuter le programme jusqu'à la fin", QKeySequence("Ctrl+F9")),
      [this] {
        Executer1Click(m_);
        syncRunMode();
      });
-  on(addAction("Defaire1", "&Défaire", "|Simulation arrière de une instruction", QKeySequence("Alt+Backspace")),
+  on(newAction("Defaire1", "&Défaire", "|Simulation arrière de une instruction", QKeySequence("Alt+Backspace")),
      [this] { Defaire1Click(m_); });
-  on(addAction("Reset1", "&Reset", "|Initialise le programme"), &TWinMain::Reset1Click);
+  on(newAction("Reset1", "&Reset", "|Initialise le programme"), &TWinMain::Reset1Click);
 
-  on(addAction("Editeur1", "&Editeur", "|Ouvre l'éditeur de texte", QKeySequence("Ctrl+E")),
+  on(newAction("Editeur1", "&Editeur", "|Ouvre l'éditeur de texte", QKeySequence("Ctrl+E")),
      &TWinMain::SBEditeurClick);
-  on(addAction("Calculatrice1", "&Calculatrice", "|Ouvre la calculatrice de Windows"),
+  on(newAction("Calculatrice1", "&Calculatrice", "|Ouvre la calculatrice de Windows"),
      &TWinMain::Calculatrice1Click);
-  addAction("Information1", "&Information", "|Ouvre une fenêtre d'information sur votre système");
+  newAction("Information1", "&Information", "|Ouvre une fenêtre d'information sur votre système");
 
-  on(addAction("Programme1", "&Programme", "|Ouvrir ou fermer la fenêtre programme"),
+  on(newAction("Programme1", "&Programme", "|Ouvrir ou fermer la fenêtre programme"),
      [this] { toggleWindow(ListWindow::Programme); });
-  on(addAction("RAM1", "R&AM", "|Ouvrir ou fermer la fenêtre RAM"), [this] { toggleWindow(ListWindow::RAM); });
-  on(addAction("ROM1", "R&OM", "|Ouvrir ou fermer la fenêtre ROM"), [this] { toggleWindow(ListWindow::ROM); });
-  addAction("PIA1", "&PIA", "|Visualiser ou non le PIA");
+  on(newAction("RAM1", "R&AM", "|Ouvrir ou fermer la fenêtre RAM"), [this] { toggleWindow(ListWindow::RAM); });
+  on(newAction("ROM1", "R&OM", "|Ouvrir ou fermer la fenêtre ROM"), [this] { toggleWindow(ListWindow::ROM); });
+  newAction("PIA1", "&PIA", "|Visualiser ou non le PIA");
   for (const char* name : {"Programme1", "RAM1", "ROM1", "PIA1"}) act(name)->setCheckable(true);
-  on(addAction("Arranger1", "&Arranger", "|Arranger la position des fenêtres"), &TWinMain::Arranger1Click);
+  on(newAction("Arranger1", "&Arranger", "|Arranger la position des fenêtres"), &TWinMain::Arranger1Click);
 
-  on(addAction("Police1", "&Police",
+  on(newAction("Police1", "&Police",
                "|Choix de la police de caractère pour l'affichage dans la fenêtre Architecture"),
      &TWinMain::Police1Click);
-  addAction("Configuration1", "&Configuration", "|Change la configuration de ETABLI");
-  on(addAction("Sauver1", "&Sauver", "|Sauve les paramétrages"), &TWinMain::Sauver1Click);
+  newAction("Configuration1", "&Configuration", "|Change la configuration de ETABLI");
+  on(newAction("Sauver1", "&Sauver", "|Sauve les paramétrages"), &TWinMain::Sauver1Click);
 
-  addAction("Apropos1", "A &propos...", "|Informations sur ETABLI");
-  on(addAction("Index1", "&Index", "|Index de l'aide"), [this] { dialogs_.showHelpContext(kHelpContents); });
-  on(addAction("Jeudinstructions1", "&Jeu d'instructions", "|Accès à toutes les instructions",
+  newAction("Apropos1", "A &propos...", "|Informations sur ETABLI");
+  on(newAction("Index1", "&Index", "|Index de l'aide"), [this] { dialogs_.showHelpContext(kHelpContents); });
+  on(newAction("Jeudinstructions1", "&Jeu d'instructions", "|Accès à toutes les instructions",
                QKeySequence("Ctrl+F1")),
      [this] { dialogs_.showHelpTopic("HM_JEU"); });
 
   // Tool-bar controls that have no menu item.
-  on(addAction("SBStop1", "STOP", ""), [this] {
+  on(newAction("SBStop1", "STOP", ""), [this] {
     SBStop1Click(m_);
     syncRunMode();
   });
-  on(addAction("SBIRQ", "IRQ", ""), [this] { SBIRQClick(m_); });
-  on(addAction("SBFIRQ", "FIRQ", ""), [this] { SBFIRQClick(m_); });
-  on(addAction("SBNMI", "NMI", ""), [this] { SBNMIClick(m_); });
-  on(addAction("SBArranger", "Arranger", ""), &TWinMain::Arranger1Click);
+  on(newAction("SBIRQ", "IRQ", ""), [this] { SBIRQClick(m_); });
+  on(newAction("SBFIRQ", "FIRQ", ""), [this] { SBFIRQClick(m_); });
+  on(newAction("SBNMI", "NMI", ""), [this] { SBNMIClick(m_); });
+  on(newAction("SBArranger", "Arranger", ""), &TWinMain::Arranger1Click);
   enableInterruptButtons(false, false, false);
 }
 
@@ -595,7 +595,7 @@ void TWinMain::closeEvent(QCloseEvent* e) {
   }
   timer1_->stop();
   e->accept();
-  emit closed();
+  if (!quitting_) emit closed();
 }
 
 void TWinMain::Timer2Timer() {
@@ -767,9 +767,13 @@ void TWinMain::fileStateChanged() {
 }
 
 void TWinMain::Quitter1Click() {
-  close();
-  // Recorded whether or not the close went ahead.
+  quitting_ = true;
+  const bool closedNow = close();
+  quitting_ = false;
+  // Recorded whether or not the close went ahead; the application ends
+  // only afterwards, so that a failure can still be reported.
   files_.recordPreviousFile();
+  if (closedNow) emit closed();
 }
 
 // ---- Tools and options -----------------------------------------------------------

@@ -140,7 +140,7 @@ class TWinMain : public QMainWindow, public EditorHost, private FileCommandHost 
   QWidget* listWindow(ListWindow w) const;
   void toggleWindow(ListWindow w);
 
-  QAction* addAction(const char* name, const QString& text, const QString& hint,
+  QAction* newAction(const char* name, const QString& text, const QString& hint,
                      const QKeySequence& shortcut = {});
   QAction* act(const char* name) const;
 
@@ -150,6 +150,7 @@ class TWinMain : public QMainWindow, public EditorHost, private FileCommandHost 
   FileCommands files_;
   QStringList commandLine_;
   bool shown_ = false;
+  bool quitting_ = false;  // the close comes from the Quit command
 
   TuPWin* regWin_ = nullptr;
   TWinPrg* prgWin_ = nullptr;

@@ -3,6 +3,7 @@
 // questions, quit, the reload, and files that cannot be read or written.
 #include <QFileInfo>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextCursor>
 #include <QToolButton>
@@ -189,12 +190,15 @@ class TestFileCommands : public QObject {
       QCOMPARE(previousFileSetting(), "/ancien/fichier.as9");
     }
     MainSession s(dialogs_);
+    QSignalSpy ended(s.win.get(), &TWinMain::closed);
     s.open(program_);
     s.win->close();  // the title-bar button records nothing
     QCOMPARE(previousFileSetting(), "/ancien/fichier.as9");
+    QCOMPARE(ended.count(), 1);
     s.win->show();
     s.trigger("Quitter1");
     QCOMPARE(previousFileSetting(), program_);
+    QCOMPARE(ended.count(), 2);
   }
 
   void closingAsksAboutTheEditorTextFirst() {
