@@ -46,13 +46,25 @@ QByteArray bigProgram() {
   return text + "        JMP $8000\n        END\n";
 }
 
-// Settings for 8 KB of RAM, 32 KB of ROM, and the three list windows open.
+// The application, made once and kept to the end of the process.
+void ensureApplication() {
+  static int argc = 1;
+  static char name[] = "bench_ui_step";
+  static char* argv[] = {name, nullptr};
+  if (QApplication::instance()) return;
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  new QApplication(argc, argv);
+}
+
+// Settings for 8 KB of RAM, 32 KB of ROM, and the three list windows open;
+// the application exists once a setup is made.
 class Setup {
  public:
   Setup() {
+    ensureApplication();
     QFile ini(dir_.filePath("ETABLI.INI"));
     if (ini.open(QIODevice::WriteOnly))
-      ini.write("[RAM]\nTailleRAM=3\n[ROM]\nTailleROM=5\n[Bureau]\nProgramme=1\nRAM=1\nROM=1\nTips=0\n");
+      ini.write("[RAM]\nTailleRAM=3\n[ROM]\nTailleROM=5\n[Bureau]\nProgramme=1\nRAM=1\nROM=1\n");
     QFile source(program());
     if (source.open(QIODevice::WriteOnly)) source.write(bigProgram());
     qputenv("ETABLI_INI", dir_.filePath("ETABLI.INI").toLocal8Bit());
@@ -117,12 +129,3 @@ void BM_StartUpToMainWindowShown(benchmark::State& state) {
 BENCHMARK(BM_StartUpToMainWindowShown)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -168,7 +168,7 @@ QIcon picture(Picture kind, const QStyle* style) {
 }
 
 // The tool bar: control, the action it runs, left edge, width, caption, hint, picture.
-struct ButtonSpec {
+struct ToolButtonRow {
   const char* name;
   const char* action;
   int left, width;
@@ -176,7 +176,7 @@ struct ButtonSpec {
   const char* hint;
   Picture picture;
 };
-const ButtonSpec kButtons[] = {
+const ToolButtonRow kButtons[] = {
     {"SBNouveau", "Nouveau1", 4, 25, "", "Nouveau|Commencer un nouveau programme assembleur", Picture::New},
     {"SBOpen", "Ouvrir1", 29, 25, "", "Ouvrir|Ouvrir un programme existant", Picture::Open},
     {"SBSave", "Enregistrer1", 54, 25, "", "Sauver|Sauver le programme courant", Picture::Save},
@@ -437,15 +437,15 @@ void TWinMain::createMenus() {
 }
 
 void TWinMain::createToolBar(QWidget* bar) {
-  for (const ButtonSpec& spec : kButtons) {
-    QAction* action = act(spec.action);
-    if (spec.picture != Picture::Caption) {
-      action->setIcon(picture(spec.picture, style()));
+  for (const ToolButtonRow& row : kButtons) {
+    QAction* action = act(row.action);
+    if (row.picture != Picture::Caption) {
+      action->setIcon(picture(row.picture, style()));
       action->setIconVisibleInMenu(false);
     }
-    auto* button = new HintButton(action, spec.caption, spec.hint, bar);
-    button->setObjectName(spec.name);
-    button->setGeometry(spec.left, kButtonTop, spec.width, kButtonHeight);
+    auto* button = new HintButton(action, row.caption, row.hint, bar);
+    button->setObjectName(row.name);
+    button->setGeometry(row.left, kButtonTop, row.width, kButtonHeight);
   }
   runButton_ = bar->findChild<QToolButton*>("SBRun");
   stopButton_ = bar->findChild<QToolButton*>("SBStop1");
