@@ -1,9 +1,10 @@
 #!/bin/bash
-# Builds ETABLI and runs it: assembles a sample program (or the source file
-# given as argument) and prints its listing.
+# Builds ETABLI and starts the desktop program, with the source file given as
+# argument if any (relative to the current folder).
 set -euo pipefail
-source_file="$(realpath -m "${1:-$(dirname "$0")/../examples/boucle.as9}")"
-cd "$(dirname "$0")/.."
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${ETABLI_BUILD:-build}"
+[[ "$build" = /* ]] || build="$root/$build"
 
-scripts/build.sh etabli-cli
-exec "${ETABLI_BUILD:-build}/src/etabli-cli" asm "$source_file"
+"$root/scripts/build.sh" etabli etabli-cli
+exec "$build/src/app/etabli" "$@"

@@ -49,12 +49,29 @@ void PlaceRAM(Machine& m, uint16_t adr, uint8_t valeur, bool memorise) {
   }
 }
 
+namespace {
+
+// Fills an image in one go (no half-built image is ever visible); the
+// progress display shows the operation and is cleared when it ends.
+void buildImage(Machine& m, std::vector<uint8_t>& image, int first, int size, uint8_t value,
+                const char* hint) {
+  m.ui().progress(first, first + size, first, hint);
+  image.assign(size_t(size), value);
+  m.ui().progress(0, 0, 0, "");
+}
+
+}  // namespace
+
 void InitListRAM(Machine& m) {
-  m.ListeRAM.assign(m.ramSize(), m.DefaultValueRAM);
+  buildImage(m, m.ListeRAM, m.RAMBaseAdress, int(m.ramSize()), m.DefaultValueRAM,
+             "Initialisation|Initialisation de la RAM");
   m.ui().ramImageChanged();
 }
 
-void InitListROM(Machine& m) { m.ListeROM.assign(m.romSize(), m.DefaultValueROM); }
+void InitListROM(Machine& m) {
+  buildImage(m, m.ListeROM, m.ROMBaseAdress, int(m.romSize()), m.DefaultValueROM,
+             "Initialisation|Initialisation de la ROM");
+}
 
 std::string memoryChar(uint8_t byte) {
   static constexpr const char* kMiddleDot = "\u00B7";

@@ -618,6 +618,8 @@ void TWinMain::AccesMenu(const MenuMasks& masks) {
     }
   }
   act("Apropos1")->setEnabled(true);
+  // Reopening the previous file is an open: never while a program runs.
+  act("OldFile")->setEnabled(act("Ouvrir1")->isEnabled());
 }
 
 void TWinMain::showProgress(int min, int max, int pos, const QString& hint) {

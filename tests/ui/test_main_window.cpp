@@ -370,6 +370,12 @@ class TestMainWindow : public QObject {
     QVERIFY(s.win->ramWindow()->isVisible());
     QCOMPARE(s.win->ramWindow()->pos(), QPoint(600, 300));
     QVERIFY(!s.win->romWindow()->isVisible());
+
+    // Reopening is an open: not while the program runs.
+    s.trigger("Executer1");
+    QVERIFY(!s.action("OldFile")->isEnabled());
+    QTest::mouseClick(s.button("SBStop1"), Qt::LeftButton);
+    QVERIFY(s.action("OldFile")->isEnabled());
   }
 
   void savingKeepsThePlacesOfClosedWindows() {
