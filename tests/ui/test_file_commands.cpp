@@ -275,14 +275,15 @@ class TestFileCommands : public QObject {
     QTest::addColumn<QString>("target");
     QTest::newRow("full disk") << "/dev/full";
     QTest::newRow("folder that cannot exist") << "FICHIER/COPIE.AS9";
-    QTest::newRow("folder without write permission") << "PROTEGE/COPIE.AS9";
+    // Permissions do not bind the superuser: it gets a system folder that refuses every file.
+    QTest::newRow("folder without write permission")
+        << (geteuid() == 0 ? QString("/sys/COPIE.AS9") : QString("PROTEGE/COPIE.AS9"));
   }
 
   void failedSavesLeaveTheFileIntact() {
     QFETCH(QString, target);
     if (target.startsWith("FICHIER/")) env_->writeFile("FICHIER", "");
     if (target.startsWith("PROTEGE/")) {
-      if (geteuid() == 0) QSKIP("permissions do not bind the superuser");
       QDir(env_->dir()).mkdir("PROTEGE");
       QFile::setPermissions(env_->path("PROTEGE"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     }
