@@ -188,6 +188,16 @@ class SimMachine : public ::testing::Test {
     m.Reg_PC_Num = pc;
     ChercheInstrCourante(m);
   }
+  // One instruction at the origin, memory and registers set, ready to step;
+  // returns the registers as set.
+  Regs prepareStep(const std::vector<uint8_t>& code, const Cells& memory, Regs in) {
+    line(kOrigin, code);
+    poke(memory);
+    in.PC = kOrigin;
+    setRegs(m, in);
+    startAt(kOrigin);
+    return in;
+  }
 
   // Runs the line at PC through its handler alone, then moves PC past it
   // as the step does after every instruction but CWAI.
@@ -222,12 +232,7 @@ inline std::string caseName(const ::testing::TestParamInfo<StepCase>& info) { re
 class StepTest : public SimMachine, public ::testing::WithParamInterface<StepCase> {
  protected:
   void check(const StepCase& c) {
-    line(kOrigin, c.code);
-    poke(c.memory);
-    Regs in = c.in;
-    in.PC = kOrigin;
-    setRegs(m, in);
-    startAt(kOrigin);
+    prepareStep(c.code, c.memory, c.in);
     const std::vector<uint8_t> before = m.ListeRAM;
     UnPas(m);
     Regs out = c.out;

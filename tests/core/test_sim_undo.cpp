@@ -53,12 +53,7 @@ class UndoStep : public SimMachine, public ::testing::WithParamInterface<UndoCas
 
 TEST_P(UndoStep, RestoresTheWholeState) {
   const UndoCase& c = GetParam();
-  line(kOrigin, c.code);
-  poke(c.memory);
-  Regs in = c.in;
-  in.PC = kOrigin;
-  setRegs(m, in);
-  startAt(kOrigin);
+  const Regs in = prepareStep(c.code, c.memory, c.in);
   const std::vector<uint8_t> before = m.ListeRAM;
   SBPaPClick(m);
   ASSERT_EQ(ui.messages, c.error ? std::vector<std::string>{ErrMsg(c.error)} : std::vector<std::string>{});
