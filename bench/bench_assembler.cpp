@@ -1,62 +1,16 @@
 // The analysis of a large program and the building of the memory images.
 #include <benchmark/benchmark.h>
 
-#include <stdlib.h>
-
-#include <filesystem>
-#include <fstream>
-#include <string>
-
 #include "assembler/analysis.h"
 #include "machine/machine.h"
 #include "machine/memory.h"
+#include "bench_support.h"
 
 namespace etabli {
 namespace {
 
-// A program of `lines` lines: constants, labels, every addressing mode,
-// branches back and forth, comments and DB directives.
-std::string generatedProgram(int lines) {
-  std::string text = "* Programme de mesure\n        ORG $8000\n";
-  int written = 2;
-  for (int k = 0; written < lines - 1; ++k) {
-    const std::string n = std::to_string(k);
-    text += "C" + n + "      EQU $" + std::to_string(10 + k % 80) + "\n";
-    text += "BLOC" + n + ":\n";
-    text += "        LDA #C" + n + "        ; valeur du bloc\n";
-    text += "        LDX #$1234\n";
-    text += "        STA $0100\n";
-    text += "        LDY [$0200]\n";
-    text += "        LEAX $10,X\n";
-    text += "        PSHS A,B,X\n";
-    text += "        PULS A,B,X\n";
-    text += "        TFR X,Y\n";
-    text += "*$0" + std::to_string(100 + k % 800) + " DB $2A\n";
-    text += "        DECA\n";
-    text += "        BNE BLOC" + n + "\n";
-    text += "        BEQ SUITE" + n + "\n";
-    text += "SUITE" + n + ":\n";
-    text += "        JSR $9000\n";
-    written += 15;
-  }
-  return text + "        END\n";
-}
-
-class Folder {
- public:
-  Folder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "etabli-bench-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~Folder() { std::filesystem::remove_all(path_); }
-  std::string file(const char* name) const { return (path_ / name).string(); }
-
- private:
-  std::filesystem::path path_;
-};
-
 void BM_AnalyseProgram(benchmark::State& state) {
-  Folder folder;
+  const bench::TempFolder folder;
   Machine m;
   m.TailleRAM = 3, m.RAMBaseAdress = 0;
   m.TailleROM = 5, m.ROMBaseAdress = 0x8000;
@@ -64,7 +18,7 @@ void BM_AnalyseProgram(benchmark::State& state) {
   m.SAVFile = folder.file("ETABLI.SAV");
   m.TempFile = folder.file("ETABLI.~AS");
   m.IniPath = folder.file("ETABLI.INI");
-  std::ofstream(m.SAVFile) << generatedProgram(int(state.range(0)));
+  folder.write("ETABLI.SAV", bench::longProgram(int(state.range(0))));
   OuvrirFile(m);
   if (!m.PrgOK || !m.EndExiste) state.SkipWithError("the generated program has errors");
   for (auto _ : state) {

@@ -6,75 +6,34 @@
 #include <stdlib.h>
 #include <sys/wait.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
+
+#include "bench_support.h"
 
 extern char** environ;
 
 namespace {
 
-namespace fs = std::filesystem;
-
 // The generated sources and settings, in a temporary folder of their own.
-class BenchFiles {
- public:
-  BenchFiles() {
-    std::string pattern = fs::temp_directory_path() / "etabli-bench-XXXXXX";
-    folder_ = mkdtemp(pattern.data()) ? pattern : fs::temp_directory_path().string();
-    // A 32 KB ROM from $8000, so that the long program fits.
-    write("bench.ini", "[ROM]\nTailleROM=5\n");
-    write("long.as9", longProgram(5000));
-    write("loop.as9", loopProgram());
-  }
-  ~BenchFiles() {
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
-  }
-  std::string path(const std::string& name) const { return (fs::path(folder_) / name).string(); }
-
- private:
-  void write(const std::string& name, const std::string& text) { std::ofstream(path(name)) << text; }
-
-  // `lines` lines: blocks of ten (a label, a comment and instructions of
-  // several modes, ending with a branch back to the label), then comments.
-  static std::string longProgram(int lines) {
-    std::string text = "VALEUR  EQU $10\n        ORG $8000\n";
-    const int blocks = (lines - 3) / 10;
-    for (int block = 0; block < blocks; ++block) {
-      const std::string label = "BLOC" + std::to_string(block);
-      text += label + ":\n";
-      text += "* bloc " + std::to_string(block) + " : modes immédiat, direct, étendu, indexé\n";
-      text += "        LDA #VALEUR     ; charge la constante\n";
-      text += "        STA $20\n";
-      text += "        LDX #$0100\n";
-      text += "        ADDA ,X+\n";
-      text += "        LDB $04,X\n";
-      text += "        STD $0200\n";
-      text += "        CMPX #$0120\n";
-      text += "        BNE " + label + "\n";
-    }
-    for (int extra = 3 + blocks * 10; extra < lines; ++extra) text += "* fin du programme\n";
-    return text + "        END\n";
-  }
-
+struct BenchFiles {
+  etabli::bench::TempFolder folder;
+  // A 32 KB ROM from $8000 and an 8 KB RAM, so that the long program fits.
+  const std::string ini = folder.write("bench.ini", "[ROM]\nTailleROM=5\n[RAM]\nTailleRAM=3\n");
+  const std::string longSource = folder.write("long.as9", etabli::bench::longProgram(5000));
   // LEAX / CMPX / BNE, 51 times 65,535 turns: 10,027,010 steps with END.
-  static std::string loopProgram() {
-    return "        ORG $8000\n"
-           "        LDB #$33\n"
-           "EXTERIEUR:\n"
-           "        LDX #$0000\n"
-           "INTERIEUR:\n"
-           "        LEAX $01,X\n"
-           "        CMPX #$FFFF\n"
-           "        BNE INTERIEUR\n"
-           "        DECB\n"
-           "        BNE EXTERIEUR\n"
-           "        END\n";
-  }
-
-  std::string folder_;
+  const std::string loopSource = folder.write("loop.as9",
+                                              "        ORG $8000\n"
+                                              "        LDB #$33\n"
+                                              "EXTERIEUR:\n"
+                                              "        LDX #$0000\n"
+                                              "INTERIEUR:\n"
+                                              "        LEAX $01,X\n"
+                                              "        CMPX #$FFFF\n"
+                                              "        BNE INTERIEUR\n"
+                                              "        DECB\n"
+                                              "        BNE EXTERIEUR\n"
+                                              "        END\n");
 };
 
 const BenchFiles& files() {
@@ -108,12 +67,12 @@ void benchCli(benchmark::State& state, const std::vector<std::string>& args) {
 }
 
 void BM_AsmLongProgram(benchmark::State& state) {
-  benchCli(state, {"asm", "--ini", files().path("bench.ini"), files().path("long.as9")});
+  benchCli(state, {"asm", "--ini", files().ini, files().longSource});
 }
 BENCHMARK(BM_AsmLongProgram)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_RunTenMillionSteps(benchmark::State& state) {
-  benchCli(state, {"run", "--ini", files().path("bench.ini"), "--max-steps", "20000000", files().path("loop.as9")});
+  benchCli(state, {"run", "--ini", files().ini, "--max-steps", "20000000", files().loopSource});
 }
 BENCHMARK(BM_RunTenMillionSteps)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
