@@ -1,7 +1,7 @@
 // The analysis of a large program and the building of the memory images.
 #include <benchmark/benchmark.h>
 
-#include "assembler/analysis.h"
+#include "session/session.h"
 #include "machine/machine.h"
 #include "machine/memory.h"
 #include "bench_support.h"

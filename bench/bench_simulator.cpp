@@ -8,6 +8,7 @@
 
 #include "machine/machine.h"
 #include "machine/memory.h"
+#include "session/session.h"
 #include "simulator/simulator.h"
 
 namespace {

@@ -12,9 +12,11 @@
 
 #include <memory>
 
-#include "simulator/simulator.h"
+#include "session/session.h"
 #include "ui/dialogs.h"
 #include "ui/main_window.h"
+#include "ui/memory_window.h"
+#include "ui/program_window.h"
 
 namespace {
 
@@ -88,8 +90,9 @@ struct Session {
 };
 
 void checkLoaded(benchmark::State& state, const Session& s) {
-  if (!s.m.PrgOK || !s.m.EndExiste || s.m.ListeInstr.size() < 2000 || !s.m.Chk_Win_RAM || !s.m.Chk_Win_ROM ||
-      !s.m.Chk_Win_Prg || s.m.ListeROM.size() != 32768 || s.m.ListeRAM.size() != 8192)
+  if (!s.m.PrgOK || !s.m.EndExiste || s.m.ListeInstr.size() < 2000 || !s.window.ramWindow()->isVisible() ||
+      !s.window.romWindow()->isVisible() || !s.window.programWindow()->isVisible() ||
+      s.m.ListeROM.size() != 32768 || s.m.ListeRAM.size() != 8192)
     state.SkipWithError("the program or its windows did not load");
 }
 

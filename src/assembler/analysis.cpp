@@ -8,11 +8,7 @@
 
 #include "assembler/line_decoder.h"
 #include "machine/conversions.h"
-#include "machine/memory.h"
 #include "machine/text_file.h"
-#include "pia/pia.h"
-#include "settings/settings.h"
-#include "simulator/simulator.h"
 
 namespace etabli {
 namespace {
@@ -21,14 +17,7 @@ constexpr const char* kInitFailure =
     "Une erreur s'est produite lors de l'initialisation du programme.Vérifiez votre disque et la mémoire "
     "disponible";
 constexpr const char* kSyntaxHint = "Initialisation|Analyse de la syntaxe du programme";
-constexpr const char* kNoErrorHint = "Indicateur d'erreurs|Votre programme ne comporte pas d'erreurs de syntaxe";
-constexpr const char* kErrorHint = "Indicateur d'erreurs|Votre programme comporte des erreurs";
-// The error boxes of the result name no topic of their own: the main window's.
-constexpr int kHelpMainWindow = 22;
 constexpr std::string_view kConstantMark = " EQU ";
-constexpr uint16_t kResetVector = 0xFFFE;
-// S starts this far below the end of the RAM when InitS is set.
-constexpr uint32_t kInitialStackRoom = 0x40;
 
 bool initFailure(Machine& m) {
   m.ui().message(MessageKind::Error, kInitFailure, 0);
@@ -170,39 +159,6 @@ struct SourceLine {
   }
 };
 
-// --- Memory ----------------------------------------------------------------
-
-uint8_t& romCell(Machine& m, uint16_t address) { return m.ListeROM[size_t(address - m.ROMBaseAdress)]; }
-
-void placeResetVector(Machine& m) {
-  romCell(m, kResetVector) = uint8_t(m.FirstAdress >> 8);
-  romCell(m, kResetVector + 1) = uint8_t(m.FirstAdress);
-}
-
-// A byte placed on an interrupt vector makes its entry available.
-void noteVector(Machine& m, uint16_t address) {
-  switch (address) {
-    case 0xFFF6: case 0xFFF7: m.FIRQExiste = true; break;
-    case 0xFFF8: case 0xFFF9: m.IRQExiste = true; break;
-    case 0xFFFC: case 0xFFFD: m.NMIExiste = true; break;
-    default: break;
-  }
-}
-
-void placeData(Machine& m) {
-  m.IRQExiste = m.FIRQExiste = m.NMIExiste = false;
-  for (const TRAM& db : m.ListeDB) {
-    if (m.inRam(db.Adresse)) {
-      m.ListeRAM[size_t(db.Adresse - m.RAMBaseAdress)] = db.octet;
-    } else if (m.inRom(db.Adresse)) {
-      romCell(m, db.Adresse) = db.octet;
-      noteVector(m, db.Adresse);
-    }
-  }
-  if (!m.ListeDB.empty()) m.ui().ramImageChanged();
-  m.ui().interruptButtons(m.IRQExiste, m.FIRQExiste, m.NMIExiste);
-}
-
 // The code text of a branch to a label, its displacement resolved.
 std::string GetBranchCode(Machine& m, const TInstr& rec) {
   const std::string opcode = rec.CodeHexa.substr(0, rec.CodeHexa.size() - 2);
@@ -242,66 +198,6 @@ void decodeCodeText(TInstr& rec) {
   rec.isEnd = rec.Instruction == "END";
 }
 
-void placeCode(Machine& m) {
-  m.lineAtAddress.assign(0x10000, -1);
-  for (size_t i = 0; i < m.ListeInstr.size(); ++i) {
-    TInstr& rec = m.ListeInstr[i];
-    if (!rec.isCode) continue;
-    if (!rec.Etiquette.empty()) rec.CodeHexa = GetBranchCode(m, rec);
-    decodeCodeText(rec);
-    // Code lines lie in the ROM, below $10000, by construction.
-    for (uint8_t k = 0; k < rec.nbBytes; ++k) romCell(m, uint16_t(rec.address + k)) = rec.bytes[k];
-    if (m.lineAtAddress[rec.address] < 0) m.lineAtAddress[rec.address] = int32_t(i);
-  }
-}
-
-// --- Run state and result --------------------------------------------------
-
-void resetRunState(Machine& m) {
-  m.EndExiste = false;
-  m.PrgOK = true;
-  m.ExecErreur = 0;
-  m.BreakAdress = 0;
-  m.BreakIDX = 0;
-  m.ui().breakpointChanged(0);
-  m.CmptCycle = 0;
-}
-
-// Nothing of an older program stays when the source cannot be read.
-void forgetProgram(Machine& m) {
-  m.ListeInstr.clear();
-  m.ListeLabel.clear();
-  m.ListeDB.clear();
-  m.TotalByte = 0;
-  m.PrgOK = false;
-}
-
-void resetProcessor(Machine& m) {
-  m.resetRegisters();
-  m.Reg_PC_Num = uint16_t(ContenuMem(m, kResetVector) << 8 | ContenuMem(m, kResetVector + 1));
-  if (readInitS(m)) m.Reg_S_Num = uint16_t(m.RAMBaseAdress + m.ramSize() - kInitialStackRoom);
-}
-
-// `explained`: a message already told why the program is not runnable.
-void reportResult(Machine& m, bool explained) {
-  if (m.PrgOK && m.EndExiste) {
-    m.ui().statusLed(true, kNoErrorHint);
-    m.ui().accesMenu({"1111111", "1101", "111", "11111", "111", ""});
-    resetProcessor(m);
-    ChercheInstrCourante(m);
-  } else {
-    m.ui().statusLed(false, kErrorHint);
-    m.ui().beep();
-    if (!explained && m.PrgOK) m.ui().message(MessageKind::Error, "Pseudo-instruction END absente", kHelpMainWindow);
-    if (!explained && !m.PrgOK)
-      m.ui().message(MessageKind::Error, "Votre programme comporte des erreurs", kHelpMainWindow);
-    m.ui().accesMenu({"XXXXXXX", "0000", "111", "1000X", "XXX", ""});
-  }
-  m.ui().registersChanged();
-  m.EndPrg = false;
-  m.ui().byteCount(m.TotalByte);
-}
-
 }  // namespace
 
 bool TraiterEQU(Machine& m) {
@@ -314,7 +210,9 @@ bool TraiterEQU(Machine& m) {
     if (std::optional<Constant> c = line.definition()) constants.add(std::move(*c));
   }
   std::string error;
-  if (!writeFileAtomic(m.TempFile, joinLines(source.lines, LineEnd::LF), error)) return initFailure(m);
+  // The substituted copy is made again at every analysis.
+  if (!writeFileAtomic(m.TempFile, joinLines(source.lines, LineEnd::LF), error, WriteMode::Scratch))
+    return initFailure(m);
   return true;
 }
 
@@ -343,7 +241,6 @@ bool InitListeInstr(Machine& m) {
     if (!m.PrgOK && m.SpeedDebug) break;
   }
   m.ui().progress(0, last, last, kSyntaxHint);
-  placeResetVector(m);
   return true;
 }
 
@@ -357,19 +254,12 @@ uint16_t ChercheLabelAdress(const Machine& m, std::string_view etiquette, bool& 
   return 0;
 }
 
-void OuvrirFile(Machine& m) {
-  const bool readable = TraiterEQU(m);
-  resetRunState(m);
-  InitListROM(m);
-  const bool decoded = readable && InitListeInstr(m);
-  if (!decoded) forgetProgram(m);
-  InitListeUndo(m);
-  InitListRAM(m);
-  InitPIA(m);
-  m.CWait = false;
-  placeData(m);
-  placeCode(m);
-  reportResult(m, !decoded);
+void ResolveBranches(Machine& m) {
+  for (TInstr& rec : m.ListeInstr) {
+    if (!rec.isCode) continue;
+    if (!rec.Etiquette.empty()) rec.CodeHexa = GetBranchCode(m, rec);
+    decodeCodeText(rec);
+  }
 }
 
 }  // namespace etabli

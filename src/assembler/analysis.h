@@ -1,4 +1,5 @@
-// Analysis of the working copy into a runnable machine.
+// Analysis of the working copy into the program list: constants, the line
+// by line pass, and the branches resolved once every label is known.
 #pragma once
 
 #include <cstdint>
@@ -8,16 +9,15 @@
 
 namespace etabli {
 
-// The whole analysis of m.SAVFile: constants into m.TempFile, first pass,
-// memory images, DB data, code placement, branch resolution, then either the
-// processor reset from the reset vector or the error report. The outcome is
-// in m.PrgOK and m.EndExiste and is reported through m.ui().
-void OuvrirFile(Machine& m);
 // Constant substitution from m.SAVFile to m.TempFile; false (with the
 // message shown) when a copy cannot be read or written.
 bool TraiterEQU(Machine& m);
 // First pass over m.TempFile into ListeInstr, ListeLabel and ListeDB.
 bool InitListeInstr(Machine& m);
+// Second pass: each branch to a label gets its displacement (an unknown
+// label or a target out of reach is reported and clears m.PrgOK), and each
+// code line its bytes.
+void ResolveBranches(Machine& m);
 // Address of a label (names compared whole); ok tells whether it exists.
 uint16_t ChercheLabelAdress(const Machine& m, std::string_view etiquette, bool& ok);
 

@@ -3,7 +3,7 @@
 
 #include "assembler/s19.h"
 #include "cli/commands.h"
-#include "cli/session.h"
+#include "cli/common.h"
 
 namespace etabli::cli {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "cli/commands.h"
 #include "cli/options.h"
-#include "cli/session.h"
+#include "cli/common.h"
 
 int main(int argc, char** argv) {
   using namespace etabli::cli;

@@ -2,7 +2,7 @@
 #include <cstdio>
 
 #include "cli/commands.h"
-#include "cli/session.h"
+#include "cli/common.h"
 #include "simulator/simulator.h"
 
 namespace etabli::cli {

@@ -31,46 +31,6 @@ uint8_t BinToNum(std::string_view ch) {
   return uint8_t(v);
 }
 
-int32_t P(int32_t x, int32_t y) {
-  int32_t result = 1;
-  while (y > 0) {
-    if (y & 1) result *= x;
-    x *= x;
-    y >>= 1;
-  }
-  return result;
-}
-
-int Contient(std::string_view in, std::string_view what) {
-  const size_t pos = in.find(what);
-  return pos == std::string_view::npos ? 0 : int(pos) + 1;
-}
-
-std::string RendChaine(std::string_view chaine, int colon, char caract) {
-  std::string result;
-  if (colon < 1 || colon >= int(chaine.size())) return result;
-  const std::string_view part = chaine.substr(size_t(colon) - 1, 32);
-  for (char c : part) {
-    if (c == ';' || c == '*') break;
-    if (c != caract) result.push_back(c);
-  }
-  return result;
-}
-
-int CompareStrg(std::string_view a, std::string_view b, int len) {
-  return a.substr(0, size_t(len)) == b.substr(0, size_t(len)) ? 0 : 1;
-}
-
-std::string GetRightStr(std::string_view chaine, char c) {
-  const size_t pos = chaine.find(c);
-  return pos == std::string_view::npos ? std::string() : std::string(chaine.substr(pos));
-}
-
-std::string GetLeftStr(std::string_view chaine, char c) {
-  const size_t pos = chaine.find(c);
-  return pos == std::string_view::npos ? std::string() : std::string(chaine.substr(0, pos));
-}
-
 std::string LTrim(std::string_view ligne) {
   size_t i = 0;
   while (i < ligne.size() && static_cast<unsigned char>(ligne[i]) <= 32) ++i;
@@ -92,8 +52,6 @@ bool ValidHexStr(std::string_view ch, int l, bool dollar) {
     if (!isHexDigit(ch[size_t(i)])) return false;
   return true;
 }
-
-bool EtatBit(int32_t valeur, int numBit) { return (valeur >> numBit) & 1; }
 
 uint32_t hexValue(std::string_view digits) {
   uint32_t v = 0;

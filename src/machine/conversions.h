@@ -1,5 +1,5 @@
-// Number and text conversions shared by the assembler and the simulator.
-// Positions are 1-based, as in the listing's columns.
+// Number and text conversions shared by the assembler, the simulator and the
+// windows.
 #pragma once
 
 #include <cstdint>
@@ -15,24 +15,10 @@ std::string Hex(int32_t mot, int digits);
 std::string Bin(int32_t mot, int digits = 8);
 // Sum of 2^(8-i) over the positions i = 1..8 holding "1".
 uint8_t BinToNum(std::string_view ch);
-// x to the power y, 1 when y < 1.
-int32_t P(int32_t x, int32_t y);
-// 1-based position of the first occurrence of `what`, 0 when absent.
-int Contient(std::string_view in, std::string_view what);
-// At most 32 characters from `colon`, dropping `caract`, stopping before a
-// following ";" or "*".
-std::string RendChaine(std::string_view chaine, int colon, char caract);
-// 0 when both texts cut to `len` characters are equal, else 1.
-int CompareStrg(std::string_view a, std::string_view b, int len);
-// From the first `c` (included) to the end; empty when `c` is absent.
-std::string GetRightStr(std::string_view chaine, char c);
-// Before the first `c`; empty when `c` is absent or first.
-std::string GetLeftStr(std::string_view chaine, char c);
 // Without leading characters whose code is 32 or less.
 std::string LTrim(std::string_view ligne);
 // Whether the first `l` characters form a hexadecimal number ("$" first when `dollar`).
 bool ValidHexStr(std::string_view ch, int l, bool dollar);
-bool EtatBit(int32_t valeur, int numBit);
 
 bool isHexDigit(char c);
 // Value of a run of hexadecimal digits (no "$"); the caller has checked them.

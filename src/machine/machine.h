@@ -20,6 +20,19 @@ enum CCBit : uint8_t {
 
 inline constexpr const char* kUntitledName = "SANSNOM1.AS9";
 
+// The processor's interrupt inputs, numbered as the PIA settings wire them
+// (IRQA, IRQB: 0 none, 1 IRQ, 2 FIRQ, 3 NMI).
+enum class Interrupt : uint8_t { None, IRQ, FIRQ, NMI };
+
+class Machine;
+// What answers at the PIA's four addresses. The memory map knows only this
+// shape; the PIA model, a layer above, installs itself when it is reset.
+struct MappedDevice {
+  uint8_t (*read)(Machine& m, uint16_t address);
+  void (*write)(Machine& m, uint16_t address, uint8_t value);
+  uint8_t (*peek)(const Machine& m, uint16_t address);
+};
+
 class Machine {
  public:
   explicit Machine(Notifications* listener = nullptr);
@@ -70,6 +83,7 @@ class Machine {
   // Reverse-execution history (NoUNDO is its size).
   UndoHistory ListeUndo;
   PiaState pia;
+  const MappedDevice* piaDevice = nullptr;
 
   // Simulation state.
   uint8_t ExecErreur = 0;
@@ -82,6 +96,8 @@ class Machine {
   // the previous line when no line matches.
   int32_t LigneCourante = -1;
   bool IRQExiste = false, FIRQExiste = false, NMIExiste = false;
+  // A program was analysed since start-up (with or without errors).
+  bool analysed = false;
 
   // Analysis state.
   bool PrgOK = true, EndExiste = false, ORGExiste = false, FichierOuvert = false;
@@ -96,10 +112,6 @@ class Machine {
   std::string TempFile;       // substituted copy ETABLI.~AS
   std::string PrecedentFile;  // last file of the previous run
   std::string IniPath;        // the settings file
-
-  // Window flags.
-  bool Chk_Win_Prg = false, Chk_Win_RAM = false, Chk_Win_ROM = false, Chk_Win_PIA = false;
-  bool EditeurOuvert = false;
 
   // Options (settings).
   bool TraceRAM = false, SpeedDebug = true, AutoIndente = false, AutoEditClose = false;

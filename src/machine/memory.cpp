@@ -2,14 +2,13 @@
 
 #include "machine/conversions.h"
 #include "machine/text_file.h"
-#include "pia/pia.h"
 
 namespace etabli {
 
 uint8_t ContenuMem(Machine& m, uint16_t adr) {
   if (m.inRom(adr)) return m.ListeROM[adr - m.ROMBaseAdress];
   if (m.inRam(adr)) return m.ListeRAM[adr - m.RAMBaseAdress];
-  if (m.inPia(adr)) return ReadPIA(m, adr);
+  if (m.inPia(adr) && m.piaDevice) return m.piaDevice->read(m, adr);
   m.ExecErreur = 2;
   return 0;
 }
@@ -17,7 +16,7 @@ uint8_t ContenuMem(Machine& m, uint16_t adr) {
 uint8_t peekMem(const Machine& m, uint16_t adr) {
   if (m.inRom(adr)) return m.ListeROM[adr - m.ROMBaseAdress];
   if (m.inRam(adr)) return m.ListeRAM[adr - m.RAMBaseAdress];
-  if (m.inPia(adr)) return peekPIA(m, adr);
+  if (m.inPia(adr) && m.piaDevice) return m.piaDevice->peek(m, adr);
   return 0;
 }
 
@@ -41,9 +40,9 @@ void PlaceRAM(Machine& m, uint16_t adr, uint8_t valeur, bool memorise) {
     const int index = adr - m.RAMBaseAdress;
     if (memorise) rememberAround(m, index);
     m.ListeRAM[size_t(index)] = valeur;
-    if (m.Chk_Win_RAM) m.ui().ramLineChanged(index, m.TraceRAM);
-  } else if (m.inPia(adr)) {
-    WritePIA(m, adr, valeur);
+    m.ui().ramLineChanged(index, m.TraceRAM);
+  } else if (m.inPia(adr) && m.piaDevice) {
+    m.piaDevice->write(m, adr, valeur);
   } else {
     m.ExecErreur = 1;
   }

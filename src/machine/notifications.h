@@ -10,10 +10,14 @@ namespace etabli {
 
 enum class MessageKind { Information, Warning, Error };
 
-// One mask per command group, one character per item (see the switchboard):
-// file (7), simulation (4), tools (3), windows (5), options (3), help.
-struct MenuMasks {
-  std::string fichier, simulation, outils, fenetres, options, aide;
+// The program's state, from which the windows enable their commands.
+enum class ProgramState : uint8_t {
+  NoProgram,  // nothing analysed yet
+  HasErrors,  // the last analysis found errors, or no END
+  Ready,      // analysed and reset: nothing to undo
+  Stepping,   // steps were made that can be undone
+  Running,    // run mode
+  Finished,   // the END line was executed
 };
 
 class Notifications {
@@ -28,8 +32,8 @@ class Notifications {
   // Progress of a long operation: range, position and hint "caption|status".
   // A hint that is empty ends the progress display.
   virtual void progress(int /*min*/, int /*max*/, int /*pos*/, const std::string& /*hint*/) {}
-  // The command switchboard.
-  virtual void accesMenu(const MenuMasks& /*masks*/) {}
+  // The program changed state (after every command that may change it).
+  virtual void programStateChanged(ProgramState /*state*/) {}
   // A message box: kind, French text, help context (0 = no Help button).
   virtual void message(MessageKind /*kind*/, const std::string& /*text*/, int /*helpContext*/) {}
   // The default message beep.
@@ -48,8 +52,6 @@ class Notifications {
   virtual void byteCount(int32_t /*total*/) {}
   // The breakpoint was set or removed (0 = none).
   virtual void breakpointChanged(uint16_t /*address*/) {}
-  // Run mode started or stopped.
-  virtual void runModeChanged(bool /*running*/) {}
 };
 
 }  // namespace etabli

@@ -10,7 +10,6 @@ namespace etabli {
 // Marks that a branch's code text may carry in place of its displacement.
 enum class BranchMark : uint8_t {
   None,        // a resolved displacement byte
-  Label,       // "/*": the target label is looked up at run time
   OutOfRange,  // "**": the displacement did not fit in a signed byte
 };
 

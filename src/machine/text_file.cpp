@@ -211,7 +211,7 @@ bool writeInPlace(const std::string& path, std::string_view bytes, std::string& 
 
 }  // namespace
 
-bool writeFileAtomic(const std::string& path, std::string_view bytes, std::string& error) {
+bool writeFileAtomic(const std::string& path, std::string_view bytes, std::string& error, WriteMode mode) {
   struct stat target;
   if (::stat(path.c_str(), &target) == 0 && !S_ISREG(target.st_mode)) return writeInPlace(path, bytes, error);
   std::string temp = path + ".XXXXXX";
@@ -221,7 +221,7 @@ bool writeFileAtomic(const std::string& path, std::string_view bytes, std::strin
     return false;
   }
   bool ok = writeAll(fd, bytes);
-  if (ok && ::fsync(fd) != 0) ok = false;
+  if (ok && mode == WriteMode::Durable && ::fsync(fd) != 0) ok = false;
   if (!ok) error = frenchReason(errno);
   if (::close(fd) != 0 && ok) {
     ok = false;
@@ -247,10 +247,10 @@ bool writeFileAtomic(const std::string& path, std::string_view bytes, std::strin
   return ok;
 }
 
-bool writeTextFile(const std::string& path, const TextFile& file, std::string& error) {
+bool writeTextFile(const std::string& path, const TextFile& file, std::string& error, WriteMode mode) {
   const std::string text = joinLines(file.lines, file.lineEnd);
   return writeFileAtomic(path, file.encoding == TextEncoding::Windows1252 ? utf8ToWindows1252(text) : text,
-                         error);
+                         error, mode);
 }
 
 }  // namespace etabli

@@ -34,11 +34,17 @@ std::string windows1252ToUtf8(std::string_view bytes);
 std::string utf8ToWindows1252(std::string_view text);
 bool isValidUtf8(std::string_view bytes);
 
+// A durable write reaches the disk before the rename; a scratch copy (made
+// again at every analysis, or deleted when the program ends) skips that wait.
+enum class WriteMode { Durable, Scratch };
+
 // Writes `bytes` to a temporary file in the target's folder and renames it
 // over the target. On failure the target is untouched, no temporary file
 // remains, and `error` holds the reason, in French.
-bool writeFileAtomic(const std::string& path, std::string_view bytes, std::string& error);
+bool writeFileAtomic(const std::string& path, std::string_view bytes, std::string& error,
+                     WriteMode mode = WriteMode::Durable);
 // Encodes and writes a text file the same way.
-bool writeTextFile(const std::string& path, const TextFile& file, std::string& error);
+bool writeTextFile(const std::string& path, const TextFile& file, std::string& error,
+                   WriteMode mode = WriteMode::Durable);
 
 }  // namespace etabli

@@ -3,7 +3,6 @@
 // wired by the settings to IRQ, FIRQ or NMI.
 #include "pia/pia.h"
 
-#include "simulator/simulator.h"
 
 namespace etabli {
 
@@ -61,39 +60,32 @@ void applyOutputRule(Port port) {
   else if (port.control & kC2Bit3) port.c2 = true;  // pulse: the low time is not visible
 }
 
-void requestInterrupt(Machine& m, uint8_t connect) {
-  switch (connect) {
-    case 1: raiseInterrupt(m, Interrupt::IRQ); break;
-    case 2: raiseInterrupt(m, Interrupt::FIRQ); break;
-    case 3: raiseInterrupt(m, Interrupt::NMI); break;
-    default: break;
-  }
-}
-
-// An active edge on C1 or C2: sets the flag, requests an interrupt when the
-// matching enable bit is set, then refreshes.
-void activeEdge(Machine& m, Port port, uint8_t flag, uint8_t enable) {
+// An active edge on C1 or C2: sets the flag, refreshes, and requests the
+// wired interrupt when the matching enable bit is set.
+Interrupt activeEdge(Machine& m, Port port, uint8_t flag, uint8_t enable) {
   port.control |= flag;
-  if (port.control & enable) requestInterrupt(m, port.connect);
   UpdatePIA(m);
+  return port.control & enable ? Interrupt(port.connect) : Interrupt::None;
 }
 
-void setC1(Machine& m, PiaPort which, bool down) {
+Interrupt setC1(Machine& m, PiaPort which, bool down) {
   Port port = portOf(m, which);
-  if (port.c1Down == down) return;  // no level change, no edge
+  if (port.c1Down == down) return Interrupt::None;  // no level change, no edge
   port.c1Down = down;
   const bool risingActive = (port.control & kC1Rising) != 0;
-  if (risingActive == down) return;
+  if (risingActive == down) return Interrupt::None;
   if (handshake(port)) port.c2 = true;
-  activeEdge(m, port, kFlag1, kC1Enable);
+  return activeEdge(m, port, kFlag1, kC1Enable);
 }
 
-void edgeC2(Machine& m, PiaPort which, bool press) {
+Interrupt edgeC2(Machine& m, PiaPort which, bool press) {
   Port port = portOf(m, which);
-  if (port.control & kC2Output) return;  // the mouse does not drive an output
+  if (port.control & kC2Output) return Interrupt::None;  // the mouse does not drive an output
   const bool risingActive = (port.control & kC2Bit4) != 0;
-  if (risingActive != press) activeEdge(m, port, kFlag2, kC2Bit3);
+  return risingActive != press ? activeEdge(m, port, kFlag2, kC2Bit3) : Interrupt::None;
 }
+
+constexpr MappedDevice kPiaDevice{ReadPIA, WritePIA, peekPIA};
 
 }  // namespace
 
@@ -138,6 +130,7 @@ void WritePIA(Machine& m, uint16_t ad, uint8_t data) {
 
 void InitPIA(Machine& m) {
   m.pia = PiaState{};
+  m.piaDevice = &kPiaDevice;
   UpdatePIA(m);
 }
 
@@ -156,9 +149,9 @@ void clickPortLed(Machine& m, PiaPort which, int bit) {
   UpdatePIA(m);
 }
 
-void pressC1(Machine& m, PiaPort which) { setC1(m, which, true); }
-void releaseC1(Machine& m, PiaPort which) { setC1(m, which, false); }
-void pressC2(Machine& m, PiaPort which) { edgeC2(m, which, true); }
-void releaseC2(Machine& m, PiaPort which) { edgeC2(m, which, false); }
+Interrupt pressC1(Machine& m, PiaPort which) { return setC1(m, which, true); }
+Interrupt releaseC1(Machine& m, PiaPort which) { return setC1(m, which, false); }
+Interrupt pressC2(Machine& m, PiaPort which) { return edgeC2(m, which, true); }
+Interrupt releaseC2(Machine& m, PiaPort which) { return edgeC2(m, which, false); }
 
 }  // namespace etabli

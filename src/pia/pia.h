@@ -12,17 +12,20 @@ uint8_t ReadPIA(Machine& m, uint16_t ad);
 void WritePIA(Machine& m, uint16_t ad, uint8_t data);
 // The selected register without side effect, for displays.
 uint8_t peekPIA(const Machine& m, uint16_t ad);
-// Reset: registers 0, buttons released, CA2 and CB2 off.
+// Reset: registers 0, buttons released, CA2 and CB2 off; from then on the
+// PIA answers at its addresses.
 void InitPIA(Machine& m);
 // Applies the CA2/CB2 output rules and reports the change.
 void UpdatePIA(Machine& m);
 
 enum class PiaPort : uint8_t { A, B };
-// Panel inputs.
+// Panel inputs. An active edge whose interrupt is enabled returns the
+// processor input the settings wire its port to, for the caller to raise
+// (Interrupt::None otherwise).
 void clickPortLed(Machine& m, PiaPort port, int bit);
-void pressC1(Machine& m, PiaPort port);
-void releaseC1(Machine& m, PiaPort port);
-void pressC2(Machine& m, PiaPort port);
-void releaseC2(Machine& m, PiaPort port);
+Interrupt pressC1(Machine& m, PiaPort port);
+Interrupt releaseC1(Machine& m, PiaPort port);
+Interrupt pressC2(Machine& m, PiaPort port);
+Interrupt releaseC2(Machine& m, PiaPort port);
 
 }  // namespace etabli

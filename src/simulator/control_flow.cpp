@@ -2,8 +2,6 @@
 // The program counter holds the current line's address while a handler
 // runs and the step adds the line's size afterwards, so a handler that moves
 // it stores its target minus that size.
-#include "assembler/analysis.h"
-#include "machine/conversions.h"
 #include "machine/memory.h"
 #include "simulator/handlers.h"
 
@@ -47,12 +45,6 @@ uint8_t branchTarget(Machine& m, const Op& op, uint16_t& target) {
   switch (op.line.mark) {
     case BranchMark::OutOfRange:
       return kBranchTooFar;
-    case BranchMark::Label: {
-      // The label follows the three-letter mnemonic in the line's text.
-      bool found = false;
-      target = ChercheLabelAdress(m, RendChaine(op.line.Instruction, 4, ' '), found);
-      return found && runnableTarget(m, target) ? 0 : kBranchRefused;
-    }
     case BranchMark::None:
       break;
   }

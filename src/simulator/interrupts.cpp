@@ -21,7 +21,8 @@ const EntryRule& ruleOf(Interrupt which) {
   switch (which) {
     case Interrupt::IRQ: return kIrq;
     case Interrupt::FIRQ: return kFirq;
-    case Interrupt::NMI: break;
+    case Interrupt::NMI:
+    case Interrupt::None: break;
   }
   return kNmi;
 }
@@ -44,6 +45,7 @@ bool interruptAvailable(const Machine& m, Interrupt which) {
     case Interrupt::IRQ: return m.IRQExiste;
     case Interrupt::FIRQ: return m.FIRQExiste;
     case Interrupt::NMI: return m.NMIExiste;
+    case Interrupt::None: break;
   }
   return false;
 }
@@ -51,8 +53,8 @@ bool interruptAvailable(const Machine& m, Interrupt which) {
 // An entry acts only on a runnable program whose vector is defined and when
 // its mask is clear. It adds no cycles and records no undo snapshot.
 void raiseInterrupt(Machine& m, Interrupt which) {
-  const EntryRule& rule = ruleOf(which);
   if (!interruptAvailable(m, which) || m.EndPrg || !m.PrgOK) return;
+  const EntryRule& rule = ruleOf(which);
   if (m.Reg_CC_Num & rule.maskedBy) return;
   const uint16_t vector = uint16_t(ContenuMem(m, rule.vector) << 8 | ContenuMem(m, uint16_t(rule.vector + 1)));
   // A waiting CWAI has stacked the state already; once entered, the machine
@@ -63,9 +65,5 @@ void raiseInterrupt(Machine& m, Interrupt which) {
   m.Reg_PC_Num = vector;
   ChercheInstrCourante(m);
 }
-
-void SBIRQClick(Machine& m) { raiseInterrupt(m, Interrupt::IRQ); }
-void SBFIRQClick(Machine& m) { raiseInterrupt(m, Interrupt::FIRQ); }
-void SBNMIClick(Machine& m) { raiseInterrupt(m, Interrupt::NMI); }
 
 }  // namespace etabli

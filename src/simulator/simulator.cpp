@@ -1,5 +1,5 @@
-// The step executor and the commands that drive it: step, run ticks, stop,
-// the cycle counter and the simulation error messages.
+// The step executor, the line at the program counter and the simulation
+// error messages.
 #include "simulator/simulator.h"
 
 #include <array>
@@ -92,13 +92,6 @@ constexpr Table page3() {
 
 constexpr Table kPage1 = page1(), kPage2Table = page2(), kPage3Table = page3();
 
-// Switchboard masks: file, simulation, tools, windows, options, help.
-const MenuMasks kAfterStep{"XXXXXXX", "XX1X", "X11", "XXXXX", "XXX", ""};
-const MenuMasks kProgramEnded{"1111111", "0011", "111", "11111", "111", ""};
-const MenuMasks kRunning{"0000000", "0000", "0X1", "00000", "000", ""};
-const MenuMasks kRunStopped{"1111111", "1111", "111", "11111", "111", ""};
-const MenuMasks kRunReachedEnd{"XXXXXXX", "00XX", "XXX", "XXXXX", "XXX", ""};
-
 bool hasCurrentLine(const Machine& m) {
   return m.LigneCourante >= 0 && size_t(m.LigneCourante) < m.ListeInstr.size();
 }
@@ -109,22 +102,7 @@ uint8_t swiOrEnd(Machine& m, const TInstr& line) {
   m.ExecErreur = 0;
   if (!line.isEnd) return 1;
   m.EndPrg = true;
-  m.ui().accesMenu(kProgramEnded);
   return 0;
-}
-
-void leaveRunMode(Machine& m) {
-  m.ModeRun = false;
-  m.ui().accesMenu(kRunStopped);
-  m.ui().runModeChanged(false);
-}
-
-// With an error pending the step command shows it, clears it and looks for
-// the line at the program counter again instead of stepping.
-void reportAndSearch(Machine& m) {
-  if (m.ExecErreur != 0) AfficheErreurMsg(m, m.ExecErreur);
-  m.ExecErreur = 0;
-  ChercheInstrCourante(m);
 }
 
 }  // namespace
@@ -196,50 +174,7 @@ void UnPas(Machine& m) {
   }
 
   countCycles(m, cycles);
-  if (!m.ModeRun) m.ui().accesMenu(kAfterStep);
   recordWrittenCells(m, snapshot, wroteMemory);
-}
-
-void SBPaPClick(Machine& m) {
-  if (m.EndPrg) return;
-  if (m.ExecErreur == 0) UnPas(m);
-  reportAndSearch(m);
-}
-
-void Executer1Click(Machine& m) {
-  if (m.EndPrg || m.ModeRun) return;
-  if (m.ExecErreur != 0) {
-    reportAndSearch(m);
-    return;
-  }
-  m.ui().accesMenu(kRunning);
-  m.ModeRun = true;
-  m.ui().runModeChanged(true);
-  UnPas(m);
-  ChercheInstrCourante(m);
-}
-
-bool Timer1Timer(Machine& m) {
-  if (!m.ModeRun) return false;
-  if (!m.EndPrg && m.Reg_PC_Num != m.BreakAdress && m.ExecErreur == 0) {
-    UnPas(m);
-    ChercheInstrCourante(m);
-    return true;
-  }
-  leaveRunMode(m);
-  if (m.EndPrg) m.ui().accesMenu(kRunReachedEnd);
-  // The code stays pending: the next step command shows it again.
-  if (m.ExecErreur != 0) AfficheErreurMsg(m, m.ExecErreur);
-  return false;
-}
-
-void SBStop1Click(Machine& m) {
-  if (m.ModeRun) leaveRunMode(m);
-}
-
-void StatusCycleCountDblClick(Machine& m) {
-  m.CmptCycle = 0;
-  m.ui().registersChanged();
 }
 
 }  // namespace etabli

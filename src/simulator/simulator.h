@@ -1,4 +1,4 @@
-// Running the analysed program: step, run ticks, errors, interrupts, undo.
+// Executing the analysed program: the step, errors, interrupts, undo.
 #pragma once
 
 #include <cstdint>
@@ -19,27 +19,14 @@ void ChercheInstrCourante(Machine& m);
 // Executes the current line: undo snapshot, dispatch, PC and cycles.
 void UnPas(Machine& m);
 
-// The step command: shows a pending error instead of stepping.
-void SBPaPClick(Machine& m);
-// Run mode, driven by a timer outside the core: start (performs the first
-// step), one tick (returns false once the run has ended), stop.
-void Executer1Click(Machine& m);
-bool Timer1Timer(Machine& m);
-void SBStop1Click(Machine& m);
-// Cycle counter back to 0.
-void StatusCycleCountDblClick(Machine& m);
-
-enum class Interrupt : uint8_t { IRQ, FIRQ, NMI };
 // Whether an entry's vector is defined (its button is enabled).
 bool interruptAvailable(const Machine& m, Interrupt which);
-// The interrupt entries (buttons IRQ, FIRQ, NMI and the PIA).
-void SBIRQClick(Machine& m);
-void SBFIRQClick(Machine& m);
-void SBNMIClick(Machine& m);
+// Enters an interrupt (Interrupt::None does nothing).
 void raiseInterrupt(Machine& m, Interrupt which);
 
-// Reverse execution.
+// Reverse execution: an empty history, and the state before the newest
+// step put back (false when the history is empty).
 void InitListeUndo(Machine& m);
-void Defaire1Click(Machine& m);
+bool undoLastStep(Machine& m);
 
 }  // namespace etabli

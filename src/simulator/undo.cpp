@@ -31,15 +31,12 @@ constexpr std::array<bool, 256> memoryWritingSet() {
 }
 constexpr std::array<bool, 256> kWritesMemory = memoryWritingSet();
 
-const MenuMasks kHistoryEmpty{"XXXXXXX", "1101", "X11", "XXXXX", "111", ""};
-const MenuMasks kEndUndone{"XXXXXXX", "1111", "X11", "XXXXX", "111", ""};
-
 void restoreRam(Machine& m, const MemoWindow& cells) {
   for (const MemoCell& cell : cells) {
     if (!cell.used || !m.inRam(cell.adresse)) continue;
     const int index = cell.adresse - m.RAMBaseAdress;
     m.ListeRAM[size_t(index)] = cell.octet;
-    if (m.Chk_Win_RAM) m.ui().ramLineChanged(index, false);
+    m.ui().ramLineChanged(index, false);
   }
 }
 
@@ -65,10 +62,9 @@ void recordWrittenCells(const Machine& m, TUndo& snapshot, bool wroteMemory) {
 
 void InitListeUndo(Machine& m) { m.ListeUndo.clear(); }
 
-void Defaire1Click(Machine& m) {
-  if (!m.PrgOK || !m.EndExiste || m.ListeUndo.size() == 0) return;
+bool undoLastStep(Machine& m) {
+  if (m.ListeUndo.size() == 0) return false;
   const TUndo u = m.ListeUndo.pop();
-  if (m.ListeUndo.size() == 0) m.ui().accesMenu(kHistoryEmpty);
   m.Reg_A_Num = u.A, m.Reg_B_Num = u.B, m.Reg_X_Num = u.X, m.Reg_Y_Num = u.Y, m.Reg_CC_Num = u.CC;
   m.Reg_DP_Num = u.DP, m.Reg_PC_Num = u.PC, m.Reg_S_Num = u.S, m.Reg_U_Num = u.U;
   m.CmptCycle = u.cycle;
@@ -79,10 +75,8 @@ void Defaire1Click(Machine& m) {
   p.ORANum = u.ORA, p.ORBNum = u.ORB, p.DDRANum = u.DDRA, p.DDRBNum = u.DDRB, p.CRANum = u.CRA, p.CRBNum = u.CRB;
   UpdatePIA(m);
   ChercheInstrCourante(m);
-  if (m.EndPrg) {
-    m.EndPrg = false;
-    m.ui().accesMenu(kEndUndone);
-  }
+  m.EndPrg = false;
+  return true;
 }
 
 }  // namespace etabli

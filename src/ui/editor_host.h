@@ -3,7 +3,6 @@
 
 #include <QString>
 
-#include "machine/notifications.h"
 
 namespace etabli {
 
@@ -12,12 +11,12 @@ class EditorHost {
   virtual ~EditorHost() = default;
   // Re-analyses the working copy, keeping the open windows.
   virtual void Reouvrir() = 0;
-  // The command switchboard.
-  virtual void AccesMenu(const MenuMasks& masks) = 0;
   // Status panel 2 (file name) and panel 3 ("Modifié" mark).
   virtual QString fileNamePanel() const = 0;
   virtual void setModifiedMark(bool modified) = 0;
-  // The editor window closed (it is hidden, the next editor command makes a new one).
+  // The editor window opened (the editor command is disabled while it
+  // exists) or closed (it is hidden, the next editor command makes a new one).
+  virtual void editorOpened() = 0;
   virtual void editorClosed() = 0;
 };
 

@@ -32,8 +32,6 @@ namespace {
 constexpr int kHelpContext = 10;
 constexpr int kTabBlanks = 3;
 
-const MenuMasks kEditorOpenMasks{"XXXXXXX", "XXXX", "011", "XXXXX", "XXX", ""};
-const MenuMasks kEditorClosedMasks{"XXXXXXX", "XXXX", "111", "XXXXX", "XXX", ""};
 
 const QString kModified = QStringLiteral("Modifié");
 
@@ -186,10 +184,9 @@ TEditWin::TEditWin(Machine& m, EditorHost& host, Dialogs& dialogs, QWidget* pare
   auto* help = new QShortcut(QKeySequence::HelpContents, this);
   connect(help, &QShortcut::activated, this, [this] { dialogs_.showHelpContext(kHelpContext); });
 
-  m_.EditeurOuvert = true;
   refreshToggles();
   panels_[3]->setText(QStringLiteral("1"));
-  host_.AccesMenu(kEditorOpenMasks);
+  host_.editorOpened();
   if (!LoadFile(QString::fromStdString(m_.SAVFile)))
     dialogs_.ask(this, QMessageBox::Critical, QStringLiteral("Erreur"),
                  QStringLiteral("Une erreur est survenue lors du chargement \ndu fichier temporaire ETABLI.SAV.\n"
@@ -363,8 +360,6 @@ void TEditWin::closeEvent(QCloseEvent* event) {
 
 void TEditWin::FormClose() {
   FindDialog1->hide();
-  m_.EditeurOuvert = false;
-  host_.AccesMenu(kEditorClosedMasks);
   host_.editorClosed();
 }
 

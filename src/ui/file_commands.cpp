@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "assembler/analysis.h"
+#include "session/session.h"
 
 namespace etabli {
 namespace {
@@ -78,6 +78,7 @@ void FileCommands::Nouveau1Click() {
     encoding_ = TextEncoding::Utf8;
     lineEnd_ = LineEnd::LF;
   }
+  hasText_ = true;
   host_.fileStateChanged();
   host_.openEditor();
 }
@@ -108,6 +109,7 @@ bool FileCommands::openFile(const QString& path, const QString& unreadableMessag
     return false;
   if (!writeWorkingCopy(TextFile{source.lines, TextEncoding::Utf8, LineEnd::LF})) return false;
   host_.closeListWindows();
+  hasText_ = true;
   m_.NomFichierASM = toStd(path);
   encoding_ = source.encoding;
   lineEnd_ = source.lineEnd;

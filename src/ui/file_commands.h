@@ -50,6 +50,8 @@ class FileCommands {
   // Status panel 3: the working copy differs from the named file.
   bool modified() const { return modified_; }
   void setModified(bool modified);
+  // A text was begun (new) or opened since start-up: the working copy holds it.
+  bool hasText() const { return hasText_; }
 
   void Nouveau1Click();
   void Ouvrir1Click();
@@ -80,6 +82,7 @@ class FileCommands {
   FileCommandHost& host_;
   QWidget* window_;
   bool modified_ = false;
+  bool hasText_ = false;
   TextEncoding encoding_ = TextEncoding::Utf8;
   LineEnd lineEnd_ = LineEnd::LF;
 };

@@ -25,11 +25,10 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "assembler/analysis.h"
 #include "assembler/s19.h"
 #include "machine/conversions.h"
+#include "session/session.h"
 #include "settings/settings.h"
-#include "simulator/simulator.h"
 #include "ui/controls/drawn_icons.h"
 #include "ui/controls/hint.h"
 #include "ui/controls/led.h"
@@ -88,30 +87,30 @@ class HintButton : public QToolButton {
   QString caption_, hint_;
 };
 
-// The switchboard's groups: which items each mask position drives, and how
-// its characters read. File, simulation and tools: "0" disables, "1"
-// enables, anything else keeps. Windows and options: "1" enables, "X"
-// keeps, anything else disables.
-struct MaskGroup {
-  std::string MenuMasks::*mask;
-  bool xKeepsOnly;
-  std::vector<const char*> items;
+// The switchboard: the commands of the menus, group after group (file,
+// simulation, tools, windows, options), and the ones each program state
+// enables, one character per command.
+const char* const kSwitchboardItems[] = {
+    "Nouveau1",   "Ouvrir1", "Enregistrer1", "Enregistrersous1", "Assembler1",     "Imprimer1", "Quitter1",
+    "Paspas1",    "Executer1", "Defaire1",   "Reset1",           "Editeur1",       "Calculatrice1",
+    "Information1", "Programme1", "RAM1",    "ROM1",             "PIA1",           "Arranger1",
+    "Police1",    "Configuration1", "Sauver1",
 };
-const MaskGroup kMaskGroups[] = {
-    {&MenuMasks::fichier, false,
-     {"Nouveau1", "Ouvrir1", "Enregistrer1", "Enregistrersous1", "Assembler1", "Imprimer1", "Quitter1"}},
-    {&MenuMasks::simulation, false, {"Paspas1", "Executer1", "Defaire1", "Reset1"}},
-    {&MenuMasks::outils, false, {"Editeur1", "Calculatrice1", "Information1"}},
-    {&MenuMasks::fenetres, true, {"Programme1", "RAM1", "ROM1", "PIA1", "Arranger1"}},
-    {&MenuMasks::options, true, {"Police1", "Configuration1", "Sauver1"}},
+struct StateRow {
+  ProgramState state;
+  const char* enabled;  // groups separated by blanks
 };
-
-// The new enabled state for one mask character.
-bool maskedState(char c, bool xKeepsOnly, bool current) {
-  if (c == '1') return true;
-  if (xKeepsOnly) return c == 'X' ? current : false;
-  return c == '0' ? false : current;
-}
+const StateRow kEnabledByState[] = {
+    {ProgramState::NoProgram, "1100001 0000 111 00000 111"},
+    {ProgramState::HasErrors, "1100001 0000 111 10000 111"},
+    {ProgramState::Ready, "1111111 1101 111 11111 111"},
+    {ProgramState::Stepping, "1111111 1111 111 11111 111"},
+    {ProgramState::Running, "0000000 0000 011 00000 000"},
+    {ProgramState::Finished, "1111111 0011 111 11111 111"},
+};
+// Commands whose state the rows refine with what the windows know.
+const char* const kEditorItem = "Editeur1";
+const char* const kSaveItems[] = {"Enregistrer1", "Enregistrersous1"};
 
 // The pictures of the tool bar: the style's own where one fits, else drawn.
 enum class Picture { Caption, New, Open, Save, Editor, Step, Run, Stop, Undo, Arrange, Assemble, Print, Quit };
@@ -238,11 +237,10 @@ ArrangeLayout arrangeWindows(const ArrangeInput& in) {
   return out;
 }
 
-// The list windows' commands: menu item, open flag, position keys with
-// their defaults, and the key that records the window as open.
+// The list windows' commands: menu item, position keys with their defaults,
+// and the key that records the window as open.
 struct TWinMain::ListWindowEntry {
   const char* action;
-  bool Machine::*open;
   const char* xKey;
   int x;
   const char* yKey;
@@ -257,9 +255,9 @@ QWidget* TWinMain::listWindow(ListWindow w) const {
 
 const TWinMain::ListWindowEntry& TWinMain::entry(ListWindow w) const {
   static const ListWindowEntry kEntries[] = {
-      {"Programme1", &Machine::Chk_Win_Prg, "Prg_X", 227, "Prg_Y", 126, "Programme"},
-      {"RAM1", &Machine::Chk_Win_RAM, "RAM_X", 389, "RAM_Y", 126, "RAM"},
-      {"ROM1", &Machine::Chk_Win_ROM, "ROM_X", 501, "ROM_Y", 126, "ROM"},
+      {"Programme1", "Prg_X", 227, "Prg_Y", 126, "Programme"},
+      {"RAM1", "RAM_X", 389, "RAM_Y", 126, "RAM"},
+      {"ROM1", "ROM_X", 501, "ROM_Y", 126, "ROM"},
   };
   return kEntries[int(w)];
 }
@@ -268,7 +266,7 @@ TWinMain::TWinMain(Machine& m, Dialogs& dialogs, QWidget* parent)
     : QMainWindow(parent),
       m_(m),
       dialogs_(dialogs),
-      notifications_(std::make_unique<UiNotifications>(m, dialogs, *this)),
+      notifications_(std::make_unique<UiNotifications>(dialogs, *this)),
       files_(m, dialogs, *this, this) {
   setWindowTitle("ETABLI");
   m_.setNotifications(notifications_.get());
@@ -309,7 +307,7 @@ TWinMain::~TWinMain() {
 
 void TWinMain::FormCreate() {
   m_.NomFichierASM = kUntitledName;
-  AccesMenu({"1100001", "0000", "011", "00000", "111", ""});
+  AccesMenu();
   files_.setModified(false);
   qApp->installEventFilter(this);  // every hint reaches status panel 4
 
@@ -319,8 +317,6 @@ void TWinMain::FormCreate() {
   GetIniValue(m_, ini);
   showPreviousFile();
 
-  m_.Chk_Win_Prg = m_.Chk_Win_RAM = m_.Chk_Win_ROM = m_.Chk_Win_PIA = false;
-  m_.EditeurOuvert = false;
   m_.powerOn();  // registers, empty lists, RAM image, then ROM image
 }
 
@@ -364,10 +360,7 @@ void TWinMain::createActions() {
   on(newAction("Paspas1", "&Pas à pas", "|Exécuter l'instruction suivante", QKeySequence("Ctrl+F10")),
      [this] { SBPaPClick(m_); });
   on(newAction("Executer1", "&Exécuter", "|Exécuter le programme jusqu'à la fin", QKeySequence("Ctrl+F9")),
-     [this] {
-       Executer1Click(m_);
-       syncRunMode();
-     });
+     [this] { Executer1Click(m_); });
   on(newAction("Defaire1", "&Défaire", "|Simulation arrière de une instruction", QKeySequence("Alt+Backspace")),
      [this] { Defaire1Click(m_); });
   on(newAction("Reset1", "&Reset", "|Initialise le programme"), &TWinMain::Reset1Click);
@@ -399,15 +392,11 @@ void TWinMain::createActions() {
      [this] { dialogs_.showHelpTopic("HM_JEU"); });
 
   // Tool-bar controls that have no menu item.
-  on(newAction("SBStop1", "STOP", ""), [this] {
-    SBStop1Click(m_);
-    syncRunMode();
-  });
+  on(newAction("SBStop1", "STOP", ""), [this] { SBStop1Click(m_); });
   on(newAction("SBIRQ", "IRQ", ""), [this] { SBIRQClick(m_); });
   on(newAction("SBFIRQ", "FIRQ", ""), [this] { SBFIRQClick(m_); });
   on(newAction("SBNMI", "NMI", ""), [this] { SBNMIClick(m_); });
   on(newAction("SBArranger", "Arranger", ""), &TWinMain::Arranger1Click);
-  enableInterruptButtons(false, false, false);
 }
 
 void TWinMain::createMenus() {
@@ -451,7 +440,6 @@ void TWinMain::createToolBar(QWidget* bar) {
   stopButton_ = bar->findChild<QToolButton*>("SBStop1");
   quitButton_ = bar->findChild<QToolButton*>("SBQuit");
   stopButton_->hide();
-  act("SBStop1")->setEnabled(false);
 
   speed_ = new QSpinBox(bar);
   speed_->setObjectName("RUNSpeedSE");
@@ -607,16 +595,27 @@ void TWinMain::Timer2Timer() {
 
 // ---- Switchboard and indicators ----------------------------------------------
 
-void TWinMain::AccesMenu(const MenuMasks& masks) {
-  for (const MaskGroup& group : kMaskGroups) {
-    const std::string& mask = masks.*group.mask;
-    for (size_t i = 0; i < group.items.size(); ++i) {
-      QAction* action = act(group.items[i]);
-      // A short mask keeps the items it does not reach.
-      const char c = i < mask.size() ? mask[i] : 'X';
-      action->setEnabled(maskedState(c, group.xKeepsOnly, action->isEnabled()));
-    }
+void TWinMain::showProgramState(ProgramState state) {
+  state_ = state;
+  syncRunMode();
+  AccesMenu();
+}
+
+void TWinMain::AccesMenu() {
+  const char* enabled = kEnabledByState[int(state_)].enabled;
+  for (const char* item : kSwitchboardItems) {
+    if (*enabled == ' ') ++enabled;
+    act(item)->setEnabled(*enabled++ == '1');
   }
+  // The editor needs a text: a new one or an opened file.
+  if (!files_.hasText()) act(kEditorItem)->setEnabled(false);
+  // A text with errors can still be saved once it was changed.
+  if (state_ == ProgramState::HasErrors && files_.modified())
+    for (const char* item : kSaveItems) act(item)->setEnabled(true);
+  act("SBStop1")->setEnabled(state_ == ProgramState::Running);
+  act("SBIRQ")->setEnabled(interrupts_[0]);
+  act("SBFIRQ")->setEnabled(interrupts_[1]);
+  act("SBNMI")->setEnabled(interrupts_[2]);
   act("Apropos1")->setEnabled(true);
   // Reopening the previous file is an open: never while a program runs.
   act("OldFile")->setEnabled(act("Ouvrir1")->isEnabled());
@@ -647,16 +646,16 @@ void TWinMain::showBreakpoint(uint16_t address) {
 }
 
 void TWinMain::enableInterruptButtons(bool irq, bool firq, bool nmi) {
-  act("SBIRQ")->setEnabled(irq);
-  act("SBFIRQ")->setEnabled(firq);
-  act("SBNMI")->setEnabled(nmi);
+  interrupts_[0] = irq;
+  interrupts_[1] = firq;
+  interrupts_[2] = nmi;
+  AccesMenu();
 }
 
 void TWinMain::syncRunMode() {
-  const bool running = m_.ModeRun;
+  const bool running = state_ == ProgramState::Running;
   if (running && !timer1_->isActive()) timer1_->start();
   if (!running) timer1_->stop();
-  act("SBStop1")->setEnabled(running);
   stopButton_->setVisible(running);
   runButton_->setVisible(!running);
 }
@@ -666,7 +665,6 @@ void TWinMain::syncRunMode() {
 void TWinMain::Timer1Timer() {
   // A tick queued while the end of a run was being reported does nothing.
   if (m_.ModeRun) etabli::Timer1Timer(m_);
-  syncRunMode();
 }
 
 void TWinMain::Reset1Click() {
@@ -677,10 +675,10 @@ void TWinMain::Reset1Click() {
 void TWinMain::Reouvrir() {
   m_.ExecErreur = 0;
   for (ListWindow w : kListWindows)
-    if (m_.*entry(w).open) listWindow(w)->hide();
+    if (isOpen(w)) listWindow(w)->hide();
   OuvrirFile(m_);
   for (ListWindow w : kListWindows)
-    if (m_.*entry(w).open) listWindow(w)->show();
+    if (isOpen(w)) listWindow(w)->show();
   m_.ScanLigne = 0;
 }
 
@@ -695,23 +693,24 @@ void TWinMain::toggleWindow(ListWindow w) {
     m_.BreakIDX = 0;
     showBreakpoint(0);
   }
-  bool& open = m_.*e.open;
-  if (open) {
+  const bool open = !isOpen(w);
+  listWindowOpen_[int(w)] = open;
+  act(e.action)->setChecked(open);
+  if (!open) {
     window->hide();
-    open = false;
   } else {
     IniFile ini;
     ini.load(m_.IniPath);
     window->move(int(ini.readInteger("Bureau", e.xKey, e.x)), int(ini.readInteger("Bureau", e.yKey, e.y)));
-    open = true;
     window->show();
   }
-  act(e.action)->setChecked(open);
 }
+
+bool TWinMain::isOpen(ListWindow w) const { return listWindowOpen_[int(w)]; }
 
 void TWinMain::closeListWindows() {
   for (ListWindow w : kListWindows)
-    if (m_.*entry(w).open) toggleWindow(w);
+    if (isOpen(w)) toggleWindow(w);
 }
 
 void TWinMain::restoreRecordedWindows() {
@@ -719,7 +718,7 @@ void TWinMain::restoreRecordedWindows() {
   ini.load(m_.IniPath);
   for (ListWindow w : kListWindows) {
     const ListWindowEntry& e = entry(w);
-    if (ini.readInteger("BUREAU", e.recordKey, 0) == 1 && !(m_.*e.open)) toggleWindow(w);
+    if (ini.readInteger("BUREAU", e.recordKey, 0) == 1 && !isOpen(w)) toggleWindow(w);
   }
 }
 
@@ -740,19 +739,25 @@ void TWinMain::Arranger1Click() {
   if (in.editor) editor_->move(layout.editor);
 }
 
+// The editor exists once: the command brings an open one to the front.
 void TWinMain::SBEditeurClick() {
-  if (m_.EditeurOuvert) return;
+  if (editorOpen_) {
+    editor_->raise();
+    editor_->activateWindow();
+    return;
+  }
   editor_ = new TEditWin(m_, *this, dialogs_, this);
-  m_.EditeurOuvert = true;
   editor_->show();
 }
 
-TEditWin* TWinMain::editor() const { return m_.EditeurOuvert ? editor_.data() : nullptr; }
+TEditWin* TWinMain::editor() const { return editorOpen_ ? editor_.data() : nullptr; }
+
+void TWinMain::editorOpened() { editorOpen_ = true; }
 
 bool TWinMain::closeEditor() { return !editor() || editor_->close(); }
 
 void TWinMain::editorClosed() {
-  m_.EditeurOuvert = false;
+  editorOpen_ = false;
   // A closed editor is hidden; the next editor command makes a fresh one.
   if (editor_) editor_->deleteLater();
 }
@@ -766,6 +771,7 @@ void TWinMain::setModifiedMark(bool modified) { files_.setModified(modified); }
 void TWinMain::fileStateChanged() {
   panels_[2]->setText(files_.fileName());
   panels_[3]->setText(files_.modified() ? "Modifié" : "");
+  AccesMenu();
 }
 
 void TWinMain::Quitter1Click() {
@@ -807,13 +813,13 @@ void TWinMain::Sauver1Click() {
     ini.write("POLICE", "Font", font.family().toStdString());
     ini.writeInteger("POLICE", "Taille", font.pointSize());
     ini.writeInteger("POLICE", "Couleur", colorRefFromColor(regWin_->registerColor()));
-    ini.writeBool("Bureau", "Programme", m_.Chk_Win_Prg);
-    ini.writeBool("Bureau", "ROM", m_.Chk_Win_ROM);
-    ini.writeBool("Bureau", "RAM", m_.Chk_Win_RAM);
-    ini.writeBool("Bureau", "PIA", m_.Chk_Win_PIA);
+    ini.writeBool("Bureau", "Programme", isOpen(ListWindow::Programme));
+    ini.writeBool("Bureau", "ROM", isOpen(ListWindow::ROM));
+    ini.writeBool("Bureau", "RAM", isOpen(ListWindow::RAM));
+    ini.writeBool("Bureau", "PIA", act("PIA1")->isChecked());
     for (ListWindow w : kListWindows) {
       const ListWindowEntry& e = entry(w);
-      if (!(m_.*e.open)) continue;  // closed windows keep their recorded place
+      if (!isOpen(w)) continue;  // closed windows keep their recorded place
       const QWidget* window = listWindow(w);
       ini.writeInteger("Bureau", e.xKey, window->x());
       ini.writeInteger("Bureau", e.yKey, window->y());

@@ -60,10 +60,15 @@ class TWinMain : public QMainWindow, public EditorHost, private FileCommandHost 
 
   // EditorHost.
   void Reouvrir() override;
-  void AccesMenu(const MenuMasks& masks) override;
   QString fileNamePanel() const override;
   void setModifiedMark(bool modified) override;
+  void editorOpened() override;
   void editorClosed() override;
+
+  // The switchboard: enables every command after the program's state and
+  // what the windows know (a text begun, a changed text, the interrupt
+  // vectors defined).
+  void AccesMenu();
 
   // What the core reports (through UiNotifications).
   void showProgress(int min, int max, int pos, const QString& hint);
@@ -72,8 +77,7 @@ class TWinMain : public QMainWindow, public EditorHost, private FileCommandHost 
   void showCycleCount();
   void showBreakpoint(uint16_t address);
   void enableInterruptButtons(bool irq, bool firq, bool nmi);
-  // Starts or stops the run timer and swaps RUN and STOP after m.ModeRun.
-  void syncRunMode();
+  void showProgramState(ProgramState state);
 
   // The windows, for the notifications and for tests.
   TuPWin* registerWindow() const { return regWin_; }
@@ -139,6 +143,9 @@ class TWinMain : public QMainWindow, public EditorHost, private FileCommandHost 
   const ListWindowEntry& entry(ListWindow w) const;
   QWidget* listWindow(ListWindow w) const;
   void toggleWindow(ListWindow w);
+  bool isOpen(ListWindow w) const;
+  // Starts or stops the run timer and swaps RUN and STOP after the state.
+  void syncRunMode();
 
   QAction* newAction(const char* name, const QString& text, const QString& hint,
                      const QKeySequence& shortcut = {});
@@ -151,6 +158,10 @@ class TWinMain : public QMainWindow, public EditorHost, private FileCommandHost 
   QStringList commandLine_;
   bool shown_ = false;
   bool quitting_ = false;  // the close comes from the Quit command
+  ProgramState state_ = ProgramState::NoProgram;
+  bool editorOpen_ = false;
+  bool listWindowOpen_[3] = {};  // program, RAM, ROM
+  bool interrupts_[3] = {};  // IRQ, FIRQ, NMI vectors defined
 
   TuPWin* regWin_ = nullptr;
   TWinPrg* prgWin_ = nullptr;

@@ -9,25 +9,25 @@
 
 namespace etabli {
 
-UiNotifications::UiNotifications(Machine& m, Dialogs& dialogs, TWinMain& main)
-    : m_(m), dialogs_(dialogs), main_(main) {}
+UiNotifications::UiNotifications(Dialogs& dialogs, TWinMain& main) : dialogs_(dialogs), main_(main) {}
 
 // The windows are created after the first memory images are built, so each
-// forward checks that its window exists.
+// forward checks that its window exists; a hidden list window fills itself
+// when shown.
 
 void UiNotifications::ramLineChanged(int index, bool select) {
-  if (m_.Chk_Win_RAM && main_.ramWindow()) main_.ramWindow()->updateLine(index, select);
+  if (main_.ramWindow() && main_.ramWindow()->isVisible()) main_.ramWindow()->updateLine(index, select);
 }
 
 void UiNotifications::ramImageChanged() {
-  if (m_.Chk_Win_RAM && main_.ramWindow()) main_.ramWindow()->updateAllLines();
+  if (main_.ramWindow() && main_.ramWindow()->isVisible()) main_.ramWindow()->updateAllLines();
 }
 
 void UiNotifications::progress(int min, int max, int pos, const std::string& hint) {
   main_.showProgress(min, max, pos, QString::fromStdString(hint));
 }
 
-void UiNotifications::accesMenu(const MenuMasks& masks) { main_.AccesMenu(masks); }
+void UiNotifications::programStateChanged(ProgramState state) { main_.showProgramState(state); }
 
 void UiNotifications::message(MessageKind kind, const std::string& text, int helpContext) {
   static constexpr struct {
@@ -43,7 +43,7 @@ void UiNotifications::message(MessageKind kind, const std::string& text, int hel
 void UiNotifications::beep() { QApplication::beep(); }
 
 void UiNotifications::currentLineChanged(int index) {
-  if (m_.Chk_Win_Prg && main_.programWindow()) main_.programWindow()->SetSelindex(index);
+  if (main_.programWindow() && main_.programWindow()->isVisible()) main_.programWindow()->SetSelindex(index);
 }
 
 void UiNotifications::registersChanged() {
@@ -62,7 +62,5 @@ void UiNotifications::statusLed(bool ok, const std::string& hint) {
 void UiNotifications::byteCount(int32_t total) { main_.showByteCount(total); }
 
 void UiNotifications::breakpointChanged(uint16_t address) { main_.showBreakpoint(address); }
-
-void UiNotifications::runModeChanged(bool) { main_.syncRunMode(); }
 
 }  // namespace etabli

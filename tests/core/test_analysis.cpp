@@ -13,16 +13,9 @@ namespace {
 
 using testing::AnalysisTest;
 
-const MenuMasks kRunnable{"1111111", "1101", "111", "11111", "111", ""};
-const MenuMasks kNotRunnable{"XXXXXXX", "0000", "111", "1000X", "XXX", ""};
 constexpr const char* kInitFailure =
     "Une erreur s'est produite lors de l'initialisation du programme.Vérifiez votre disque et la mémoire "
     "disponible";
-
-bool operator==(const MenuMasks& a, const MenuMasks& b) {
-  return a.fichier == b.fichier && a.simulation == b.simulation && a.outils == b.outils &&
-         a.fenetres == b.fenetres && a.options == b.options && a.aide == b.aide;
-}
 
 std::vector<uint8_t> romBytes(const Machine& m, uint16_t from, size_t count) {
   const auto begin = m.ListeROM.begin() + (from - m.ROMBaseAdress);
@@ -74,8 +67,7 @@ TEST_F(AnalysisTest, CountingLoopIsPlacedAndTheProcessorReset) {
 
   EXPECT_TRUE(ui.ledOk);
   EXPECT_EQ(ui.ledHint, "Indicateur d'erreurs|Votre programme ne comporte pas d'erreurs de syntaxe");
-  ASSERT_FALSE(ui.menus.empty());
-  EXPECT_TRUE(ui.menus.back() == kRunnable);
+  EXPECT_EQ(ui.states, std::vector<ProgramState>{ProgramState::Ready});
   EXPECT_EQ(ui.beeps, 0);
   EXPECT_EQ(ui.bytes, 6);
   EXPECT_FALSE(ui.irq || ui.firq || ui.nmi);
@@ -177,7 +169,7 @@ TEST_F(AnalysisTest, UndefinedLabel) {
   EXPECT_FALSE(ui.ledOk);
   EXPECT_EQ(ui.ledHint, "Indicateur d'erreurs|Votre programme comporte des erreurs");
   EXPECT_EQ(ui.beeps, 1);
-  EXPECT_TRUE(ui.menus.back() == kNotRunnable);
+  EXPECT_EQ(ui.states.back(), ProgramState::HasErrors);
 }
 
 TEST_F(AnalysisTest, MissingEndAloneIsReportedAsSuch) {
@@ -188,7 +180,7 @@ TEST_F(AnalysisTest, MissingEndAloneIsReportedAsSuch) {
   EXPECT_EQ(ui.messages[0].text, "Pseudo-instruction END absente");
   EXPECT_EQ(ui.messages[0].kind, MessageKind::Error);
   EXPECT_GT(ui.messages[0].helpContext, 0);
-  EXPECT_TRUE(ui.menus.back() == kNotRunnable);
+  EXPECT_EQ(ui.states.back(), ProgramState::HasErrors);
 }
 
 TEST_F(AnalysisTest, ConstantsAreReplacedAsWholeWordsInLaterLines) {
@@ -312,7 +304,7 @@ TEST_F(AnalysisTest, UnreadableSourceStopsTheAnalysis) {
     EXPECT_EQ(rom(0xE000), 0xFF);
     EXPECT_EQ(ui.texts(), std::vector<std::string>{kInitFailure});
     EXPECT_FALSE(ui.ledOk);
-    EXPECT_TRUE(ui.menus.back() == kNotRunnable);
+    EXPECT_EQ(ui.states.back(), ProgramState::HasErrors);
   }
 }
 

@@ -18,6 +18,7 @@
 #include "machine/machine.h"
 #include "machine/memory.h"
 #include "machine/notifications.h"
+#include "session/session.h"
 
 namespace etabli::testing {
 
@@ -30,7 +31,7 @@ struct Message {
 class RecordingNotifications : public Notifications {
  public:
   std::vector<Message> messages;
-  std::vector<MenuMasks> menus;
+  std::vector<ProgramState> states;
   int beeps = 0;
   bool ledOk = false;
   std::string ledHint;
@@ -40,7 +41,7 @@ class RecordingNotifications : public Notifications {
   void message(MessageKind kind, const std::string& text, int helpContext) override {
     messages.push_back({kind, text, helpContext});
   }
-  void accesMenu(const MenuMasks& masks) override { menus.push_back(masks); }
+  void programStateChanged(ProgramState state) override { states.push_back(state); }
   void beep() override { ++beeps; }
   void statusLed(bool ok, const std::string& hint) override { ledOk = ok, ledHint = hint; }
   void interruptButtons(bool i, bool f, bool n) override { irq = i, firq = f, nmi = n; }

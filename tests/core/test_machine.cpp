@@ -22,28 +22,14 @@ TEST(Conversions, NumbersAsText) {
   EXPECT_EQ(Bin(0x1FF), "11111111");
   EXPECT_EQ(BinToNum("10000001"), 129);
   EXPECT_EQ(BinToNum("1x000001"), 129);
-  EXPECT_EQ(P(2, 10), 1024);
-  EXPECT_EQ(P(3, 0), 1);
 }
 
 TEST(Conversions, TextHelpers) {
-  const std::string line = "LDA  #$12 ;load";
-  EXPECT_EQ(RendChaine(line, 4, ' '), "#$12");
-  EXPECT_EQ(RendChaine(line, 15, ' '), "");
-  EXPECT_EQ(RendChaine("LDA #$12", 4, ' '), "#$12");
-  EXPECT_EQ(GetRightStr("LDA #$12", '#'), "#$12");
-  EXPECT_EQ(GetLeftStr("LOOP:NOP", ':'), "LOOP");
-  EXPECT_EQ(GetLeftStr(":NOP", ':'), "");
-  EXPECT_EQ(GetLeftStr("NOP", ':'), "");
   EXPECT_EQ(LTrim("\t  LDA"), "LDA");
   EXPECT_TRUE(ValidHexStr("$12AB", 5, true));
   EXPECT_TRUE(ValidHexStr("$12ABZ", 5, true));
   EXPECT_FALSE(ValidHexStr("$12A", 5, true));
   EXPECT_FALSE(ValidHexStr("12ABC", 5, true));
-  EXPECT_EQ(CompareStrg("LDAB", "LDA", 3), 0);
-  EXPECT_EQ(CompareStrg("LD", "LDA", 3), 1);
-  EXPECT_EQ(Contient("LDA #$10", "#"), 5);
-  EXPECT_EQ(Contient("LDA", "#"), 0);
   EXPECT_EQ(upperCase("étiq: lda"), "ÉTIQ: LDA");
   EXPECT_EQ(utf8Left("éléphant", 3), "élé");
 }

@@ -222,18 +222,18 @@ TEST_F(PiaModel, InterruptRequests) {
     const char* name;
     uint8_t connectA, connectB, cra, crb;
     bool irqAvailable;
-    void (*edge)(Machine&);
+    Interrupt (*edge)(Machine&);
     uint16_t pc;
     uint16_t s;
   };
   const Row rows[] = {
-      {"CA1 to IRQ", 1, 0, 0x05, 0x00, true, [](Machine& m) { pressC1(m, PiaPort::A); }, kIrq, 0x0FF4},
-      {"IRQ unavailable", 1, 0, 0x05, 0x00, false, [](Machine& m) { pressC1(m, PiaPort::A); }, kHere, 0x1000},
-      {"CA1 not enabled", 1, 0, 0x04, 0x00, true, [](Machine& m) { pressC1(m, PiaPort::A); }, kHere, 0x1000},
-      {"CA1 unwired", 0, 1, 0x05, 0x00, true, [](Machine& m) { pressC1(m, PiaPort::A); }, kHere, 0x1000},
-      {"CA2 to IRQ", 1, 0, 0x08, 0x00, true, [](Machine& m) { pressC2(m, PiaPort::A); }, kIrq, 0x0FF4},
-      {"CB2 to FIRQ", 0, 2, 0x00, 0x08, true, [](Machine& m) { pressC2(m, PiaPort::B); }, kFirq, 0x0FFD},
-      {"CB1 to NMI", 0, 3, 0x00, 0x03, true, [](Machine& m) { releaseC1(m, PiaPort::B); }, kNmi, 0x0FF4},
+      {"CA1 to IRQ", 1, 0, 0x05, 0x00, true, [](Machine& m) { return pressC1(m, PiaPort::A); }, kIrq, 0x0FF4},
+      {"IRQ unavailable", 1, 0, 0x05, 0x00, false, [](Machine& m) { return pressC1(m, PiaPort::A); }, kHere, 0x1000},
+      {"CA1 not enabled", 1, 0, 0x04, 0x00, true, [](Machine& m) { return pressC1(m, PiaPort::A); }, kHere, 0x1000},
+      {"CA1 unwired", 0, 1, 0x05, 0x00, true, [](Machine& m) { return pressC1(m, PiaPort::A); }, kHere, 0x1000},
+      {"CA2 to IRQ", 1, 0, 0x08, 0x00, true, [](Machine& m) { return pressC2(m, PiaPort::A); }, kIrq, 0x0FF4},
+      {"CB2 to FIRQ", 0, 2, 0x00, 0x08, true, [](Machine& m) { return pressC2(m, PiaPort::B); }, kFirq, 0x0FFD},
+      {"CB1 to NMI", 0, 3, 0x00, 0x03, true, [](Machine& m) { return releaseC1(m, PiaPort::B); }, kNmi, 0x0FF4},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -243,7 +243,7 @@ TEST_F(PiaModel, InterruptRequests) {
     m.IRQAConnect = row.connectA, m.IRQBConnect = row.connectB;
     m.IRQExiste = row.irqAvailable;
     setCpu(m, {.S = 0x1000, .PC = kHere});
-    row.edge(m);
+    raiseInterrupt(m, row.edge(m));  // the request goes to whoever drives the panel
     EXPECT_EQ(m.Reg_PC_Num, row.pc);
     EXPECT_EQ(m.Reg_S_Num, row.s);
     EXPECT_TRUE((m.pia.CRANum | m.pia.CRBNum) & 0xC0) << "the flag is set whatever the request";

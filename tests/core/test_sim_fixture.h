@@ -18,6 +18,8 @@
 #include "machine/machine.h"
 #include "machine/memory.h"
 #include "simulator/handlers.h"
+#include "pia/pia.h"
+#include "session/session.h"
 #include "simulator/simulator.h"
 
 namespace etabli::simtest {
@@ -95,26 +97,19 @@ inline TInstr codeLine(uint16_t address, const std::vector<uint8_t>& code) {
   return line;
 }
 
-// "fichier|simulation|outils|fenetres|options|aide".
-inline std::string maskText(const MenuMasks& k) {
-  return k.fichier + "|" + k.simulation + "|" + k.outils + "|" + k.fenetres + "|" + k.options + "|" + k.aide;
-}
-
 struct Recorder : Notifications {
-  std::vector<std::string> menus;     // maskText of each switchboard call
+  std::vector<ProgramState> states;   // each state reported
   std::vector<std::string> messages;  // French texts
   std::vector<int> helpContexts;
-  std::vector<bool> runModes;
   std::vector<int> ramLines;
   int currentLine = -2, lineCalls = 0, registerCalls = 0, piaCalls = 0;
 
-  void accesMenu(const MenuMasks& k) override { menus.push_back(maskText(k)); }
+  void programStateChanged(ProgramState state) override { states.push_back(state); }
   void message(MessageKind kind, const std::string& text, int help) override {
     EXPECT_EQ(kind, MessageKind::Error);
     messages.push_back(text);
     helpContexts.push_back(help);
   }
-  void runModeChanged(bool running) override { runModes.push_back(running); }
   void ramLineChanged(int index, bool select) override {
     EXPECT_FALSE(select);
     ramLines.push_back(index);
@@ -136,7 +131,9 @@ class SimMachine : public ::testing::Test {
     m.ROMBaseAdress = 0xC000;
     m.PIABaseAdress = 0x8000;
     m.powerOn();
-    m.PrgOK = m.EndExiste = true;
+    InitPIA(m);
+    m.PrgOK = m.EndExiste = m.analysed = true;
+    ui = Recorder{};
   }
 
   // Appends a program line at `address` (the first line at an address is

@@ -203,31 +203,6 @@ TEST_F(Flow, OutOfRangeMark) {
   EXPECT_EQ(m.ListeRAM[0x0FFF], m.DefaultValueRAM);
 }
 
-// A branch whose label was left to run time finds it in the label list; a
-// missing label, or one outside the ROM, refuses it.
-TEST_F(Flow, LabelLookedUpAtRunTime) {
-  m.ListeLabel = {{"BOUCLE", "C010"}, {"DONNEE", "0100"}};
-  struct Row { uint8_t code; const char* text; Cpu out; };
-  const Row rows[] = {
-      {0x20, "BRA BOUCLE", {.S = 0x1000, .PC = 0xC010}},
-      {0x8D, "BSR BOUCLE", {.S = 0x0FFE, .PC = 0xC010}},
-      {0x20, "BRA ABSENT", {.S = 0x1000, .PC = 0xC102, .error = 4}},
-      {0x8D, "BSR ABSENT", {.S = 0x1000, .PC = 0xC102, .error = 4}},
-      {0x20, "BRA DONNEE", {.S = 0x1000, .PC = 0xC102, .error = 4}},
-  };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.text);
-    setCpu(m, {.S = 0x1000, .PC = 0xC100});
-    TInstr line = codeLine(0xC100, {row.code, 0x00});
-    line.Instruction = row.text;
-    line.mark = BranchMark::Label;
-    execute(IBRA, line);
-    EXPECT_EQ(cpuOf(m), row.out);
-  }
-  EXPECT_EQ(m.ListeRAM[0x0FFE], 0xC1);
-  EXPECT_EQ(m.ListeRAM[0x0FFF], 0x02);
-}
-
 // Only the first byte an instruction writes fills the memo window, so that it
 // covers every byte of the push (the eleven cells below and the one above).
 TEST_F(Flow, FirstPushedByteIsRemembered) {

@@ -8,11 +8,9 @@
 namespace etabli::simtest {
 namespace {
 
-const std::string kAfterStep = "XXXXXXX|XX1X|X11|XXXXX|XXX|";
-const std::string kProgramEnded = "1111111|0011|111|11111|111|";
-const std::string kRunning = "0000000|0000|0X1|00000|000|";
-const std::string kRunStopped = "1111111|1111|111|11111|111|";
-const std::string kRunReachedEnd = "XXXXXXX|00XX|XXX|XXXXX|XXX|";
+using States = std::vector<ProgramState>;
+constexpr ProgramState kStepping = ProgramState::Stepping, kRunning = ProgramState::Running,
+                       kFinished = ProgramState::Finished;
 
 TEST(ErrMsg, EightFrenchMessages) {
   const std::pair<uint8_t, std::string> kMessages[] = {
@@ -53,7 +51,7 @@ TEST_F(Step, ReportsTheNextLineOnce) {
   EXPECT_EQ(ui.currentLine, 1);
   EXPECT_EQ(ui.lineCalls, 1);
   EXPECT_EQ(ui.registerCalls, 1);
-  EXPECT_EQ(ui.menus, std::vector<std::string>{kAfterStep});
+  EXPECT_EQ(ui.states, States{kStepping});
   EXPECT_TRUE(ui.messages.empty());
 }
 
@@ -126,14 +124,14 @@ TEST_F(Step, EndStopsTheProgram) {
   EXPECT_TRUE(m.EndPrg);
   EXPECT_EQ(m.Reg_PC_Num, kOrigin);
   EXPECT_EQ(m.CmptCycle, 100);
-  EXPECT_EQ(ui.menus, (std::vector<std::string>{kProgramEnded, kAfterStep}));
+  EXPECT_EQ(ui.states, States{kFinished});
   // Step and run now do nothing.
   ui = Recorder{};
   SBPaPClick(m);
   Executer1Click(m);
   EXPECT_EQ(m.ListeUndo.size(), 1);
   EXPECT_FALSE(m.ModeRun);
-  EXPECT_EQ(ui.lineCalls + ui.registerCalls + int(ui.menus.size()), 0);
+  EXPECT_EQ(ui.lineCalls + ui.registerCalls + int(ui.states.size()), 0);
 }
 
 TEST_F(Step, CwaiStacksOnceThenWaits) {
@@ -204,8 +202,7 @@ TEST_F(Run, StopsBeforeTheBreakpoint) {
   EXPECT_FALSE(m.ModeRun);
   EXPECT_EQ(m.Reg_A_Num, 2);
   EXPECT_EQ(m.Reg_PC_Num, 0xC002);
-  EXPECT_EQ(ui.menus, (std::vector<std::string>{kRunning, kRunStopped}));
-  EXPECT_EQ(ui.runModes, (std::vector<bool>{true, false}));
+  EXPECT_EQ(ui.states, (States{kRunning, kStepping}));
   EXPECT_TRUE(ui.messages.empty());
 }
 
@@ -216,7 +213,7 @@ TEST_F(Run, StartsOnTheBreakpointLineAndRunsToEnd) {
   EXPECT_EQ(ticksUntilStop(), 3);
   EXPECT_TRUE(m.EndPrg);
   EXPECT_EQ(m.Reg_A_Num, 3);
-  EXPECT_EQ(ui.menus, (std::vector<std::string>{kRunning, kProgramEnded, kRunStopped, kRunReachedEnd}));
+  EXPECT_EQ(ui.states, (States{kRunning, kFinished}));
   EXPECT_TRUE(ui.messages.empty());
   EXPECT_FALSE(Timer1Timer(m));
 }
@@ -243,8 +240,7 @@ TEST_F(Run, PendingErrorIsShownInsteadOfStarting) {
   EXPECT_FALSE(m.ModeRun);
   EXPECT_EQ(ui.messages, std::vector<std::string>{ErrMsg(6)});
   EXPECT_EQ(m.ExecErreur, 6);  // searched again
-  EXPECT_TRUE(ui.menus.empty());
-  EXPECT_TRUE(ui.runModes.empty());
+  EXPECT_TRUE(ui.states.empty());
   EXPECT_EQ(m.CmptCycle, 0);
 }
 
@@ -255,8 +251,7 @@ TEST_F(Run, StopCommand) {
   EXPECT_FALSE(m.ModeRun);
   EXPECT_FALSE(Timer1Timer(m));
   EXPECT_EQ(m.Reg_A_Num, 1);
-  EXPECT_EQ(ui.menus, (std::vector<std::string>{kRunning, kRunStopped}));
-  EXPECT_EQ(ui.runModes, (std::vector<bool>{true, false}));
+  EXPECT_EQ(ui.states, (States{kRunning, kStepping}));
 }
 
 TEST_F(Run, SwiKeepsTicking) {

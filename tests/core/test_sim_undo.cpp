@@ -6,8 +6,6 @@
 namespace etabli::simtest {
 namespace {
 
-const std::string kHistoryEmpty = "XXXXXXX|1101|X11|XXXXX|111|";
-const std::string kEndUndone = "XXXXXXX|1111|X11|XXXXX|111|";
 
 struct UndoCase {
   const char* name;
@@ -83,11 +81,14 @@ TEST_F(Undo, KeepsTheLastTenSteps) {
     EXPECT_EQ(m.CmptCycle, (12 - i) * kCycles);
   }
   EXPECT_EQ(m.Reg_PC_Num, 0xC002);
-  EXPECT_EQ(ui.menus, std::vector<std::string>{kHistoryEmpty});
+  // Nine undone steps leave steps to undo; the tenth leaves none.
+  EXPECT_EQ(ui.states.size(), 10u);
+  EXPECT_EQ(ui.states[8], ProgramState::Stepping);
+  EXPECT_EQ(ui.states.back(), ProgramState::Ready);
   ui = Recorder{};
   Defaire1Click(m);
   EXPECT_EQ(m.Reg_A_Num, 2);
-  EXPECT_EQ(ui.lineCalls + ui.piaCalls + int(ui.menus.size()), 0);
+  EXPECT_EQ(ui.lineCalls + ui.piaCalls + int(ui.states.size()), 0);
 }
 
 TEST_F(Undo, NeedsAnAnalysedProgramWithEnd) {
@@ -113,7 +114,7 @@ TEST_F(Undo, EndStepIsUndone) {
   Defaire1Click(m);
   EXPECT_FALSE(m.EndPrg);
   EXPECT_EQ(m.Reg_PC_Num, 0xC001);
-  EXPECT_EQ(ui.menus.back(), kEndUndone);
+  EXPECT_EQ(ui.states.back(), ProgramState::Stepping);
   SBPaPClick(m);
   EXPECT_TRUE(m.EndPrg);
 }
@@ -172,7 +173,6 @@ TEST_F(Undo, RestoresTheSixPiaRegisters) {
 
 TEST_F(Undo, RedrawsTheRestoredRamLines) {
   line(kOrigin, {0xFD, 0x01, 0x00});  // STD $0100
-  m.Chk_Win_RAM = true;
   m.setRegD(0x1234);
   startAt(kOrigin);
   SBPaPClick(m);

@@ -31,13 +31,16 @@ const QString kTakeChanges = QStringLiteral("Faut-il prendre en compte les modif
 
 struct Host : EditorHost {
   int reloads = 0, closed = 0;
+  bool open = false;
   QList<bool> marks;
-  QStringList toolMasks;
   void Reouvrir() override { ++reloads; }
-  void AccesMenu(const MenuMasks& masks) override { toolMasks << QString::fromStdString(masks.outils); }
   QString fileNamePanel() const override { return QStringLiteral("PROG.AS9"); }
   void setModifiedMark(bool modified) override { marks << modified; }
-  void editorClosed() override { ++closed; }
+  void editorOpened() override { open = true; }
+  void editorClosed() override {
+    open = false;
+    ++closed;
+  }
 };
 
 // An editor opened on a working copy holding `text`.
@@ -224,8 +227,7 @@ void TestEditor::statusPanels() {
 
 void TestEditor::creationAndPlacement() {
   Editor e("NOP\n", "[Bureau]\nEdit_X=40\nEdit_Y=50\nEdit_W=300\nEdit_H=200\n");
-  QVERIFY(e.m.EditeurOuvert);
-  QCOMPARE(e.host.toolMasks, QStringList{QStringLiteral("011")});
+  QVERIFY(e.host.open);
   QCOMPARE(e.w->windowTitle(), QStringLiteral("Editeur ETABLI"));
   QCOMPARE(e.w->pos(), QPoint(40, 50));
   QCOMPARE(e.w->size(), QSize(300, 200));
@@ -274,8 +276,7 @@ void TestEditor::updateWithoutChangeAsks() {
   QCOMPARE(e.host.reloads, answer == QMessageBox::Yes ? 1 : 0);
   QCOMPARE(e.w->isVisible(), !closeAfterUpdate);
   QCOMPARE(e.host.closed, closeAfterUpdate ? 1 : 0);
-  QCOMPARE(e.m.EditeurOuvert, !closeAfterUpdate);
-  if (closeAfterUpdate) QCOMPARE(e.host.toolMasks.constLast(), QStringLiteral("111"));
+  QCOMPARE(e.host.open, !closeAfterUpdate);
 }
 
 void TestEditor::closeQuestion_data() {
@@ -298,7 +299,7 @@ void TestEditor::closeQuestion() {
   e.click("EditQuitSB");
   QCOMPARE(e.dialogs.takeTexts(), QStringList{kTakeChanges});
   QCOMPARE(e.w->isVisible(), !closes);
-  QCOMPARE(e.m.EditeurOuvert, !closes);
+  QCOMPARE(e.host.open, !closes);
   QCOMPARE(e.host.closed, closes ? 1 : 0);
   QCOMPARE(e.workingCopy(), workingCopy);
   QCOMPARE(e.host.marks, answer == QMessageBox::Yes ? QList<bool>{true} : QList<bool>{});

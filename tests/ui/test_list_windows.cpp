@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "assembler/analysis.h"
+#include "session/session.h"
 #include "machine/conversions.h"
 #include "machine/memory.h"
 #include "support/scripted_dialogs.h"

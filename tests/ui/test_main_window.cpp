@@ -24,6 +24,8 @@
 #include "ui/register_window.h"
 #include "ui/single_instance.h"
 
+Q_DECLARE_METATYPE(etabli::ProgramState)
+
 using namespace etabli;
 using namespace etabli::test;
 
@@ -96,37 +98,55 @@ class TestMainWindow : public QObject {
     QCOMPARE(s.win->width(), 640);
   }
 
-  void switchboardReadsEachGroupByItsRules_data() {
-    QTest::addColumn<bool>("fromEnabled");
-    QTest::addColumn<QStringList>("masks");
+  // Each state enables the same commands whatever came before it.
+  void switchboardFollowsTheStateAlone_data() {
+    QTest::addColumn<ProgramState>("state");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("X keeps every group") << true << QStringList{"XXXXXXX", "XXXX", "XXX", "XXXXX", "XXX"}
-                                         << "1111111 1111 111 11111 111";
-    QTest::newRow("other characters keep file, simulation and tools")
-        << false << QStringList{"Z0Z1ZZZ", "ZZ1Z", "Z1Z", "XXXXX", "XXX"} << "0001000 0010 010 00000 000";
-    QTest::newRow("other characters disable windows and options")
-        << true << QStringList{"XXXXXXX", "XXXX", "XXX", "0Z1X0", "Z1X"} << "1111111 1111 111 00110 011";
-    QTest::newRow("short masks keep what they do not reach")
-        << true << QStringList{"0", "", "1", "0", ""} << "0111111 1111 111 01111 111";
-    QTest::newRow("run started") << true << QStringList{"0000000", "0000", "0X1", "00000", "000"}
-                                 << "0000000 0000 011 00000 000";
+    QTest::newRow("no program") << ProgramState::NoProgram << "1100001 0000 111 00000 111";
+    QTest::newRow("errors") << ProgramState::HasErrors << "1100001 0000 111 10000 111";
+    QTest::newRow("ready") << ProgramState::Ready << "1111111 1101 111 11111 111";
+    QTest::newRow("stepping") << ProgramState::Stepping << "1111111 1111 111 11111 111";
+    QTest::newRow("running") << ProgramState::Running << "0000000 0000 011 00000 000";
+    QTest::newRow("finished") << ProgramState::Finished << "1111111 0011 111 11111 111";
   }
 
-  void switchboardReadsEachGroupByItsRules() {
-    QFETCH(bool, fromEnabled);
-    QFETCH(QStringList, masks);
+  void switchboardFollowsTheStateAlone() {
+    QFETCH(ProgramState, state);
     QFETCH(QString, expected);
+    for (const QByteArray& program : {QByteArray(kLoopProgram), QByteArray(kFaultyProgram)}) {
+      MainSession s(dialogs_);
+      s.open(env_->writeFile("PROG.AS9", program));
+      s.trigger("Paspas1");
+      s.trigger("Executer1");
+      s.win->showProgramState(state);
+      QCOMPARE(s.masks(), expected);
+      QVERIFY(s.action("Apropos1")->isEnabled());
+      QCOMPARE(s.action("SBStop1")->isEnabled(), state == ProgramState::Running);
+      QCOMPARE(s.button("SBStop1")->isVisible(), state == ProgramState::Running);
+      // The IRQ vector of the loop program stays available in every state.
+      QCOMPARE(s.action("SBIRQ")->isEnabled(), program == kLoopProgram);
+      dialogs_.clear();
+    }
+  }
+
+  void editorAndChangedTextRefineTheState() {
     MainSession s(dialogs_);
-    const std::string from(7, fromEnabled ? '1' : '0');
-    s.win->AccesMenu({from, from, from, from, from, ""});
-    s.action("Apropos1")->setEnabled(false);
-    s.win->AccesMenu({masks[0].toStdString(), masks[1].toStdString(), masks[2].toStdString(),
-                      masks[3].toStdString(), masks[4].toStdString(), ""});
-    QCOMPARE(s.masks(), expected);
-    QVERIFY(s.action("Apropos1")->isEnabled());
-    // Never touched: the arrange button and the interrupt buttons.
-    QVERIFY(s.action("SBArranger")->isEnabled());
-    QVERIFY(!s.action("SBIRQ")->isEnabled());
+    QVERIFY(!s.action("Editeur1")->isEnabled());  // no text yet
+    s.trigger("Nouveau1");
+    TEditWin* editor = s.win->editor();
+    QVERIFY(editor);
+    QCOMPARE(s.masks(), "1100001 0000 111 00000 111");
+    s.trigger("Editeur1");  // the open editor comes to the front: still one
+    QCOMPARE(s.win->editor(), editor);
+    editor->close();
+    QVERIFY(!s.win->editor());
+    QCOMPARE(s.masks(), "1100001 0000 111 00000 111");
+    s.trigger("Editeur1");
+    QVERIFY(s.win->editor());
+    // A text with errors handed over: it can be saved.
+    QTest::keyClicks(s.win->editor()->textEdit(), "  LDZ #$01\r");
+    s.win->editor()->MAJSbClick();
+    QCOMPARE(s.masks(), "1111001 0000 111 10000 111");
   }
 
   void stepRunUndoResetFollowTheStates() {

@@ -1,4 +1,4 @@
-#include "cli/session.h"
+#include "cli/common.h"
 
 #include <stdlib.h>
 
@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "assembler/analysis.h"
+#include "session/session.h"
 #include "machine/text_file.h"
 #include "settings/ini_file.h"
 #include "settings/settings.h"
@@ -96,7 +96,8 @@ int analyseSource(Machine& m, const Options& options) {
   // The analysis reads either encoding; the copy is written as UTF-8.
   source.encoding = TextEncoding::Utf8;
   source.lineEnd = LineEnd::LF;
-  if (std::string error; !writeTextFile(m.SAVFile, source, error)) {
+  // The private folder goes when the tool ends: the copy needs no durable write.
+  if (std::string error; !writeTextFile(m.SAVFile, source, error, WriteMode::Scratch)) {
     printError("Impossible d'écrire la copie de travail " + guillemets(m.SAVFile) + " : " + error);
     return kUsageOrFileError;
   }

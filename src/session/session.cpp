@@ -1,0 +1,206 @@
+#include "session/session.h"
+
+#include "assembler/analysis.h"
+#include "machine/memory.h"
+#include "pia/pia.h"
+#include "settings/settings.h"
+#include "simulator/simulator.h"
+
+namespace etabli {
+namespace {
+
+constexpr const char* kNoErrorHint = "Indicateur d'erreurs|Votre programme ne comporte pas d'erreurs de syntaxe";
+constexpr const char* kErrorHint = "Indicateur d'erreurs|Votre programme comporte des erreurs";
+// The error boxes of the result name no topic of their own: the main window's.
+constexpr int kHelpMainWindow = 22;
+constexpr uint16_t kResetVector = 0xFFFE;
+// S starts this far below the end of the RAM when InitS is set.
+constexpr uint32_t kInitialStackRoom = 0x40;
+
+void reportState(Machine& m) { m.ui().programStateChanged(programState(m)); }
+
+// --- Memory images -----------------------------------------------------------
+
+uint8_t& romCell(Machine& m, uint16_t address) { return m.ListeROM[size_t(address - m.ROMBaseAdress)]; }
+
+void placeResetVector(Machine& m) {
+  romCell(m, kResetVector) = uint8_t(m.FirstAdress >> 8);
+  romCell(m, kResetVector + 1) = uint8_t(m.FirstAdress);
+}
+
+// A byte placed on an interrupt vector makes its entry available.
+void noteVector(Machine& m, uint16_t address) {
+  switch (address) {
+    case 0xFFF6: case 0xFFF7: m.FIRQExiste = true; break;
+    case 0xFFF8: case 0xFFF9: m.IRQExiste = true; break;
+    case 0xFFFC: case 0xFFFD: m.NMIExiste = true; break;
+    default: break;
+  }
+}
+
+void placeData(Machine& m) {
+  m.IRQExiste = m.FIRQExiste = m.NMIExiste = false;
+  for (const TRAM& db : m.ListeDB) {
+    if (m.inRam(db.Adresse)) {
+      m.ListeRAM[size_t(db.Adresse - m.RAMBaseAdress)] = db.octet;
+    } else if (m.inRom(db.Adresse)) {
+      romCell(m, db.Adresse) = db.octet;
+      noteVector(m, db.Adresse);
+    }
+  }
+  if (!m.ListeDB.empty()) m.ui().ramImageChanged();
+  m.ui().interruptButtons(m.IRQExiste, m.FIRQExiste, m.NMIExiste);
+}
+
+// The code bytes into the ROM, and the index of the first line at each address.
+void placeCode(Machine& m) {
+  m.lineAtAddress.assign(0x10000, -1);
+  for (size_t i = 0; i < m.ListeInstr.size(); ++i) {
+    const TInstr& rec = m.ListeInstr[i];
+    if (!rec.isCode) continue;
+    // Code lines lie in the ROM, below $10000, by construction.
+    for (uint8_t k = 0; k < rec.nbBytes; ++k) romCell(m, uint16_t(rec.address + k)) = rec.bytes[k];
+    if (m.lineAtAddress[rec.address] < 0) m.lineAtAddress[rec.address] = int32_t(i);
+  }
+}
+
+// --- Run state and result ----------------------------------------------------
+
+void resetRunState(Machine& m) {
+  m.EndExiste = false;
+  m.EndPrg = false;
+  m.PrgOK = true;
+  m.ExecErreur = 0;
+  m.BreakAdress = 0;
+  m.BreakIDX = 0;
+  m.ui().breakpointChanged(0);
+  m.CmptCycle = 0;
+}
+
+// Nothing of an older program stays when the source cannot be read.
+void forgetProgram(Machine& m) {
+  m.ListeInstr.clear();
+  m.ListeLabel.clear();
+  m.ListeDB.clear();
+  m.TotalByte = 0;
+  m.PrgOK = false;
+}
+
+void resetProcessor(Machine& m) {
+  m.resetRegisters();
+  m.Reg_PC_Num = uint16_t(ContenuMem(m, kResetVector) << 8 | ContenuMem(m, kResetVector + 1));
+  if (readInitS(m)) m.Reg_S_Num = uint16_t(m.RAMBaseAdress + m.ramSize() - kInitialStackRoom);
+}
+
+// `explained`: a message already told why the program is not runnable.
+void reportResult(Machine& m, bool explained) {
+  if (m.PrgOK && m.EndExiste) {
+    m.ui().statusLed(true, kNoErrorHint);
+    reportState(m);
+    resetProcessor(m);
+    ChercheInstrCourante(m);
+  } else {
+    m.ui().statusLed(false, kErrorHint);
+    m.ui().beep();
+    if (!explained && m.PrgOK) m.ui().message(MessageKind::Error, "Pseudo-instruction END absente", kHelpMainWindow);
+    if (!explained && !m.PrgOK)
+      m.ui().message(MessageKind::Error, "Votre programme comporte des erreurs", kHelpMainWindow);
+    reportState(m);
+  }
+  m.ui().registersChanged();
+  m.ui().byteCount(m.TotalByte);
+}
+
+// With an error pending the step command shows it, clears it and looks for
+// the line at the program counter again instead of stepping.
+void reportAndSearch(Machine& m) {
+  if (m.ExecErreur != 0) AfficheErreurMsg(m, m.ExecErreur);
+  m.ExecErreur = 0;
+  ChercheInstrCourante(m);
+}
+
+void leaveRunMode(Machine& m) {
+  m.ModeRun = false;
+  reportState(m);
+}
+
+}  // namespace
+
+void OuvrirFile(Machine& m) {
+  const bool readable = TraiterEQU(m);
+  resetRunState(m);
+  InitListROM(m);
+  const bool decoded = readable && InitListeInstr(m);
+  if (decoded) placeResetVector(m);
+  else forgetProgram(m);
+  InitListeUndo(m);
+  InitListRAM(m);
+  InitPIA(m);
+  m.CWait = false;
+  placeData(m);
+  ResolveBranches(m);
+  placeCode(m);
+  m.analysed = true;
+  reportResult(m, !decoded);
+}
+
+ProgramState programState(const Machine& m) {
+  if (!m.analysed) return ProgramState::NoProgram;
+  if (!m.PrgOK || !m.EndExiste) return ProgramState::HasErrors;
+  if (m.ModeRun) return ProgramState::Running;
+  if (m.EndPrg) return ProgramState::Finished;
+  return m.ListeUndo.size() > 0 ? ProgramState::Stepping : ProgramState::Ready;
+}
+
+void SBPaPClick(Machine& m) {
+  if (m.EndPrg) return;
+  if (m.ExecErreur == 0) {
+    UnPas(m);
+    reportState(m);
+  }
+  reportAndSearch(m);
+}
+
+void Executer1Click(Machine& m) {
+  if (m.EndPrg || m.ModeRun) return;
+  if (m.ExecErreur != 0) {
+    reportAndSearch(m);
+    return;
+  }
+  m.ModeRun = true;
+  reportState(m);
+  UnPas(m);
+  ChercheInstrCourante(m);
+}
+
+bool Timer1Timer(Machine& m) {
+  if (!m.ModeRun) return false;
+  if (!m.EndPrg && m.Reg_PC_Num != m.BreakAdress && m.ExecErreur == 0) {
+    UnPas(m);
+    ChercheInstrCourante(m);
+    return true;
+  }
+  leaveRunMode(m);
+  // The code stays pending: the next step command shows it again.
+  if (m.ExecErreur != 0) AfficheErreurMsg(m, m.ExecErreur);
+  return false;
+}
+
+void SBStop1Click(Machine& m) {
+  if (m.ModeRun) leaveRunMode(m);
+}
+
+void Defaire1Click(Machine& m) {
+  if (m.PrgOK && m.EndExiste && undoLastStep(m)) reportState(m);
+}
+
+void SBIRQClick(Machine& m) { raiseInterrupt(m, Interrupt::IRQ); }
+void SBFIRQClick(Machine& m) { raiseInterrupt(m, Interrupt::FIRQ); }
+void SBNMIClick(Machine& m) { raiseInterrupt(m, Interrupt::NMI); }
+
+void StatusCycleCountDblClick(Machine& m) {
+  m.CmptCycle = 0;
+  m.ui().registersChanged();
+}
+
+}  // namespace etabli

@@ -1,0 +1,36 @@
+// A session of work on one machine: loading a program into it (settings,
+// analysis, memory images, reset) and the commands that run it. After each
+// command that may change it, the program's state is reported to the
+// windows (Notifications::programStateChanged).
+#pragma once
+
+#include "machine/machine.h"
+
+namespace etabli {
+
+// Loads m.SAVFile: constants into m.TempFile, first pass, fresh memory
+// images, PIA and undo history, DB data, branch resolution, code placement,
+// then either the processor reset from the reset vector or the error
+// report. The outcome is in m.PrgOK and m.EndExiste.
+void OuvrirFile(Machine& m);
+
+// The state the machine is in, as the windows see it.
+ProgramState programState(const Machine& m);
+
+// The step command: shows a pending error instead of stepping.
+void SBPaPClick(Machine& m);
+// Run mode, driven by a timer outside the core: start (performs the first
+// step), one tick (returns false once the run has ended), stop.
+void Executer1Click(Machine& m);
+bool Timer1Timer(Machine& m);
+void SBStop1Click(Machine& m);
+// The reverse step of a runnable program.
+void Defaire1Click(Machine& m);
+// The interrupt buttons.
+void SBIRQClick(Machine& m);
+void SBFIRQClick(Machine& m);
+void SBNMIClick(Machine& m);
+// Cycle counter back to 0.
+void StatusCycleCountDblClick(Machine& m);
+
+}  // namespace etabli
