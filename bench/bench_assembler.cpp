@@ -12,34 +12,34 @@ namespace {
 void BM_AnalyseProgram(benchmark::State& state) {
   const bench::TempFolder folder;
   Machine m;
-  m.TailleRAM = 3, m.RAMBaseAdress = 0;
-  m.TailleROM = 5, m.ROMBaseAdress = 0x8000;
-  m.SpeedDebug = false;
-  m.SAVFile = folder.file("ETABLI.SAV");
-  m.TempFile = folder.file("ETABLI.~AS");
-  m.IniPath = folder.file("ETABLI.INI");
+  m.config.TailleRAM = 3, m.config.RAMBaseAdress = 0;
+  m.config.TailleROM = 5, m.config.ROMBaseAdress = 0x8000;
+  m.options.SpeedDebug = false;
+  m.files.SAVFile = folder.file("ETABLI.SAV");
+  m.files.TempFile = folder.file("ETABLI.~AS");
+  m.files.IniPath = folder.file("ETABLI.INI");
   folder.write("ETABLI.SAV", bench::longProgram(int(state.range(0))));
   OuvrirFile(m);
-  if (!m.PrgOK || !m.EndExiste) state.SkipWithError("the generated program has errors");
+  if (!m.program.PrgOK || !m.program.EndExiste) state.SkipWithError("the generated program has errors");
   for (auto _ : state) {
     OuvrirFile(m);
-    benchmark::DoNotOptimize(m.ListeROM.data());
+    benchmark::DoNotOptimize(m.memory.ListeROM.data());
   }
-  state.counters["lines"] = double(m.ListeInstr.size());
-  state.counters["bytes"] = m.TotalByte;
+  state.counters["lines"] = double(m.program.ListeInstr.size());
+  state.counters["bytes"] = m.program.TotalByte;
 }
 BENCHMARK(BM_AnalyseProgram)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 void BM_BuildMemoryImages(benchmark::State& state) {
   Machine m;
-  m.TailleRAM = 3;  // 8 KB
-  m.TailleROM = 5;  // 32 KB
-  m.ROMBaseAdress = 0x8000;
+  m.config.TailleRAM = 3;  // 8 KB
+  m.config.TailleROM = 5;  // 32 KB
+  m.config.ROMBaseAdress = 0x8000;
   for (auto _ : state) {
     InitListRAM(m);
     InitListROM(m);
-    benchmark::DoNotOptimize(m.ListeRAM.data());
-    benchmark::DoNotOptimize(m.ListeROM.data());
+    benchmark::DoNotOptimize(m.memory.ListeRAM.data());
+    benchmark::DoNotOptimize(m.memory.ListeROM.data());
   }
 }
 BENCHMARK(BM_BuildMemoryImages)->Unit(benchmark::kMicrosecond);

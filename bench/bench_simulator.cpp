@@ -26,10 +26,10 @@ const std::vector<std::vector<uint8_t>> kLoop = {
 const uint8_t kLoopCycles[] = {3, 6, 2, 4, 6, 5, 4, 3, 3};
 
 void placeLoop(Machine& m) {
-  m.TailleRAM = 3;
-  m.RAMBaseAdress = 0;
-  m.TailleROM = 4;
-  m.ROMBaseAdress = 0xC000;
+  m.config.TailleRAM = 3;
+  m.config.RAMBaseAdress = 0;
+  m.config.TailleROM = 4;
+  m.config.ROMBaseAdress = 0xC000;
   m.powerOn();
   uint16_t address = 0xC000;
   for (size_t i = 0; i < kLoop.size(); ++i) {
@@ -40,12 +40,12 @@ void placeLoop(Machine& m) {
     line.nbBytes = line.Taille = uint8_t(kLoop[i].size());
     line.nbCycle = kLoopCycles[i];
     for (size_t b = 0; b < kLoop[i].size(); ++b) line.bytes[b] = kLoop[i][b];
-    m.lineAtAddress[address] = int32_t(m.ListeInstr.size());
-    m.ListeInstr.push_back(line);
+    m.program.lineAtAddress[address] = int32_t(m.program.ListeInstr.size());
+    m.program.ListeInstr.push_back(line);
     address = uint16_t(address + kLoop[i].size());
   }
-  m.PrgOK = m.EndExiste = true;
-  m.Reg_PC_Num = 0xC000;
+  m.program.PrgOK = m.program.EndExiste = true;
+  m.regs.Reg_PC_Num = 0xC000;
   ChercheInstrCourante(m);
 }
 
@@ -60,7 +60,7 @@ void BM_Step(benchmark::State& state) {
   Machine m;
   placeLoop(m);
   for (auto _ : state) step(m);
-  if (m.ExecErreur != 0) state.SkipWithError("simulation error");
+  if (m.run.ExecErreur != 0) state.SkipWithError("simulation error");
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_Step);
@@ -73,7 +73,7 @@ void BM_StepThenReverseStep(benchmark::State& state) {
     step(m);
     Defaire1Click(m);
   }
-  if (m.Reg_PC_Num != 0xC000) state.SkipWithError("the reverse step did not restore PC");
+  if (m.regs.Reg_PC_Num != 0xC000) state.SkipWithError("the reverse step did not restore PC");
 }
 BENCHMARK(BM_StepThenReverseStep);
 

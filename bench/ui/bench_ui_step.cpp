@@ -90,9 +90,9 @@ struct Session {
 };
 
 void checkLoaded(benchmark::State& state, const Session& s) {
-  if (!s.m.PrgOK || !s.m.EndExiste || s.m.ListeInstr.size() < 2000 || !s.window.ramWindow()->isVisible() ||
+  if (!s.m.program.PrgOK || !s.m.program.EndExiste || s.m.program.ListeInstr.size() < 2000 || !s.window.ramWindow()->isVisible() ||
       !s.window.romWindow()->isVisible() || !s.window.programWindow()->isVisible() ||
-      s.m.ListeROM.size() != 32768 || s.m.ListeRAM.size() != 8192)
+      s.m.memory.ListeROM.size() != 32768 || s.m.memory.ListeRAM.size() != 8192)
     state.SkipWithError("the program or its windows did not load");
 }
 

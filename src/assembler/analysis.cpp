@@ -165,7 +165,7 @@ std::string GetBranchCode(Machine& m, const TInstr& rec) {
   bool found = false;
   const uint16_t target = ChercheLabelAdress(m, rec.Etiquette, found);
   if (!found) {
-    m.PrgOK = false;
+    m.program.PrgOK = false;
     m.ui().message(MessageKind::Error,
                    "L'étiquette spécifiée dans l'instruction\n" + rec.Instruction +
                        " est inexistante. \nLa simulation est impossible.",
@@ -174,7 +174,7 @@ std::string GetBranchCode(Machine& m, const TInstr& rec) {
   }
   const int displacement = int(target) - int(rec.address + rec.Taille);
   if (displacement > 127 || displacement < -128) {
-    m.PrgOK = false;
+    m.program.PrgOK = false;
     m.ui().message(MessageKind::Error,
                    "Vous tentez un branchement de l'adresse $" + rec.Adresse + " vers $" + Hex(target, 4) +
                        " .\n Ce branchement est trop long pour cette instruction.",
@@ -202,7 +202,7 @@ void decodeCodeText(TInstr& rec) {
 
 bool TraiterEQU(Machine& m) {
   TextFile source;
-  if (readTextFile(m.SAVFile, source) != ReadStatus::Ok) return initFailure(m);
+  if (readTextFile(m.files.SAVFile, source) != ReadStatus::Ok) return initFailure(m);
   ConstantTable constants;
   for (std::string& text : source.lines) {
     SourceLine line(text);
@@ -211,41 +211,41 @@ bool TraiterEQU(Machine& m) {
   }
   std::string error;
   // The substituted copy is made again at every analysis.
-  if (!writeFileAtomic(m.TempFile, joinLines(source.lines, LineEnd::LF), error, WriteMode::Scratch))
+  if (!writeFileAtomic(m.files.TempFile, joinLines(source.lines, LineEnd::LF), error, WriteMode::Scratch))
     return initFailure(m);
   return true;
 }
 
 bool InitListeInstr(Machine& m) {
-  m.TotalByte = 0;
-  m.ORGExiste = false;
+  m.program.TotalByte = 0;
+  m.program.ORGExiste = false;
   TextFile program;
-  if (readTextFile(m.TempFile, program) != ReadStatus::Ok) return initFailure(m);
-  m.ListeInstr.clear();
-  m.ListeLabel.clear();
-  m.ListeDB.clear();
-  m.FichierOuvert = true;
-  m.ScanLigne = 0;
-  m.AdresseScan = m.FirstAdress = m.ROMBaseAdress;
-  m.AdresseScanDepassee = false;
+  if (readTextFile(m.files.TempFile, program) != ReadStatus::Ok) return initFailure(m);
+  m.program.ListeInstr.clear();
+  m.program.ListeLabel.clear();
+  m.program.ListeDB.clear();
+  m.program.FichierOuvert = true;
+  m.program.ScanLigne = 0;
+  m.program.AdresseScan = m.program.FirstAdress = m.config.ROMBaseAdress;
+  m.program.AdresseScanDepassee = false;
   const int last = std::max(0, int(program.lines.size()) - 1);
   m.ui().progress(0, last, 0, kSyntaxHint);
-  m.ListeInstr.reserve(program.lines.size());
+  m.program.ListeInstr.reserve(program.lines.size());
   for (const std::string& line : program.lines) {
     const std::string text = LTrim(line);
     if (text.empty()) {
-      ++m.ScanLigne;
+      ++m.program.ScanLigne;
       continue;
     }
-    m.ListeInstr.push_back(decodeLine(m, upperCase(text)));
-    if (!m.PrgOK && m.SpeedDebug) break;
+    m.program.ListeInstr.push_back(decodeLine(m, upperCase(text)));
+    if (!m.program.PrgOK && m.options.SpeedDebug) break;
   }
   m.ui().progress(0, last, last, kSyntaxHint);
   return true;
 }
 
 uint16_t ChercheLabelAdress(const Machine& m, std::string_view etiquette, bool& ok) {
-  for (const TEtiq& label : m.ListeLabel)
+  for (const TEtiq& label : m.program.ListeLabel)
     if (label.Nom == etiquette) {
       ok = true;
       return uint16_t(hexValue(label.Adresse));
@@ -255,7 +255,7 @@ uint16_t ChercheLabelAdress(const Machine& m, std::string_view etiquette, bool& 
 }
 
 void ResolveBranches(Machine& m) {
-  for (TInstr& rec : m.ListeInstr) {
+  for (TInstr& rec : m.program.ListeInstr) {
     if (!rec.isCode) continue;
     if (!rec.Etiquette.empty()) rec.CodeHexa = GetBranchCode(m, rec);
     decodeCodeText(rec);

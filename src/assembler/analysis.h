@@ -9,13 +9,13 @@
 
 namespace etabli {
 
-// Constant substitution from m.SAVFile to m.TempFile; false (with the
+// Constant substitution from m.files.SAVFile to m.files.TempFile; false (with the
 // message shown) when a copy cannot be read or written.
 bool TraiterEQU(Machine& m);
-// First pass over m.TempFile into ListeInstr, ListeLabel and ListeDB.
+// First pass over m.files.TempFile into ListeInstr, ListeLabel and ListeDB.
 bool InitListeInstr(Machine& m);
 // Second pass: each branch to a label gets its displacement (an unknown
-// label or a target out of reach is reported and clears m.PrgOK), and each
+// label or a target out of reach is reported and clears m.program.PrgOK), and each
 // code line its bytes.
 void ResolveBranches(Machine& m);
 // Address of a label (names compared whole); ok tells whether it exists.

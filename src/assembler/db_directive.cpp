@@ -33,13 +33,13 @@ void ScruteDB(Machine& m, std::string_view line) {
   const std::string text = compact(withoutComment(line.substr(1)));
   if (!isDirective(text)) return;
   const auto address = uint16_t(hexValue(text.substr(1, 4)));
-  if (m.inRam(address) || m.inRom(address)) {
-    m.ListeDB.push_back({address, uint8_t(hexValue(text.substr(8, 2)))});
+  if (m.config.inRam(address) || m.config.inRom(address)) {
+    m.program.ListeDB.push_back({address, uint8_t(hexValue(text.substr(8, 2)))});
     return;
   }
-  m.PrgOK = false;
+  m.program.PrgOK = false;
   m.ui().message(MessageKind::Error,
-                 "Ligne " + std::to_string(m.ScanLigne) + "\nCommande DB : Adresse mal définie.", kHelpDB);
+                 "Ligne " + std::to_string(m.program.ScanLigne) + "\nCommande DB : Adresse mal définie.", kHelpDB);
 }
 
 }  // namespace etabli

@@ -9,9 +9,9 @@
 namespace etabli {
 
 // Reads the directive a comment line may carry (upper case, tabs as
-// blanks) and appends it to m.ListeDB. An address outside RAM and ROM is
+// blanks) and appends it to m.program.ListeDB. An address outside RAM and ROM is
 // an error of the program: message "Ligne n / Commande DB : Adresse mal
-// définie." and m.PrgOK cleared. A malformed directive is a plain comment.
+// définie." and m.program.PrgOK cleared. A malformed directive is a plain comment.
 void ScruteDB(Machine& m, std::string_view line);
 
 }  // namespace etabli

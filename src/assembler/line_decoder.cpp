@@ -41,7 +41,7 @@ TInstr nonCodeLine(std::string_view text) {
 
 // The line keeps what it has counted; it loses its address and code.
 void makeErroneous(Machine& m, TInstr& rec, std::string_view what) {
-  m.PrgOK = false;
+  m.program.PrgOK = false;
   rec.Adresse.clear();
   rec.CodeHexa.clear();
   rec.isCode = false;
@@ -58,17 +58,17 @@ TInstr erroneousLine(Machine& m, std::string_view line) {
 // bytes. Code never wraps to $0000: a line that would pass $FFFF gets no
 // address (false), nor does any code line after it until the next origin.
 bool takeAddress(Machine& m, TInstr& rec, uint8_t size) {
-  const uint32_t next = uint32_t(m.AdresseScan) + size;
-  if (m.AdresseScanDepassee || next > 0x10000) {
-    m.AdresseScanDepassee = true;
+  const uint32_t next = uint32_t(m.program.AdresseScan) + size;
+  if (m.program.AdresseScanDepassee || next > 0x10000) {
+    m.program.AdresseScanDepassee = true;
     return false;
   }
   rec.isCode = true;
-  rec.address = m.AdresseScan;
-  rec.Adresse = Hex(m.AdresseScan, 4);
-  m.AdresseScanDepassee = next > 0xFFFF;
-  m.AdresseScan = uint16_t(next);
-  m.TotalByte += size;
+  rec.address = m.program.AdresseScan;
+  rec.Adresse = Hex(m.program.AdresseScan, 4);
+  m.program.AdresseScanDepassee = next > 0xFFFF;
+  m.program.AdresseScan = uint16_t(next);
+  m.program.TotalByte += size;
   return true;
 }
 
@@ -77,16 +77,16 @@ std::optional<uint16_t> validOrigin(const Machine& m, std::string_view statement
   const std::string operand = compact(statement.substr(3));
   if (operand.size() != 5 || !ValidHexStr(operand, 5, true)) return std::nullopt;
   const uint32_t address = hexValue(std::string_view(operand).substr(1));
-  if (address < m.ROMBaseAdress || address >= kOriginLimit) return std::nullopt;
+  if (address < m.config.ROMBaseAdress || address >= kOriginLimit) return std::nullopt;
   return uint16_t(address);
 }
 
 TInstr originLine(Machine& m, std::string_view line, uint16_t address) {
-  m.AdresseScan = address;
-  m.AdresseScanDepassee = false;
-  if (!m.ORGExiste) {
-    m.FirstAdress = address;
-    m.ORGExiste = true;
+  m.program.AdresseScan = address;
+  m.program.AdresseScanDepassee = false;
+  if (!m.program.ORGExiste) {
+    m.program.FirstAdress = address;
+    m.program.ORGExiste = true;
   }
   return nonCodeLine(line);
 }
@@ -98,11 +98,11 @@ TInstr labelLine(Machine& m, std::string_view line, std::string_view statement) 
   const std::string_view name = statement.substr(0, colon);
   bool defined = false;
   ChercheLabelAdress(m, name, defined);
-  if (defined || m.AdresseScanDepassee || !compact(statement.substr(colon + 1)).empty())
+  if (defined || m.program.AdresseScanDepassee || !compact(statement.substr(colon + 1)).empty())
     return erroneousLine(m, line);
   TInstr rec = nonCodeLine(name);
-  rec.CodeHexa = Hex(m.AdresseScan, 4);
-  m.ListeLabel.push_back({std::string(name), rec.CodeHexa});
+  rec.CodeHexa = Hex(m.program.AdresseScan, 4);
+  m.program.ListeLabel.push_back({std::string(name), rec.CodeHexa});
   return rec;
 }
 
@@ -113,7 +113,7 @@ TInstr inherentLine(Machine& m, std::string_view line, const TMnem& row, std::st
   rec.CodeHexa = row.Code;
   rec.Taille = row.NbrOctet;
   rec.nbCycle = row.NbCycle;
-  if (row.Instr == "END") m.EndExiste = true;
+  if (row.Instr == "END") m.program.EndExiste = true;
   return rec;
 }
 
@@ -143,7 +143,7 @@ TInstr registerLine(Machine& m, std::string_view line, const TMnem& row, std::st
   rec.Taille = row.NbrOctet;
   const std::optional<uint8_t> postByte = DefautRegMode(operand, row);
   if (!postByte) {
-    m.TotalByte += rec.Taille;  // counted, though the counter does not move
+    m.program.TotalByte += rec.Taille;  // counted, though the counter does not move
     makeErroneous(m, rec, line);
     return rec;
   }
@@ -272,7 +272,7 @@ uint8_t ChercheMode(TInstr& instr, std::string_view operand, int first) {
 }
 
 TInstr decodeLine(Machine& m, std::string_view source) {
-  ++m.ScanLigne;
+  ++m.program.ScanLigne;
   const std::string line = blanksForTabs(source);
   if (isCommentLine(line)) {
     ScruteDB(m, line);

@@ -27,9 +27,9 @@ std::string dataRecord(uint16_t address, const uint8_t* data) {
 
 std::string s19Text(const Machine& m) {
   std::string text;
-  text.reserve(m.ListeROM.size() / kBytesPerRecord * 44 + 12);
-  for (size_t offset = 0; offset + kBytesPerRecord <= m.ListeROM.size(); offset += kBytesPerRecord)
-    text += dataRecord(uint16_t(m.ROMBaseAdress + offset), m.ListeROM.data() + offset);
+  text.reserve(m.memory.ListeROM.size() / kBytesPerRecord * 44 + 12);
+  for (size_t offset = 0; offset + kBytesPerRecord <= m.memory.ListeROM.size(); offset += kBytesPerRecord)
+    text += dataRecord(uint16_t(m.config.ROMBaseAdress + offset), m.memory.ListeROM.data() + offset);
   return text + kEndRecord;
 }
 

@@ -12,7 +12,7 @@ namespace {
 // Adresse<TAB>CodeHexa<TAB>nbCycle<TAB>Instruction.
 void printListing(const Machine& m) {
   std::string out;
-  for (const TInstr& line : m.ListeInstr) {
+  for (const TInstr& line : m.program.ListeInstr) {
     out += line.Adresse;
     out += '\t';
     out += line.CodeHexa;

@@ -92,17 +92,17 @@ int analyseSource(Machine& m, const Options& options) {
     return kUsageOrFileError;
   }
   setWorkingFiles(m, folder.path(), iniPathOf(options));
-  m.NomFichierASM = options.source;
+  m.files.NomFichierASM = options.source;
   // The analysis reads either encoding; the copy is written as UTF-8.
   source.encoding = TextEncoding::Utf8;
   source.lineEnd = LineEnd::LF;
   // The private folder goes when the tool ends: the copy needs no durable write.
-  if (std::string error; !writeTextFile(m.SAVFile, source, error, WriteMode::Scratch)) {
-    printError("Impossible d'écrire la copie de travail " + guillemets(m.SAVFile) + " : " + error);
+  if (std::string error; !writeTextFile(m.files.SAVFile, source, error, WriteMode::Scratch)) {
+    printError("Impossible d'écrire la copie de travail " + guillemets(m.files.SAVFile) + " : " + error);
     return kUsageOrFileError;
   }
   OuvrirFile(m);
-  return m.PrgOK && m.EndExiste ? kSuccess : kProgramErrors;
+  return m.program.PrgOK && m.program.EndExiste ? kSuccess : kProgramErrors;
 }
 
 }  // namespace etabli::cli

@@ -12,15 +12,15 @@ enum class Stop { End, Error, Limit };
 
 // "A=XX B=XX DP=XX CC=XX X=XXXX Y=XXXX U=XXXX S=XXXX CYCLES=n".
 void printRegisters(const Machine& m) {
-  std::printf("A=%02X B=%02X DP=%02X CC=%02X X=%04X Y=%04X U=%04X S=%04X CYCLES=%" PRId32, m.Reg_A_Num,
-              m.Reg_B_Num, m.Reg_DP_Num, m.Reg_CC_Num, m.Reg_X_Num, m.Reg_Y_Num, m.Reg_U_Num, m.Reg_S_Num,
-              m.CmptCycle);
+  std::printf("A=%02X B=%02X DP=%02X CC=%02X X=%04X Y=%04X U=%04X S=%04X CYCLES=%" PRId32, m.regs.Reg_A_Num,
+              m.regs.Reg_B_Num, m.regs.Reg_DP_Num, m.regs.Reg_CC_Num, m.regs.Reg_X_Num, m.regs.Reg_Y_Num, m.regs.Reg_U_Num, m.regs.Reg_S_Num,
+              m.run.CmptCycle);
 }
 
 // Before a step: address<TAB>instruction<TAB>registers.
 void printTrace(const Machine& m) {
-  const bool onLine = m.LigneCourante >= 0 && size_t(m.LigneCourante) < m.ListeInstr.size();
-  std::printf("%04X\t%s\t", m.Reg_PC_Num, onLine ? m.ListeInstr[m.LigneCourante].Instruction.c_str() : "");
+  const bool onLine = m.run.LigneCourante >= 0 && size_t(m.run.LigneCourante) < m.program.ListeInstr.size();
+  std::printf("%04X\t%s\t", m.regs.Reg_PC_Num, onLine ? m.program.ListeInstr[m.run.LigneCourante].Instruction.c_str() : "");
   printRegisters(m);
   std::putchar('\n');
 }
@@ -31,35 +31,35 @@ void printTrace(const Machine& m) {
 Stop runProgram(Machine& m, uint64_t maxSteps, bool trace, uint64_t& steps) {
   m.setNotifications(nullptr);
   steps = 0;
-  while (!m.EndPrg && m.ExecErreur == 0 && steps < maxSteps) {
+  while (!m.run.EndPrg && m.run.ExecErreur == 0 && steps < maxSteps) {
     if (trace) printTrace(m);
     UnPas(m);
     ++steps;
     // A code raised by the step is the reason to stop; only a clean step
     // goes on to search the next line (which may raise code 6).
-    if (m.ExecErreur == 0) ChercheInstrCourante(m);
+    if (m.run.ExecErreur == 0) ChercheInstrCourante(m);
   }
-  if (m.ExecErreur != 0) return Stop::Error;
-  return m.EndPrg ? Stop::End : Stop::Limit;
+  if (m.run.ExecErreur != 0) return Stop::Error;
+  return m.run.EndPrg ? Stop::End : Stop::Limit;
 }
 
 void printFinalLine(const Machine& m, uint64_t steps, Stop stop) {
-  std::printf("PC=%04X ", m.Reg_PC_Num);
+  std::printf("PC=%04X ", m.regs.Reg_PC_Num);
   printRegisters(m);
   std::printf(" STEPS=%" PRIu64 " STOP=", steps);
   switch (stop) {
     case Stop::End: std::puts("END"); break;
-    case Stop::Error: std::printf("ERROR %d\n", m.ExecErreur); break;
+    case Stop::Error: std::printf("ERROR %d\n", m.run.ExecErreur); break;
     case Stop::Limit: std::puts("LIMIT"); break;
   }
 }
 
 // The whole RAM, 16 bytes a line: "AAAA: XX XX ... XX".
 void printRam(const Machine& m) {
-  for (size_t i = 0; i < m.ListeRAM.size(); ++i) {
-    if (i % 16 == 0) std::printf("%04X:", unsigned(uint16_t(m.RAMBaseAdress + i)));
-    std::printf(" %02X", m.ListeRAM[i]);
-    if (i % 16 == 15 || i + 1 == m.ListeRAM.size()) std::putchar('\n');
+  for (size_t i = 0; i < m.memory.ListeRAM.size(); ++i) {
+    if (i % 16 == 0) std::printf("%04X:", unsigned(uint16_t(m.config.RAMBaseAdress + i)));
+    std::printf(" %02X", m.memory.ListeRAM[i]);
+    if (i % 16 == 15 || i + 1 == m.memory.ListeRAM.size()) std::putchar('\n');
   }
 }
 
@@ -76,7 +76,7 @@ int runCommand(const Options& options) {
   printFinalLine(m, steps, stop);
   if (options.dumpRam) printRam(m);
   std::fflush(stdout);
-  if (stop == Stop::Error) std::fprintf(stderr, "%s\n", ErrMsg(m.ExecErreur).c_str());
+  if (stop == Stop::Error) std::fprintf(stderr, "%s\n", ErrMsg(m.run.ExecErreur).c_str());
   switch (stop) {
     case Stop::End: return kSuccess;
     case Stop::Error: return kSimulationError;

@@ -12,20 +12,20 @@ Machine::Machine(Notifications* listener) {
 void Machine::setNotifications(Notifications* listener) { listener_ = listener ? listener : &silent_; }
 
 void Machine::resetRegisters() {
-  Reg_A_Num = Reg_B_Num = Reg_DP_Num = 0;
-  Reg_CC_Num = CC_Z;
-  Reg_X_Num = Reg_Y_Num = Reg_U_Num = Reg_S_Num = 0;
+  const uint16_t pc = regs.Reg_PC_Num;
+  regs = Registers{};
+  regs.Reg_PC_Num = pc;
 }
 
 void Machine::powerOn() {
-  PrgOK = true;
+  program.PrgOK = true;
   resetRegisters();
-  Reg_PC_Num = ROMBaseAdress;
-  ListeInstr.clear();
-  ListeLabel.clear();
-  ListeDB.clear();
-  lineAtAddress.assign(0x10000, -1);
-  ListeUndo.clear();
+  regs.Reg_PC_Num = config.ROMBaseAdress;
+  program.ListeInstr.clear();
+  program.ListeLabel.clear();
+  program.ListeDB.clear();
+  program.lineAtAddress.assign(0x10000, -1);
+  run.ListeUndo.clear();
   InitListRAM(*this);
   InitListROM(*this);
 }

@@ -33,27 +33,16 @@ struct MappedDevice {
   uint8_t (*peek)(const Machine& m, uint16_t address);
 };
 
-class Machine {
- public:
-  explicit Machine(Notifications* listener = nullptr);
-  Machine(const Machine&) = delete;
-  Machine& operator=(const Machine&) = delete;
-
-  Notifications& ui() { return *listener_; }
-  void setNotifications(Notifications* listener);
-
-  // Processor registers.
+// The processor's registers.
+struct Registers {
   uint8_t Reg_A_Num = 0, Reg_B_Num = 0, Reg_DP_Num = 0, Reg_CC_Num = CC_Z;
   uint16_t Reg_X_Num = 0, Reg_Y_Num = 0, Reg_U_Num = 0, Reg_S_Num = 0, Reg_PC_Num = 0xFC00;
   uint16_t regD() const { return uint16_t(Reg_A_Num << 8 | Reg_B_Num); }
   void setRegD(uint16_t d) { Reg_A_Num = uint8_t(d >> 8); Reg_B_Num = uint8_t(d); }
-  // A, B, DP := 0; CC := Z; X, Y, U, S := 0; PC untouched.
-  void resetRegisters();
-  // The state at start-up, once the settings are read: registers reset with
-  // PC at the first ROM address, empty lists, fresh memory images.
-  void powerOn();
+};
 
-  // Memory configuration (settings).
+// Where the RAM, the ROM and the PIA lie, and how the PIA is wired (settings).
+struct MemoryConfig {
   uint8_t TailleRAM = 0;         // RAM size = 2^TailleRAM KB
   uint16_t RAMBaseAdress = 0;
   uint8_t DefaultValueRAM = 0x00;
@@ -68,24 +57,39 @@ class Machine {
   bool inRam(uint16_t a) const { return a >= RAMBaseAdress && uint32_t(a) < RAMBaseAdress + ramSize(); }
   bool inRom(uint16_t a) const { return a >= ROMBaseAdress; }
   bool inPia(uint16_t a) const { return a >= PIABaseAdress && uint32_t(a) < PIABaseAdress + 4u; }
+};
 
-  // The analysed program.
+// The analysed program and what the analysis found out about it.
+struct Program {
   std::vector<TInstr> ListeInstr;
   std::vector<TEtiq> ListeLabel;
   std::vector<TRAM> ListeDB;
   // For each address, the first line of ListeInstr placed there, or -1.
   std::vector<int32_t> lineAtAddress;
+  // A program was analysed since start-up (with or without errors).
+  bool analysed = false;
+  bool PrgOK = true, EndExiste = false, ORGExiste = false, FichierOuvert = false;
+  // Interrupt vectors given by DB lines: their entries are available.
+  bool IRQExiste = false, FIRQExiste = false, NMIExiste = false;
+  // The analysis' counters while it reads the lines.
+  int32_t ScanLigne = 0, TotalByte = 0;
+  uint16_t AdresseScan = 0, FirstAdress = 0;
+  // The address counter went past $FFFF: no code line fits until the next ORG.
+  bool AdresseScanDepassee = false;
+};
 
-  // Memory images, one byte per cell; index = address - base address.
+// What the processor reads and writes: the memory images, one byte per cell
+// (index = address - base address), and the PIA's registers.
+struct Memory {
   std::vector<uint8_t> ListeRAM, ListeROM;
   // RAM cells as they were before the last remembered write.
   MemoWindow memo{};
-  // Reverse-execution history (NoUNDO is its size).
-  UndoHistory ListeUndo;
   PiaState pia;
   const MappedDevice* piaDevice = nullptr;
+};
 
-  // Simulation state.
+// The simulation in progress.
+struct RunState {
   uint8_t ExecErreur = 0;
   int32_t CmptCycle = 0;
   uint16_t BreakAdress = 0;
@@ -95,30 +99,50 @@ class Machine {
   // TailleCourante, NbCycleCourant and ModeCourant are its fields); it keeps
   // the previous line when no line matches.
   int32_t LigneCourante = -1;
-  bool IRQExiste = false, FIRQExiste = false, NMIExiste = false;
-  // A program was analysed since start-up (with or without errors).
-  bool analysed = false;
+  // Reverse-execution history (NoUNDO is its size).
+  UndoHistory ListeUndo;
+};
 
-  // Analysis state.
-  bool PrgOK = true, EndExiste = false, ORGExiste = false, FichierOuvert = false;
-  int32_t ScanLigne = 0, TotalByte = 0;
-  uint16_t AdresseScan = 0, FirstAdress = 0;
-  // The address counter went past $FFFF: no code line fits until the next ORG.
-  bool AdresseScanDepassee = false;
-
-  // Files.
+// The files worked on.
+struct Files {
   std::string NomFichierASM = kUntitledName;
   std::string SAVFile;        // working copy ETABLI.SAV
   std::string TempFile;       // substituted copy ETABLI.~AS
   std::string PrecedentFile;  // last file of the previous run
   std::string IniPath;        // the settings file
+};
 
-  // Options (settings).
+// Options (settings).
+struct Preferences {
   bool TraceRAM = false, SpeedDebug = true, AutoIndente = false, AutoEditClose = false;
   bool PrintLineNo = true, PrintAdresse = true, PrintCodesHexa = true, PrintOpenWin = false;
   bool PrintDate = true, PrintTime = true, PrintEntete = true, PrintPortrait = true, PrintCfg = true;
   std::string PrintEnteteStr = "Simulateur ETABLI", PrintFont = "System";
   int32_t PrintSize = 12;
+};
+
+class Machine {
+ public:
+  explicit Machine(Notifications* listener = nullptr);
+  Machine(const Machine&) = delete;
+  Machine& operator=(const Machine&) = delete;
+
+  Notifications& ui() { return *listener_; }
+  void setNotifications(Notifications* listener);
+
+  // A, B, DP := 0; CC := Z; X, Y, U, S := 0; PC untouched.
+  void resetRegisters();
+  // The state at start-up, once the settings are read: registers reset with
+  // PC at the first ROM address, empty lists, fresh memory images.
+  void powerOn();
+
+  Registers regs;
+  MemoryConfig config;
+  Program program;
+  Memory memory;
+  RunState run;
+  Files files;
+  Preferences options;
 
  private:
   Notifications silent_;

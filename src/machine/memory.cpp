@@ -6,45 +6,45 @@
 namespace etabli {
 
 uint8_t ContenuMem(Machine& m, uint16_t adr) {
-  if (m.inRom(adr)) return m.ListeROM[adr - m.ROMBaseAdress];
-  if (m.inRam(adr)) return m.ListeRAM[adr - m.RAMBaseAdress];
-  if (m.inPia(adr) && m.piaDevice) return m.piaDevice->read(m, adr);
-  m.ExecErreur = 2;
+  if (m.config.inRom(adr)) return m.memory.ListeROM[adr - m.config.ROMBaseAdress];
+  if (m.config.inRam(adr)) return m.memory.ListeRAM[adr - m.config.RAMBaseAdress];
+  if (m.config.inPia(adr) && m.memory.piaDevice) return m.memory.piaDevice->read(m, adr);
+  m.run.ExecErreur = 2;
   return 0;
 }
 
 uint8_t peekMem(const Machine& m, uint16_t adr) {
-  if (m.inRom(adr)) return m.ListeROM[adr - m.ROMBaseAdress];
-  if (m.inRam(adr)) return m.ListeRAM[adr - m.RAMBaseAdress];
-  if (m.inPia(adr) && m.piaDevice) return m.piaDevice->peek(m, adr);
+  if (m.config.inRom(adr)) return m.memory.ListeROM[adr - m.config.ROMBaseAdress];
+  if (m.config.inRam(adr)) return m.memory.ListeRAM[adr - m.config.RAMBaseAdress];
+  if (m.config.inPia(adr) && m.memory.piaDevice) return m.memory.piaDevice->peek(m, adr);
   return 0;
 }
 
 namespace {
 
 void rememberAround(Machine& m, int index) {
-  const int size = int(m.ramSize());
+  const int size = int(m.config.ramSize());
   for (int i = 0; i < 13; ++i) {
     const int k = index - 11 + i;
-    MemoCell& cell = m.memo[size_t(i)];
+    MemoCell& cell = m.memory.memo[size_t(i)];
     cell.used = k >= 0 && k < size;
-    cell.adresse = cell.used ? uint16_t(m.RAMBaseAdress + k) : 0;
-    cell.octet = cell.used ? m.ListeRAM[size_t(k)] : 0;
+    cell.adresse = cell.used ? uint16_t(m.config.RAMBaseAdress + k) : 0;
+    cell.octet = cell.used ? m.memory.ListeRAM[size_t(k)] : 0;
   }
 }
 
 }  // namespace
 
 void PlaceRAM(Machine& m, uint16_t adr, uint8_t valeur, bool memorise) {
-  if (m.inRam(adr)) {
-    const int index = adr - m.RAMBaseAdress;
+  if (m.config.inRam(adr)) {
+    const int index = adr - m.config.RAMBaseAdress;
     if (memorise) rememberAround(m, index);
-    m.ListeRAM[size_t(index)] = valeur;
-    m.ui().ramLineChanged(index, m.TraceRAM);
-  } else if (m.inPia(adr) && m.piaDevice) {
-    m.piaDevice->write(m, adr, valeur);
+    m.memory.ListeRAM[size_t(index)] = valeur;
+    m.ui().ramLineChanged(index, m.options.TraceRAM);
+  } else if (m.config.inPia(adr) && m.memory.piaDevice) {
+    m.memory.piaDevice->write(m, adr, valeur);
   } else {
-    m.ExecErreur = 1;
+    m.run.ExecErreur = 1;
   }
 }
 
@@ -62,13 +62,13 @@ void buildImage(Machine& m, std::vector<uint8_t>& image, int first, int size, ui
 }  // namespace
 
 void InitListRAM(Machine& m) {
-  buildImage(m, m.ListeRAM, m.RAMBaseAdress, int(m.ramSize()), m.DefaultValueRAM,
+  buildImage(m, m.memory.ListeRAM, m.config.RAMBaseAdress, int(m.config.ramSize()), m.config.DefaultValueRAM,
              "Initialisation|Initialisation de la RAM");
   m.ui().ramImageChanged();
 }
 
 void InitListROM(Machine& m) {
-  buildImage(m, m.ListeROM, m.ROMBaseAdress, int(m.romSize()), m.DefaultValueROM,
+  buildImage(m, m.memory.ListeROM, m.config.ROMBaseAdress, int(m.config.romSize()), m.config.DefaultValueROM,
              "Initialisation|Initialisation de la ROM");
 }
 
@@ -86,11 +86,11 @@ std::string memoryLine(uint16_t address, uint8_t byte) {
 }
 
 std::string ramLine(const Machine& m, int index) {
-  return memoryLine(uint16_t(m.RAMBaseAdress + index), m.ListeRAM[size_t(index)]);
+  return memoryLine(uint16_t(m.config.RAMBaseAdress + index), m.memory.ListeRAM[size_t(index)]);
 }
 
 std::string romLine(const Machine& m, int index) {
-  return memoryLine(uint16_t(m.ROMBaseAdress + index), m.ListeROM[size_t(index)]);
+  return memoryLine(uint16_t(m.config.ROMBaseAdress + index), m.memory.ListeROM[size_t(index)]);
 }
 
 }  // namespace etabli

@@ -32,16 +32,16 @@ struct Port {
 };
 
 Port portOf(Machine& m, PiaPort which) {
-  PiaState& p = m.pia;
-  if (which == PiaPort::A) return {p.ORANum, p.DDRANum, p.CRANum, p.CA2, p.CA1Down, m.IRQAConnect};
-  return {p.ORBNum, p.DDRBNum, p.CRBNum, p.CB2, p.CB1Down, m.IRQBConnect};
+  PiaState& p = m.memory.pia;
+  if (which == PiaPort::A) return {p.ORANum, p.DDRANum, p.CRANum, p.CA2, p.CA1Down, m.config.IRQAConnect};
+  return {p.ORBNum, p.DDRBNum, p.CRBNum, p.CB2, p.CB1Down, m.config.IRQBConnect};
 }
 
 // Offsets 0 and 1 belong to port A, 2 and 3 to port B.
 PiaPort portAt(const Machine& m, uint16_t ad) {
-  return (uint16_t(ad - m.PIABaseAdress) & 2) ? PiaPort::B : PiaPort::A;
+  return (uint16_t(ad - m.config.PIABaseAdress) & 2) ? PiaPort::B : PiaPort::A;
 }
-bool isControlOffset(const Machine& m, uint16_t ad) { return (uint16_t(ad - m.PIABaseAdress) & 1) != 0; }
+bool isControlOffset(const Machine& m, uint16_t ad) { return (uint16_t(ad - m.config.PIABaseAdress) & 1) != 0; }
 
 // Strobe output (bit 5 set, bit 4 clear): the port's data access takes C2 low.
 void strobe(Port& port) {
@@ -90,7 +90,7 @@ constexpr MappedDevice kPiaDevice{ReadPIA, WritePIA, peekPIA};
 }  // namespace
 
 uint8_t peekPIA(const Machine& m, uint16_t ad) {
-  const PiaState& p = m.pia;
+  const PiaState& p = m.memory.pia;
   const bool b = portAt(m, ad) == PiaPort::B;
   const uint8_t control = b ? p.CRBNum : p.CRANum;
   if (isControlOffset(m, ad)) return control;
@@ -129,8 +129,8 @@ void WritePIA(Machine& m, uint16_t ad, uint8_t data) {
 }
 
 void InitPIA(Machine& m) {
-  m.pia = PiaState{};
-  m.piaDevice = &kPiaDevice;
+  m.memory.pia = PiaState{};
+  m.memory.piaDevice = &kPiaDevice;
   UpdatePIA(m);
 }
 

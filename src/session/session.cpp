@@ -21,80 +21,80 @@ void reportState(Machine& m) { m.ui().programStateChanged(programState(m)); }
 
 // --- Memory images -----------------------------------------------------------
 
-uint8_t& romCell(Machine& m, uint16_t address) { return m.ListeROM[size_t(address - m.ROMBaseAdress)]; }
+uint8_t& romCell(Machine& m, uint16_t address) { return m.memory.ListeROM[size_t(address - m.config.ROMBaseAdress)]; }
 
 void placeResetVector(Machine& m) {
-  romCell(m, kResetVector) = uint8_t(m.FirstAdress >> 8);
-  romCell(m, kResetVector + 1) = uint8_t(m.FirstAdress);
+  romCell(m, kResetVector) = uint8_t(m.program.FirstAdress >> 8);
+  romCell(m, kResetVector + 1) = uint8_t(m.program.FirstAdress);
 }
 
 // A byte placed on an interrupt vector makes its entry available.
 void noteVector(Machine& m, uint16_t address) {
   switch (address) {
-    case 0xFFF6: case 0xFFF7: m.FIRQExiste = true; break;
-    case 0xFFF8: case 0xFFF9: m.IRQExiste = true; break;
-    case 0xFFFC: case 0xFFFD: m.NMIExiste = true; break;
+    case 0xFFF6: case 0xFFF7: m.program.FIRQExiste = true; break;
+    case 0xFFF8: case 0xFFF9: m.program.IRQExiste = true; break;
+    case 0xFFFC: case 0xFFFD: m.program.NMIExiste = true; break;
     default: break;
   }
 }
 
 void placeData(Machine& m) {
-  m.IRQExiste = m.FIRQExiste = m.NMIExiste = false;
-  for (const TRAM& db : m.ListeDB) {
-    if (m.inRam(db.Adresse)) {
-      m.ListeRAM[size_t(db.Adresse - m.RAMBaseAdress)] = db.octet;
-    } else if (m.inRom(db.Adresse)) {
+  m.program.IRQExiste = m.program.FIRQExiste = m.program.NMIExiste = false;
+  for (const TRAM& db : m.program.ListeDB) {
+    if (m.config.inRam(db.Adresse)) {
+      m.memory.ListeRAM[size_t(db.Adresse - m.config.RAMBaseAdress)] = db.octet;
+    } else if (m.config.inRom(db.Adresse)) {
       romCell(m, db.Adresse) = db.octet;
       noteVector(m, db.Adresse);
     }
   }
-  if (!m.ListeDB.empty()) m.ui().ramImageChanged();
-  m.ui().interruptButtons(m.IRQExiste, m.FIRQExiste, m.NMIExiste);
+  if (!m.program.ListeDB.empty()) m.ui().ramImageChanged();
+  m.ui().interruptButtons(m.program.IRQExiste, m.program.FIRQExiste, m.program.NMIExiste);
 }
 
 // The code bytes into the ROM, and the index of the first line at each address.
 void placeCode(Machine& m) {
-  m.lineAtAddress.assign(0x10000, -1);
-  for (size_t i = 0; i < m.ListeInstr.size(); ++i) {
-    const TInstr& rec = m.ListeInstr[i];
+  m.program.lineAtAddress.assign(0x10000, -1);
+  for (size_t i = 0; i < m.program.ListeInstr.size(); ++i) {
+    const TInstr& rec = m.program.ListeInstr[i];
     if (!rec.isCode) continue;
     // Code lines lie in the ROM, below $10000, by construction.
     for (uint8_t k = 0; k < rec.nbBytes; ++k) romCell(m, uint16_t(rec.address + k)) = rec.bytes[k];
-    if (m.lineAtAddress[rec.address] < 0) m.lineAtAddress[rec.address] = int32_t(i);
+    if (m.program.lineAtAddress[rec.address] < 0) m.program.lineAtAddress[rec.address] = int32_t(i);
   }
 }
 
 // --- Run state and result ----------------------------------------------------
 
 void resetRunState(Machine& m) {
-  m.EndExiste = false;
-  m.EndPrg = false;
-  m.PrgOK = true;
-  m.ExecErreur = 0;
-  m.BreakAdress = 0;
-  m.BreakIDX = 0;
+  m.program.EndExiste = false;
+  m.run.EndPrg = false;
+  m.program.PrgOK = true;
+  m.run.ExecErreur = 0;
+  m.run.BreakAdress = 0;
+  m.run.BreakIDX = 0;
   m.ui().breakpointChanged(0);
-  m.CmptCycle = 0;
+  m.run.CmptCycle = 0;
 }
 
 // Nothing of an older program stays when the source cannot be read.
 void forgetProgram(Machine& m) {
-  m.ListeInstr.clear();
-  m.ListeLabel.clear();
-  m.ListeDB.clear();
-  m.TotalByte = 0;
-  m.PrgOK = false;
+  m.program.ListeInstr.clear();
+  m.program.ListeLabel.clear();
+  m.program.ListeDB.clear();
+  m.program.TotalByte = 0;
+  m.program.PrgOK = false;
 }
 
 void resetProcessor(Machine& m) {
   m.resetRegisters();
-  m.Reg_PC_Num = uint16_t(ContenuMem(m, kResetVector) << 8 | ContenuMem(m, kResetVector + 1));
-  if (readInitS(m)) m.Reg_S_Num = uint16_t(m.RAMBaseAdress + m.ramSize() - kInitialStackRoom);
+  m.regs.Reg_PC_Num = uint16_t(ContenuMem(m, kResetVector) << 8 | ContenuMem(m, kResetVector + 1));
+  if (readInitS(m)) m.regs.Reg_S_Num = uint16_t(m.config.RAMBaseAdress + m.config.ramSize() - kInitialStackRoom);
 }
 
 // `explained`: a message already told why the program is not runnable.
 void reportResult(Machine& m, bool explained) {
-  if (m.PrgOK && m.EndExiste) {
+  if (m.program.PrgOK && m.program.EndExiste) {
     m.ui().statusLed(true, kNoErrorHint);
     reportState(m);
     resetProcessor(m);
@@ -102,25 +102,25 @@ void reportResult(Machine& m, bool explained) {
   } else {
     m.ui().statusLed(false, kErrorHint);
     m.ui().beep();
-    if (!explained && m.PrgOK) m.ui().message(MessageKind::Error, "Pseudo-instruction END absente", kHelpMainWindow);
-    if (!explained && !m.PrgOK)
+    if (!explained && m.program.PrgOK) m.ui().message(MessageKind::Error, "Pseudo-instruction END absente", kHelpMainWindow);
+    if (!explained && !m.program.PrgOK)
       m.ui().message(MessageKind::Error, "Votre programme comporte des erreurs", kHelpMainWindow);
     reportState(m);
   }
   m.ui().registersChanged();
-  m.ui().byteCount(m.TotalByte);
+  m.ui().byteCount(m.program.TotalByte);
 }
 
 // With an error pending the step command shows it, clears it and looks for
 // the line at the program counter again instead of stepping.
 void reportAndSearch(Machine& m) {
-  if (m.ExecErreur != 0) AfficheErreurMsg(m, m.ExecErreur);
-  m.ExecErreur = 0;
+  if (m.run.ExecErreur != 0) AfficheErreurMsg(m, m.run.ExecErreur);
+  m.run.ExecErreur = 0;
   ChercheInstrCourante(m);
 }
 
 void leaveRunMode(Machine& m) {
-  m.ModeRun = false;
+  m.run.ModeRun = false;
   reportState(m);
 }
 
@@ -136,25 +136,25 @@ void OuvrirFile(Machine& m) {
   InitListeUndo(m);
   InitListRAM(m);
   InitPIA(m);
-  m.CWait = false;
+  m.run.CWait = false;
   placeData(m);
   ResolveBranches(m);
   placeCode(m);
-  m.analysed = true;
+  m.program.analysed = true;
   reportResult(m, !decoded);
 }
 
 ProgramState programState(const Machine& m) {
-  if (!m.analysed) return ProgramState::NoProgram;
-  if (!m.PrgOK || !m.EndExiste) return ProgramState::HasErrors;
-  if (m.ModeRun) return ProgramState::Running;
-  if (m.EndPrg) return ProgramState::Finished;
-  return m.ListeUndo.size() > 0 ? ProgramState::Stepping : ProgramState::Ready;
+  if (!m.program.analysed) return ProgramState::NoProgram;
+  if (!m.program.PrgOK || !m.program.EndExiste) return ProgramState::HasErrors;
+  if (m.run.ModeRun) return ProgramState::Running;
+  if (m.run.EndPrg) return ProgramState::Finished;
+  return m.run.ListeUndo.size() > 0 ? ProgramState::Stepping : ProgramState::Ready;
 }
 
 void SBPaPClick(Machine& m) {
-  if (m.EndPrg) return;
-  if (m.ExecErreur == 0) {
+  if (m.run.EndPrg) return;
+  if (m.run.ExecErreur == 0) {
     UnPas(m);
     reportState(m);
   }
@@ -162,36 +162,36 @@ void SBPaPClick(Machine& m) {
 }
 
 void Executer1Click(Machine& m) {
-  if (m.EndPrg || m.ModeRun) return;
-  if (m.ExecErreur != 0) {
+  if (m.run.EndPrg || m.run.ModeRun) return;
+  if (m.run.ExecErreur != 0) {
     reportAndSearch(m);
     return;
   }
-  m.ModeRun = true;
+  m.run.ModeRun = true;
   reportState(m);
   UnPas(m);
   ChercheInstrCourante(m);
 }
 
 bool Timer1Timer(Machine& m) {
-  if (!m.ModeRun) return false;
-  if (!m.EndPrg && m.Reg_PC_Num != m.BreakAdress && m.ExecErreur == 0) {
+  if (!m.run.ModeRun) return false;
+  if (!m.run.EndPrg && m.regs.Reg_PC_Num != m.run.BreakAdress && m.run.ExecErreur == 0) {
     UnPas(m);
     ChercheInstrCourante(m);
     return true;
   }
   leaveRunMode(m);
   // The code stays pending: the next step command shows it again.
-  if (m.ExecErreur != 0) AfficheErreurMsg(m, m.ExecErreur);
+  if (m.run.ExecErreur != 0) AfficheErreurMsg(m, m.run.ExecErreur);
   return false;
 }
 
 void SBStop1Click(Machine& m) {
-  if (m.ModeRun) leaveRunMode(m);
+  if (m.run.ModeRun) leaveRunMode(m);
 }
 
 void Defaire1Click(Machine& m) {
-  if (m.PrgOK && m.EndExiste && undoLastStep(m)) reportState(m);
+  if (m.program.PrgOK && m.program.EndExiste && undoLastStep(m)) reportState(m);
 }
 
 void SBIRQClick(Machine& m) { raiseInterrupt(m, Interrupt::IRQ); }
@@ -199,7 +199,7 @@ void SBFIRQClick(Machine& m) { raiseInterrupt(m, Interrupt::FIRQ); }
 void SBNMIClick(Machine& m) { raiseInterrupt(m, Interrupt::NMI); }
 
 void StatusCycleCountDblClick(Machine& m) {
-  m.CmptCycle = 0;
+  m.run.CmptCycle = 0;
   m.ui().registersChanged();
 }
 

@@ -8,10 +8,10 @@
 
 namespace etabli {
 
-// Loads m.SAVFile: constants into m.TempFile, first pass, fresh memory
+// Loads m.files.SAVFile: constants into m.files.TempFile, first pass, fresh memory
 // images, PIA and undo history, DB data, branch resolution, code placement,
 // then either the processor reset from the reset vector or the error
-// report. The outcome is in m.PrgOK and m.EndExiste.
+// report. The outcome is in m.program.PrgOK and m.program.EndExiste.
 void OuvrirFile(Machine& m);
 
 // The state the machine is in, as the windows see it.

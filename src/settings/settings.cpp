@@ -46,56 +46,56 @@ std::string stateDirectory() {
 }
 
 void setWorkingFiles(Machine& m, const std::string& stateDir, const std::string& iniPath) {
-  m.SAVFile = (fs::path(stateDir) / "ETABLI.SAV").string();
-  m.TempFile = (fs::path(stateDir) / "ETABLI.~AS").string();
-  m.IniPath = iniPath;
+  m.files.SAVFile = (fs::path(stateDir) / "ETABLI.SAV").string();
+  m.files.TempFile = (fs::path(stateDir) / "ETABLI.~AS").string();
+  m.files.IniPath = iniPath;
 }
 
 void GetIniValue(Machine& m, const IniFile& ini) {
-  m.PrecedentFile = ini.readString("ANCIEN", "F1", "");
+  m.files.PrecedentFile = ini.readString("ANCIEN", "F1", "");
 
   long ramBase = ini.readInteger("RAM", "BaseAdress", 0);
   if (ramBase < 0 || ramBase > 0xF7FF) ramBase = 0;
-  m.RAMBaseAdress = uint16_t(ramBase);
+  m.config.RAMBaseAdress = uint16_t(ramBase);
   long ramSize = ini.readInteger("RAM", "TailleRAM", 0);
   if (ramSize < 0 || ramSize > 3) ramSize = 0;
   while ((1024L << ramSize) + ramBase > 0xFFFF) --ramSize;
-  m.TailleRAM = uint8_t(ramSize);
-  m.DefaultValueRAM = uint8_t(readInRange(ini, "RAM", "DefaultValue", 0, 0, 255));
+  m.config.TailleRAM = uint8_t(ramSize);
+  m.config.DefaultValueRAM = uint8_t(readInRange(ini, "RAM", "DefaultValue", 0, 0, 255));
 
   long romSize = ini.readInteger("ROM", "TailleROM", 0);
   if (romSize < 0 || romSize >= 6) romSize = 0;
-  m.TailleROM = uint8_t(romSize);
-  m.ROMBaseAdress = uint16_t(0x10000 - (1024L << romSize));
-  m.DefaultValueROM = uint8_t(readInRange(ini, "ROM", "DefaultValue", 255, 0, 255));
+  m.config.TailleROM = uint8_t(romSize);
+  m.config.ROMBaseAdress = uint16_t(0x10000 - (1024L << romSize));
+  m.config.DefaultValueROM = uint8_t(readInRange(ini, "ROM", "DefaultValue", 255, 0, 255));
 
-  m.TraceRAM = ini.readString("Bureau", "TraceRAM", "0") == "1";
+  m.options.TraceRAM = ini.readString("Bureau", "TraceRAM", "0") == "1";
 
-  m.PIABaseAdress = uint16_t(readInRange(ini, "PIA", "BaseAdress", 0x8000, 0, 0xFFFF));
-  m.IRQAConnect = uint8_t(readInRange(ini, "PIA", "IRQA", 0, 0, 3));
-  m.IRQBConnect = uint8_t(readInRange(ini, "PIA", "IRQB", 0, 0, 3));
+  m.config.PIABaseAdress = uint16_t(readInRange(ini, "PIA", "BaseAdress", 0x8000, 0, 0xFFFF));
+  m.config.IRQAConnect = uint8_t(readInRange(ini, "PIA", "IRQA", 0, 0, 3));
+  m.config.IRQBConnect = uint8_t(readInRange(ini, "PIA", "IRQB", 0, 0, 3));
 
-  m.AutoIndente = ini.readBool("Editeur", "AutoIndente", false);
-  m.AutoEditClose = ini.readBool("Editeur", "EditClose", false);
-  m.SpeedDebug = ini.readBool("Bureau", "SpeedDebug", true);
+  m.options.AutoIndente = ini.readBool("Editeur", "AutoIndente", false);
+  m.options.AutoEditClose = ini.readBool("Editeur", "EditClose", false);
+  m.options.SpeedDebug = ini.readBool("Bureau", "SpeedDebug", true);
 
-  m.PrintLineNo = ini.readBool("Impression", "NoLigne", true);
-  m.PrintAdresse = ini.readBool("Impression", "Adresse", true);
-  m.PrintCodesHexa = ini.readBool("Impression", "CodesHexa", true);
-  m.PrintOpenWin = ini.readBool("Impression", "OpenWin", false);
-  m.PrintDate = ini.readBool("Impression", "Date", true);
-  m.PrintTime = ini.readBool("Impression", "Time", true);
-  m.PrintEntete = ini.readBool("Impression", "Entete", true);
-  m.PrintEnteteStr = ini.readString("Impression", "Titre", "Simulateur ETABLI");
-  m.PrintPortrait = ini.readBool("Impression", "Portrait", true);
-  m.PrintFont = ini.readString("Impression", "Police", "System");
-  m.PrintSize = int32_t(ini.readInteger("Impression", "Taille", 12));
-  m.PrintCfg = ini.readBool("Impression", "Cfg", true);
+  m.options.PrintLineNo = ini.readBool("Impression", "NoLigne", true);
+  m.options.PrintAdresse = ini.readBool("Impression", "Adresse", true);
+  m.options.PrintCodesHexa = ini.readBool("Impression", "CodesHexa", true);
+  m.options.PrintOpenWin = ini.readBool("Impression", "OpenWin", false);
+  m.options.PrintDate = ini.readBool("Impression", "Date", true);
+  m.options.PrintTime = ini.readBool("Impression", "Time", true);
+  m.options.PrintEntete = ini.readBool("Impression", "Entete", true);
+  m.options.PrintEnteteStr = ini.readString("Impression", "Titre", "Simulateur ETABLI");
+  m.options.PrintPortrait = ini.readBool("Impression", "Portrait", true);
+  m.options.PrintFont = ini.readString("Impression", "Police", "System");
+  m.options.PrintSize = int32_t(ini.readInteger("Impression", "Taille", 12));
+  m.options.PrintCfg = ini.readBool("Impression", "Cfg", true);
 }
 
 bool readInitS(const Machine& m) {
   IniFile ini;
-  ini.load(m.IniPath);
+  ini.load(m.files.IniPath);
   return ini.readBool("Bureau", "InitS", false);
 }
 

@@ -14,7 +14,7 @@ std::string settingsPath();
 // The private folder of the working copies: $ETABLI_STATE, else
 // $XDG_STATE_HOME/etabli, else ~/.local/state/etabli; created with mode 0700.
 std::string stateDirectory();
-// Points m.SAVFile and m.TempFile into the state folder and m.IniPath at
+// Points m.files.SAVFile and m.files.TempFile into the state folder and m.files.IniPath at
 // the settings file.
 void setWorkingFiles(Machine& m, const std::string& stateDir, const std::string& iniPath);
 

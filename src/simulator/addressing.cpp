@@ -23,7 +23,7 @@ AddrMode modeOf(uint8_t code) {
 
 uint16_t effectiveAddress(Machine& m, const Op& op, AddrMode mode) {
   switch (mode) {
-    case AddrMode::Direct: return uint16_t(m.Reg_DP_Num << 8 | op.operand[0]);
+    case AddrMode::Direct: return uint16_t(m.regs.Reg_DP_Num << 8 | op.operand[0]);
     case AddrMode::Indexed: return RendAdresseIdx(m, op);
     case AddrMode::Extended: return codeWord(op.operand);
     case AddrMode::Inherent:
@@ -50,7 +50,7 @@ uint16_t readWord(Machine& m, uint16_t address) {
 }
 
 void writeByte(Machine& m, uint16_t address, uint8_t value) {
-  const bool nothingRemembered = std::none_of(m.memo.begin(), m.memo.end(), [](const MemoCell& c) { return c.used; });
+  const bool nothingRemembered = std::none_of(m.memory.memo.begin(), m.memory.memo.end(), [](const MemoCell& c) { return c.used; });
   PlaceRAM(m, address, value, nothingRemembered);
 }
 

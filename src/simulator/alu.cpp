@@ -8,7 +8,7 @@ namespace etabli {
 
 namespace {
 
-bool carry(const Machine& m) { return (m.Reg_CC_Num & CC_C) != 0; }
+bool carry(const Machine& m) { return (m.regs.Reg_CC_Num & CC_C) != 0; }
 
 uint8_t add8(Machine& m, uint8_t a, uint8_t b, bool carryIn) {
   const uint32_t r = uint32_t(a) + b + carryIn;
@@ -107,58 +107,58 @@ void IOR(Machine& m, const Op& op) {
 }
 
 // 0xC3 0xD3 0xE3 0xF3 ADDD (H unchanged)
-void IADDD(Machine& m, const Op& op) { m.setRegD(add16(m, m.regD(), readOperand16(m, op))); }
+void IADDD(Machine& m, const Op& op) { m.regs.setRegD(add16(m, m.regs.regD(), readOperand16(m, op))); }
 
 // 0x83 0x93 0xA3 0xB3 SUBD
-void ISUBD(Machine& m, const Op& op) { m.setRegD(sub16(m, m.regD(), readOperand16(m, op))); }
+void ISUBD(Machine& m, const Op& op) { m.regs.setRegD(sub16(m, m.regs.regD(), readOperand16(m, op))); }
 
 // 0x8C 0x9C 0xAC 0xBC CMPX
 void ICMPX(Machine& m, const Op& op) {
   const uint16_t v = readOperand16(m, op);
-  sub16(m, m.Reg_X_Num, v);
+  sub16(m, m.regs.Reg_X_Num, v);
 }
 
 // Page 2: 0x83 0x93 0xA3 0xB3 CMPD, 0x8C 0x9C 0xAC 0xBC CMPY
 void iCMPD(Machine& m, const Op& op) {
   const uint16_t v = readOperand16(m, op);
-  sub16(m, lowColumn3(op) ? m.regD() : m.Reg_Y_Num, v);
+  sub16(m, lowColumn3(op) ? m.regs.regD() : m.regs.Reg_Y_Num, v);
 }
 
 // Page 3: 0x83 0x93 0xA3 0xB3 CMPU, 0x8C 0x9C 0xAC 0xBC CMPS
 void iCMPS(Machine& m, const Op& op) {
   const uint16_t v = readOperand16(m, op);
-  sub16(m, lowColumn3(op) ? m.Reg_U_Num : m.Reg_S_Num, v);
+  sub16(m, lowColumn3(op) ? m.regs.Reg_U_Num : m.regs.Reg_S_Num, v);
 }
 
 // 0x19 DAA: adds 6 for a low digit above 9 (or H), then $60 for a value
 // above $9F (or C); a carry out of the byte sets C, which never clears.
 void IDAA(Machine& m, const Op&) {
-  unsigned a = m.Reg_A_Num;
-  if ((a & 0x0F) > 9 || (m.Reg_CC_Num & CC_H)) a += 0x06;
+  unsigned a = m.regs.Reg_A_Num;
+  if ((a & 0x0F) > 9 || (m.regs.Reg_CC_Num & CC_H)) a += 0x06;
   if (a > 0x9F || carry(m)) a += 0x60;
   const bool carryOut = carry(m) || a > 0xFF;
-  m.Reg_A_Num = uint8_t(a);
+  m.regs.Reg_A_Num = uint8_t(a);
   setFlags(m, CC_NZVC, uint8_t(nzFlags<8>(a) | (carryOut ? CC_C : 0)));
 }
 
 // 0x3D MUL: D := A x B unsigned; C is bit 7 of B, for rounding D to A.
 void iMul(Machine& m, const Op&) {
-  const uint16_t d = uint16_t(m.Reg_A_Num * m.Reg_B_Num);
-  m.setRegD(d);
+  const uint16_t d = uint16_t(m.regs.Reg_A_Num * m.regs.Reg_B_Num);
+  m.regs.setRegD(d);
   setFlags(m, CC_Z | CC_C, uint8_t((d == 0 ? CC_Z : 0) | (d & 0x80 ? CC_C : 0)));
 }
 
 // 0x1D SEX: A := the sign of B; N and Z from D (V unchanged).
 void iSEX(Machine& m, const Op&) {
-  m.Reg_A_Num = m.Reg_B_Num & 0x80 ? 0xFF : 0x00;
-  setFlags(m, CC_NZ, nzFlags<16>(m.regD()));
+  m.regs.Reg_A_Num = m.regs.Reg_B_Num & 0x80 ? 0xFF : 0x00;
+  setFlags(m, CC_NZ, nzFlags<16>(m.regs.regD()));
 }
 
 // 0x3A ABX: X := X + B unsigned, no flag.
-void IABX(Machine& m, const Op&) { m.Reg_X_Num = uint16_t(m.Reg_X_Num + m.Reg_B_Num); }
+void IABX(Machine& m, const Op&) { m.regs.Reg_X_Num = uint16_t(m.regs.Reg_X_Num + m.regs.Reg_B_Num); }
 
 // 0x1C ANDCC, 0x1A ORCC: every flag, E, F and I included, follows.
-void iANDCC(Machine& m, const Op& op) { m.Reg_CC_Num &= op.operand[0]; }
-void IORCC(Machine& m, const Op& op) { m.Reg_CC_Num |= op.operand[0]; }
+void iANDCC(Machine& m, const Op& op) { m.regs.Reg_CC_Num &= op.operand[0]; }
+void IORCC(Machine& m, const Op& op) { m.regs.Reg_CC_Num |= op.operand[0]; }
 
 }  // namespace etabli

@@ -13,7 +13,7 @@ constexpr uint8_t kBSR = 0x8D;
 constexpr uint8_t kEXG = 0x1E;
 constexpr uint8_t kBranchRefused = 4, kJumpRefused = 5, kBranchTooFar = 8;
 
-bool flag(const Machine& m, uint8_t bit) { return (m.Reg_CC_Num & bit) != 0; }
+bool flag(const Machine& m, uint8_t bit) { return (m.regs.Reg_CC_Num & bit) != 0; }
 
 // Condition of a short branch by the low nibble of its opcode ($20..$2F);
 // odd rows are the negation of the even row before them.
@@ -35,10 +35,10 @@ bool branchCondition(const Machine& m, uint8_t code) {
 
 // Code may run from the ROM only; $FFFF cannot hold an instruction.
 bool runnableTarget(const Machine& m, uint32_t target) {
-  return target >= m.ROMBaseAdress && target <= 0xFFFE;
+  return target >= m.config.ROMBaseAdress && target <= 0xFFFE;
 }
 
-void jumpTo(Machine& m, uint16_t target, uint8_t size) { m.Reg_PC_Num = uint16_t(target - size); }
+void jumpTo(Machine& m, uint16_t target, uint8_t size) { m.regs.Reg_PC_Num = uint16_t(target - size); }
 
 // The target of a taken branch, or the error code that refuses it.
 uint8_t branchTarget(Machine& m, const Op& op, uint16_t& target) {
@@ -48,7 +48,7 @@ uint8_t branchTarget(Machine& m, const Op& op, uint16_t& target) {
     case BranchMark::None:
       break;
   }
-  const uint32_t next = uint32_t(m.Reg_PC_Num) + op.size;
+  const uint32_t next = uint32_t(m.regs.Reg_PC_Num) + op.size;
   const int32_t landing = int32_t(next) + int8_t(op.operand[0]);
   if (landing < 0 || !runnableTarget(m, uint32_t(landing))) return kBranchRefused;
   target = uint16_t(landing);
@@ -60,20 +60,20 @@ enum RegCode : uint8_t { kD = 0, kX = 1, kY = 2, kU = 3, kS = 4, kPC = 5, kA = 8
 
 uint8_t* narrowRegister(Machine& m, uint8_t code) {
   switch (code) {
-    case kA: return &m.Reg_A_Num;
-    case kB: return &m.Reg_B_Num;
-    case kCC: return &m.Reg_CC_Num;
-    case kDP: return &m.Reg_DP_Num;
+    case kA: return &m.regs.Reg_A_Num;
+    case kB: return &m.regs.Reg_B_Num;
+    case kCC: return &m.regs.Reg_CC_Num;
+    case kDP: return &m.regs.Reg_DP_Num;
     default: return nullptr;
   }
 }
 
 uint16_t* wideRegister(Machine& m, uint8_t code) {
   switch (code) {
-    case kX: return &m.Reg_X_Num;
-    case kY: return &m.Reg_Y_Num;
-    case kU: return &m.Reg_U_Num;
-    case kS: return &m.Reg_S_Num;
+    case kX: return &m.regs.Reg_X_Num;
+    case kY: return &m.regs.Reg_Y_Num;
+    case kU: return &m.regs.Reg_U_Num;
+    case kS: return &m.regs.Reg_S_Num;
     default: return nullptr;
   }
 }
@@ -81,7 +81,7 @@ uint16_t* wideRegister(Machine& m, uint8_t code) {
 // A register as a 16-bit value: an 8-bit one reads with $FF above it, as the
 // MC6809 does in a mixed transfer; an unused code reads $FFFF.
 uint16_t readRegister(Machine& m, uint8_t code, uint16_t nextPc) {
-  if (code == kD) return m.regD();
+  if (code == kD) return m.regs.regD();
   if (code == kPC) return nextPc;
   if (const uint16_t* wide = wideRegister(m, code)) return *wide;
   if (const uint8_t* narrow = narrowRegister(m, code)) return uint16_t(0xFF00 | *narrow);
@@ -91,7 +91,7 @@ uint16_t readRegister(Machine& m, uint8_t code, uint16_t nextPc) {
 // Writes a 16-bit value; an 8-bit register keeps the low byte, an unused code
 // takes nothing, and PC names the next line executed.
 void writeRegister(Machine& m, uint8_t code, uint16_t value, uint8_t size) {
-  if (code == kD) m.setRegD(value);
+  if (code == kD) m.regs.setRegD(value);
   else if (code == kPC) jumpTo(m, value, size);
   else if (uint16_t* wide = wideRegister(m, code)) *wide = value;
   else if (uint8_t* narrow = narrowRegister(m, code)) *narrow = uint8_t(value);
@@ -106,10 +106,10 @@ void IBRA(Machine& m, const Op& op) {
   if (!isBsr && !branchCondition(m, op.code)) return;
   uint16_t target = 0;
   if (const uint8_t refused = branchTarget(m, op, target)) {
-    m.ExecErreur = refused;
+    m.run.ExecErreur = refused;
     return;
   }
-  if (isBsr) push16(m, m.Reg_S_Num, uint16_t(m.Reg_PC_Num + op.size));
+  if (isBsr) push16(m, m.regs.Reg_S_Num, uint16_t(m.regs.Reg_PC_Num + op.size));
   jumpTo(m, target, op.size);
 }
 
@@ -117,7 +117,7 @@ void IBRA(Machine& m, const Op& op) {
 void IJMP(Machine& m, const Op& op) {
   const uint16_t target = effectiveAddress(m, op, modeOf(op.code));
   if (!runnableTarget(m, target)) {
-    m.ExecErreur = kJumpRefused;
+    m.run.ExecErreur = kJumpRefused;
     return;
   }
   jumpTo(m, target, op.size);
@@ -127,28 +127,28 @@ void IJMP(Machine& m, const Op& op) {
 void IJSR(Machine& m, const Op& op) {
   const uint16_t target = effectiveAddress(m, op, modeOf(op.code));
   if (!runnableTarget(m, target)) {
-    m.ExecErreur = kJumpRefused;
+    m.run.ExecErreur = kJumpRefused;
     return;
   }
-  push16(m, m.Reg_S_Num, uint16_t(m.Reg_PC_Num + op.size));
+  push16(m, m.regs.Reg_S_Num, uint16_t(m.regs.Reg_PC_Num + op.size));
   jumpTo(m, target, op.size);
 }
 
 // 0x39 RTS.
-void IRTS(Machine& m, const Op& op) { jumpTo(m, pull16(m, m.Reg_S_Num), op.size); }
+void IRTS(Machine& m, const Op& op) { jumpTo(m, pull16(m, m.regs.Reg_S_Num), op.size); }
 
 // 0x3B RTI: with E set the whole state comes back, 9 cycles more than the
 // line's count (which is the FIRQ case).
 void IRTI(Machine& m, const Op& op) {
-  uint16_t& s = m.Reg_S_Num;
-  m.Reg_CC_Num = pull8(m, s);
-  if (m.Reg_CC_Num & CC_E) {
-    m.Reg_A_Num = pull8(m, s);
-    m.Reg_B_Num = pull8(m, s);
-    m.Reg_DP_Num = pull8(m, s);
-    m.Reg_X_Num = pull16(m, s);
-    m.Reg_Y_Num = pull16(m, s);
-    m.Reg_U_Num = pull16(m, s);
+  uint16_t& s = m.regs.Reg_S_Num;
+  m.regs.Reg_CC_Num = pull8(m, s);
+  if (m.regs.Reg_CC_Num & CC_E) {
+    m.regs.Reg_A_Num = pull8(m, s);
+    m.regs.Reg_B_Num = pull8(m, s);
+    m.regs.Reg_DP_Num = pull8(m, s);
+    m.regs.Reg_X_Num = pull16(m, s);
+    m.regs.Reg_Y_Num = pull16(m, s);
+    m.regs.Reg_U_Num = pull16(m, s);
     countCycles(m, 9);
   }
   jumpTo(m, pull16(m, s), op.size);
@@ -158,7 +158,7 @@ void IRTI(Machine& m, const Op& op) {
 // its low nibble; PC reads as the next line's address.
 void IEXG(Machine& m, const Op& op) {
   const uint8_t source = op.operand[0] >> 4, destination = op.operand[0] & 0x0F;
-  const uint16_t nextPc = uint16_t(m.Reg_PC_Num + op.size);
+  const uint16_t nextPc = uint16_t(m.regs.Reg_PC_Num + op.size);
   const uint16_t sourceValue = readRegister(m, source, nextPc);
   const uint16_t destinationValue = readRegister(m, destination, nextPc);
   writeRegister(m, destination, sourceValue, op.size);
@@ -168,8 +168,8 @@ void IEXG(Machine& m, const Op& op) {
 // 0x3C CWAI: masks CC and stacks the whole state with E set and the next
 // line's address; the step then waits on this line for an interrupt.
 void ICWAI(Machine& m, const Op& op) {
-  m.Reg_CC_Num = uint8_t((m.Reg_CC_Num & op.operand[0]) | CC_E);
-  pushEntireState(m, uint16_t(m.Reg_PC_Num + op.size));
+  m.regs.Reg_CC_Num = uint8_t((m.regs.Reg_CC_Num & op.operand[0]) | CC_E);
+  pushEntireState(m, uint16_t(m.regs.Reg_PC_Num + op.size));
 }
 
 }  // namespace etabli

@@ -40,7 +40,7 @@ void writeByte(Machine& m, uint16_t address, uint8_t value);
 // The 16-bit value of two code bytes, high byte first.
 inline uint16_t codeWord(const uint8_t* bytes) { return uint16_t(bytes[0] << 8 | bytes[1]); }
 // Bit 6 of the opcode: rows $8x..$Bx work on A, $Cx..$Fx on B.
-inline uint8_t& accumulator(Machine& m, const Op& op) { return op.code & 0x40 ? m.Reg_B_Num : m.Reg_A_Num; }
+inline uint8_t& accumulator(Machine& m, const Op& op) { return op.code & 0x40 ? m.regs.Reg_B_Num : m.regs.Reg_A_Num; }
 
 // Stacks (stack.cpp): a push decrements then writes, a pull reads then
 // increments; 16-bit values go low byte first so that they lie high byte
@@ -78,7 +78,7 @@ inline constexpr uint8_t CC_NZ = CC_N | CC_Z, CC_NZV = CC_NZ | CC_V, CC_NZVC = C
 inline constexpr uint8_t CC_HNZVC = CC_NZVC | CC_H;
 // CC := CC with the flags of `mask` taken from `flags`.
 inline void setFlags(Machine& m, uint8_t mask, uint8_t flags) {
-  m.Reg_CC_Num = uint8_t((m.Reg_CC_Num & ~mask) | (flags & mask));
+  m.regs.Reg_CC_Num = uint8_t((m.regs.Reg_CC_Num & ~mask) | (flags & mask));
 }
 // N and Z of a Bits-wide result (V and C clear).
 template <unsigned Bits>

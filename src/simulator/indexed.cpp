@@ -10,11 +10,11 @@ constexpr uint8_t kIndirect = 0x10;
 // Bits 6 and 5 of the post-byte: X, Y, U or S.
 uint16_t& indexRegister(Machine& m, uint8_t post) {
   switch ((post >> 5) & 3) {
-    case 0: return m.Reg_X_Num;
-    case 1: return m.Reg_Y_Num;
-    case 2: return m.Reg_U_Num;
+    case 0: return m.regs.Reg_X_Num;
+    case 1: return m.regs.Reg_Y_Num;
+    case 2: return m.regs.Reg_U_Num;
   }
-  return m.Reg_S_Num;
+  return m.regs.Reg_S_Num;
 }
 
 // The address before any indirection; auto-increment and auto-decrement
@@ -24,17 +24,17 @@ uint16_t directIndexedAddress(Machine& m, const Op& op) {
   uint16_t& r = indexRegister(m, post);
   // Bit 7 clear: a 5-bit signed offset.
   if (!(post & 0x80)) return uint16_t(r + (int8_t(uint8_t(post << 3)) >> 3));
-  const uint16_t next = uint16_t(m.Reg_PC_Num + op.size);  // program-counter-relative base
+  const uint16_t next = uint16_t(m.regs.Reg_PC_Num + op.size);  // program-counter-relative base
   switch (post & 0x0F) {
     case 0x0: r = uint16_t(r + 1); return uint16_t(r - 1);       // ,R+
     case 0x1: r = uint16_t(r + 2); return uint16_t(r - 2);       // ,R++
     case 0x2: return r = uint16_t(r - 1);                        // ,-R
     case 0x3: return r = uint16_t(r - 2);                        // ,--R
-    case 0x5: return uint16_t(r + int8_t(m.Reg_B_Num));          // B,R
-    case 0x6: return uint16_t(r + int8_t(m.Reg_A_Num));          // A,R
+    case 0x5: return uint16_t(r + int8_t(m.regs.Reg_B_Num));          // B,R
+    case 0x6: return uint16_t(r + int8_t(m.regs.Reg_A_Num));          // A,R
     case 0x8: return uint16_t(r + int8_t(op.operand[1]));        // n,R 8-bit
     case 0x9: return uint16_t(r + codeWord(op.operand + 1));     // n,R 16-bit
-    case 0xB: return uint16_t(r + m.regD());                     // D,R
+    case 0xB: return uint16_t(r + m.regs.regD());                     // D,R
     case 0xC: return uint16_t(next + int8_t(op.operand[1]));     // n,PCR 8-bit
     case 0xD: return uint16_t(next + codeWord(op.operand + 1));  // n,PCR 16-bit
     case 0xF: return codeWord(op.operand + 1);                   // [n]
@@ -55,10 +55,10 @@ uint16_t RendAdresseIdx(Machine& m, const Op& op) {
 void iLEA(Machine& m, const Op& op) {
   const uint16_t ea = RendAdresseIdx(m, op);
   switch (op.code) {
-    case 0x30: m.Reg_X_Num = ea; break;
-    case 0x31: m.Reg_Y_Num = ea; break;
-    case 0x32: m.Reg_S_Num = ea; return;
-    default: m.Reg_U_Num = ea; return;
+    case 0x30: m.regs.Reg_X_Num = ea; break;
+    case 0x31: m.regs.Reg_Y_Num = ea; break;
+    case 0x32: m.regs.Reg_S_Num = ea; return;
+    default: m.regs.Reg_U_Num = ea; return;
   }
   setFlags(m, CC_Z, nzFlags<16>(ea));
 }

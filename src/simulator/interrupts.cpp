@@ -29,12 +29,12 @@ const EntryRule& ruleOf(Interrupt which) {
 
 void stackFor(Machine& m, const EntryRule& rule) {
   if (rule.wholeState) {
-    m.Reg_CC_Num |= CC_E;
-    pushEntireState(m, m.Reg_PC_Num);
+    m.regs.Reg_CC_Num |= CC_E;
+    pushEntireState(m, m.regs.Reg_PC_Num);
   } else {
-    m.Reg_CC_Num &= uint8_t(~CC_E);
-    push16(m, m.Reg_S_Num, m.Reg_PC_Num);
-    push8(m, m.Reg_S_Num, m.Reg_CC_Num);
+    m.regs.Reg_CC_Num &= uint8_t(~CC_E);
+    push16(m, m.regs.Reg_S_Num, m.regs.Reg_PC_Num);
+    push8(m, m.regs.Reg_S_Num, m.regs.Reg_CC_Num);
   }
 }
 
@@ -42,9 +42,9 @@ void stackFor(Machine& m, const EntryRule& rule) {
 
 bool interruptAvailable(const Machine& m, Interrupt which) {
   switch (which) {
-    case Interrupt::IRQ: return m.IRQExiste;
-    case Interrupt::FIRQ: return m.FIRQExiste;
-    case Interrupt::NMI: return m.NMIExiste;
+    case Interrupt::IRQ: return m.program.IRQExiste;
+    case Interrupt::FIRQ: return m.program.FIRQExiste;
+    case Interrupt::NMI: return m.program.NMIExiste;
     case Interrupt::None: break;
   }
   return false;
@@ -53,16 +53,16 @@ bool interruptAvailable(const Machine& m, Interrupt which) {
 // An entry acts only on a runnable program whose vector is defined and when
 // its mask is clear. It adds no cycles and records no undo snapshot.
 void raiseInterrupt(Machine& m, Interrupt which) {
-  if (!interruptAvailable(m, which) || m.EndPrg || !m.PrgOK) return;
+  if (!interruptAvailable(m, which) || m.run.EndPrg || !m.program.PrgOK) return;
   const EntryRule& rule = ruleOf(which);
-  if (m.Reg_CC_Num & rule.maskedBy) return;
+  if (m.regs.Reg_CC_Num & rule.maskedBy) return;
   const uint16_t vector = uint16_t(ContenuMem(m, rule.vector) << 8 | ContenuMem(m, uint16_t(rule.vector + 1)));
   // A waiting CWAI has stacked the state already; once entered, the machine
   // no longer waits, so a second entry before the next step stacks again.
-  if (!m.CWait) stackFor(m, rule);
-  m.CWait = false;
-  m.Reg_CC_Num |= rule.masks;
-  m.Reg_PC_Num = vector;
+  if (!m.run.CWait) stackFor(m, rule);
+  m.run.CWait = false;
+  m.regs.Reg_CC_Num |= rule.masks;
+  m.regs.Reg_PC_Num = vector;
   ChercheInstrCourante(m);
 }
 

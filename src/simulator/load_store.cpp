@@ -30,16 +30,16 @@ void ILDA(Machine& m, const Op& op) {
 // 0x8E 0x9E 0xAE 0xBE LDX, 0xCC 0xDC 0xEC 0xFC LDD, 0xCE 0xDE 0xEE 0xFE LDU
 void ILDD(Machine& m, const Op& op) {
   const uint16_t v = readOperand16(m, op);
-  if (!secondRow(op)) m.Reg_X_Num = v;
-  else if ((op.code & 0x0F) == 0x0C) m.setRegD(v);
-  else m.Reg_U_Num = v;
+  if (!secondRow(op)) m.regs.Reg_X_Num = v;
+  else if ((op.code & 0x0F) == 0x0C) m.regs.setRegD(v);
+  else m.regs.Reg_U_Num = v;
   setFlags(m, CC_NZV, nzFlags<16>(v));
 }
 
 // Page 2: 0x8E 0x9E 0xAE 0xBE LDY, 0xCE 0xDE 0xEE 0xFE LDS
 void ILDS(Machine& m, const Op& op) {
   const uint16_t v = readOperand16(m, op);
-  (secondRow(op) ? m.Reg_S_Num : m.Reg_Y_Num) = v;
+  (secondRow(op) ? m.regs.Reg_S_Num : m.regs.Reg_Y_Num) = v;
   setFlags(m, CC_NZV, nzFlags<16>(v));
 }
 
@@ -54,7 +54,7 @@ void ISTA(Machine& m, const Op& op) {
 // 0xDD 0xED 0xFD STD
 void ISTD(Machine& m, const Op& op) {
   const uint16_t ea = storeAddress(m, op);
-  const uint16_t v = m.regD();
+  const uint16_t v = m.regs.regD();
   store16(m, ea, v);
   setFlags(m, CC_NZV, nzFlags<16>(v));
 }
@@ -62,7 +62,7 @@ void ISTD(Machine& m, const Op& op) {
 // 0x9F 0xAF 0xBF STX, 0xDF 0xEF 0xFF STU
 void ISTU(Machine& m, const Op& op) {
   const uint16_t ea = storeAddress(m, op);
-  const uint16_t v = secondRow(op) ? m.Reg_U_Num : m.Reg_X_Num;
+  const uint16_t v = secondRow(op) ? m.regs.Reg_U_Num : m.regs.Reg_X_Num;
   store16(m, ea, v);
   setFlags(m, CC_NZV, nzFlags<16>(v));
 }
@@ -70,7 +70,7 @@ void ISTU(Machine& m, const Op& op) {
 // Page 2: 0x9F 0xAF 0xBF STY, 0xDF 0xEF 0xFF STS
 void ISTS(Machine& m, const Op& op) {
   const uint16_t ea = storeAddress(m, op);
-  const uint16_t v = secondRow(op) ? m.Reg_S_Num : m.Reg_Y_Num;
+  const uint16_t v = secondRow(op) ? m.regs.Reg_S_Num : m.regs.Reg_Y_Num;
   store16(m, ea, v);
   setFlags(m, CC_NZV, nzFlags<16>(v));
 }

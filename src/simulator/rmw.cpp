@@ -10,7 +10,7 @@ namespace {
 
 using Body = uint8_t (*)(Machine& m, uint8_t v);
 
-uint8_t carryIn(const Machine& m) { return m.Reg_CC_Num & CC_C; }
+uint8_t carryIn(const Machine& m) { return m.regs.Reg_CC_Num & CC_C; }
 uint8_t carryOf(bool bit) { return bit ? CC_C : 0; }
 
 // Every memory form reads its operand before writing the result (CLR too);
@@ -18,8 +18,8 @@ uint8_t carryOf(bool bit) { return bit ? CC_C : 0; }
 template <Body body, bool writes = true>
 void readModifyWrite(Machine& m, const Op& op) {
   switch (op.code >> 4) {
-    case 0x4: m.Reg_A_Num = body(m, m.Reg_A_Num); return;
-    case 0x5: m.Reg_B_Num = body(m, m.Reg_B_Num); return;
+    case 0x4: m.regs.Reg_A_Num = body(m, m.regs.Reg_A_Num); return;
+    case 0x5: m.regs.Reg_B_Num = body(m, m.regs.Reg_B_Num); return;
   }
   const uint16_t ea = effectiveAddress(m, op, modeOf(op.code));
   const uint8_t r = body(m, ContenuMem(m, ea));

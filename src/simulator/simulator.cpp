@@ -93,15 +93,15 @@ constexpr Table page3() {
 constexpr Table kPage1 = page1(), kPage2Table = page2(), kPage3Table = page3();
 
 bool hasCurrentLine(const Machine& m) {
-  return m.LigneCourante >= 0 && size_t(m.LigneCourante) < m.ListeInstr.size();
+  return m.run.LigneCourante >= 0 && size_t(m.run.LigneCourante) < m.program.ListeInstr.size();
 }
 
 // SWI and END share $3F and keep the program counter on their line: SWI
 // costs one cycle a step, END none and ends the program.
 uint8_t swiOrEnd(Machine& m, const TInstr& line) {
-  m.ExecErreur = 0;
+  m.run.ExecErreur = 0;
   if (!line.isEnd) return 1;
-  m.EndPrg = true;
+  m.run.EndPrg = true;
   return 0;
 }
 
@@ -110,8 +110,8 @@ uint8_t swiOrEnd(Machine& m, const TInstr& line) {
 // The counter restarts from 0 when it holds 2 000 000 000 before an
 // addition, and also (rather than overflow) if it would pass the 32-bit range.
 void countCycles(Machine& m, uint8_t cycles) {
-  if (m.CmptCycle == kCycleWrap || m.CmptCycle > INT32_MAX - cycles) m.CmptCycle = 0;
-  m.CmptCycle += cycles;
+  if (m.run.CmptCycle == kCycleWrap || m.run.CmptCycle > INT32_MAX - cycles) m.run.CmptCycle = 0;
+  m.run.CmptCycle += cycles;
 }
 
 std::string ErrMsg(uint8_t code) {
@@ -133,22 +133,22 @@ void AfficheErreurMsg(Machine& m, uint8_t code) {
 }
 
 void ChercheInstrCourante(Machine& m) {
-  const int32_t index = m.Reg_PC_Num < m.lineAtAddress.size() ? m.lineAtAddress[m.Reg_PC_Num] : -1;
-  if (index >= 0) m.LigneCourante = index;
-  else m.ExecErreur = kNoLineAtPC;
+  const int32_t index = m.regs.Reg_PC_Num < m.program.lineAtAddress.size() ? m.program.lineAtAddress[m.regs.Reg_PC_Num] : -1;
+  if (index >= 0) m.run.LigneCourante = index;
+  else m.run.ExecErreur = kNoLineAtPC;
   m.ui().currentLineChanged(index);
   m.ui().registersChanged();
 }
 
 void UnPas(Machine& m) {
   if (!hasCurrentLine(m)) {  // no line was ever found at the program counter
-    m.ExecErreur = kNoLineAtPC;
+    m.run.ExecErreur = kNoLineAtPC;
     return;
   }
-  const TInstr& line = m.ListeInstr[size_t(m.LigneCourante)];
-  m.ExecErreur = 0;
+  const TInstr& line = m.program.ListeInstr[size_t(m.run.LigneCourante)];
+  m.run.ExecErreur = 0;
   // Only the cells written by this step may be restored by its snapshot.
-  m.memo = MemoWindow{};
+  m.memory.memo = MemoWindow{};
   TUndo& snapshot = recordStateBefore(m);
 
   const uint8_t first = line.bytes[0];
@@ -160,17 +160,17 @@ void UnPas(Machine& m) {
 
   if (!prefixed && op.code == kCWAI) {
     // The first step stacks the state; the next ones wait on the line.
-    wroteMemory = !m.CWait;
-    if (!m.CWait) ICWAI(m, op);
-    m.CWait = true;
+    wroteMemory = !m.run.CWait;
+    if (!m.run.CWait) ICWAI(m, op);
+    m.run.CWait = true;
   } else {
     if (!prefixed && op.code == kSWI) {
       cycles = swiOrEnd(m, line);
     } else {
       if (const Handler handler = table[op.code]) handler(m, op);
-      m.Reg_PC_Num = uint16_t(m.Reg_PC_Num + op.size);
+      m.regs.Reg_PC_Num = uint16_t(m.regs.Reg_PC_Num + op.size);
     }
-    m.CWait = false;
+    m.run.CWait = false;
   }
 
   countCycles(m, cycles);

@@ -33,9 +33,9 @@ constexpr std::array<bool, 256> kWritesMemory = memoryWritingSet();
 
 void restoreRam(Machine& m, const MemoWindow& cells) {
   for (const MemoCell& cell : cells) {
-    if (!cell.used || !m.inRam(cell.adresse)) continue;
-    const int index = cell.adresse - m.RAMBaseAdress;
-    m.ListeRAM[size_t(index)] = cell.octet;
+    if (!cell.used || !m.config.inRam(cell.adresse)) continue;
+    const int index = cell.adresse - m.config.RAMBaseAdress;
+    m.memory.ListeRAM[size_t(index)] = cell.octet;
     m.ui().ramLineChanged(index, false);
   }
 }
@@ -45,37 +45,37 @@ void restoreRam(Machine& m, const MemoWindow& cells) {
 bool writesMemory(uint8_t code) { return kWritesMemory[code]; }
 
 TUndo& recordStateBefore(Machine& m) {
-  TUndo& u = m.ListeUndo.append();
-  u.PC = m.Reg_PC_Num, u.S = m.Reg_S_Num, u.U = m.Reg_U_Num, u.X = m.Reg_X_Num, u.Y = m.Reg_Y_Num;
-  u.A = m.Reg_A_Num, u.B = m.Reg_B_Num, u.DP = m.Reg_DP_Num, u.CC = m.Reg_CC_Num;
-  u.cycle = m.CmptCycle;
-  const PiaState& p = m.pia;
+  TUndo& u = m.run.ListeUndo.append();
+  u.PC = m.regs.Reg_PC_Num, u.S = m.regs.Reg_S_Num, u.U = m.regs.Reg_U_Num, u.X = m.regs.Reg_X_Num, u.Y = m.regs.Reg_Y_Num;
+  u.A = m.regs.Reg_A_Num, u.B = m.regs.Reg_B_Num, u.DP = m.regs.Reg_DP_Num, u.CC = m.regs.Reg_CC_Num;
+  u.cycle = m.run.CmptCycle;
+  const PiaState& p = m.memory.pia;
   u.ORA = p.ORANum, u.ORB = p.ORBNum, u.DDRA = p.DDRANum, u.DDRB = p.DDRBNum, u.CRA = p.CRANum, u.CRB = p.CRBNum;
-  u.CWait = m.CWait;
+  u.CWait = m.run.CWait;
   return u;
 }
 
 void recordWrittenCells(const Machine& m, TUndo& snapshot, bool wroteMemory) {
   static const MemoWindow kNoCells{};
-  snapshot.RAM = wroteMemory ? m.memo : kNoCells;
+  snapshot.RAM = wroteMemory ? m.memory.memo : kNoCells;
 }
 
-void InitListeUndo(Machine& m) { m.ListeUndo.clear(); }
+void InitListeUndo(Machine& m) { m.run.ListeUndo.clear(); }
 
 bool undoLastStep(Machine& m) {
-  if (m.ListeUndo.size() == 0) return false;
-  const TUndo u = m.ListeUndo.pop();
-  m.Reg_A_Num = u.A, m.Reg_B_Num = u.B, m.Reg_X_Num = u.X, m.Reg_Y_Num = u.Y, m.Reg_CC_Num = u.CC;
-  m.Reg_DP_Num = u.DP, m.Reg_PC_Num = u.PC, m.Reg_S_Num = u.S, m.Reg_U_Num = u.U;
-  m.CmptCycle = u.cycle;
-  m.CWait = u.CWait;
-  m.ExecErreur = 0;
+  if (m.run.ListeUndo.size() == 0) return false;
+  const TUndo u = m.run.ListeUndo.pop();
+  m.regs.Reg_A_Num = u.A, m.regs.Reg_B_Num = u.B, m.regs.Reg_X_Num = u.X, m.regs.Reg_Y_Num = u.Y, m.regs.Reg_CC_Num = u.CC;
+  m.regs.Reg_DP_Num = u.DP, m.regs.Reg_PC_Num = u.PC, m.regs.Reg_S_Num = u.S, m.regs.Reg_U_Num = u.U;
+  m.run.CmptCycle = u.cycle;
+  m.run.CWait = u.CWait;
+  m.run.ExecErreur = 0;
   restoreRam(m, u.RAM);
-  PiaState& p = m.pia;
+  PiaState& p = m.memory.pia;
   p.ORANum = u.ORA, p.ORBNum = u.ORB, p.DDRANum = u.DDRA, p.DDRBNum = u.DDRB, p.CRANum = u.CRA, p.CRBNum = u.CRB;
   UpdatePIA(m);
   ChercheInstrCourante(m);
-  m.EndPrg = false;
+  m.run.EndPrg = false;
   return true;
 }
 

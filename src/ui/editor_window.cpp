@@ -103,7 +103,7 @@ void AsmTextEdit::newLine() {
   const QString line = cursor.block().text();
   const int column = cursor.positionInBlock();
   const int n = indentation(line);
-  if (n >= 1 && m_.AutoIndente) {
+  if (n >= 1 && m_.options.AutoIndente) {
     cursor.movePosition(QTextCursor::StartOfBlock);
     cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
     cursor.insertText(trimmedRight(line.left(column)));
@@ -187,7 +187,7 @@ TEditWin::TEditWin(Machine& m, EditorHost& host, Dialogs& dialogs, QWidget* pare
   refreshToggles();
   panels_[3]->setText(QStringLiteral("1"));
   host_.editorOpened();
-  if (!LoadFile(QString::fromStdString(m_.SAVFile)))
+  if (!LoadFile(QString::fromStdString(m_.files.SAVFile)))
     dialogs_.ask(this, QMessageBox::Critical, QStringLiteral("Erreur"),
                  QStringLiteral("Une erreur est survenue lors du chargement \ndu fichier temporaire ETABLI.SAV.\n"
                                 "Veuillez vérifier votre lecteur."),
@@ -291,7 +291,7 @@ void TEditWin::showEvent(QShowEvent* event) {
   if (!placed_ && !event->spontaneous()) {
     placed_ = true;
     IniFile ini;
-    if (!m_.IniPath.empty()) ini.load(m_.IniPath);
+    if (!m_.files.IniPath.empty()) ini.load(m_.files.IniPath);
     move(int(ini.readInteger("BUREAU", "Edit_X", 294)), int(ini.readInteger("BUREAU", "Edit_Y", 113)));
     resize(int(ini.readInteger("BUREAU", "Edit_W", 217)), int(ini.readInteger("BUREAU", "Edit_H", 333)));
   }
@@ -309,7 +309,7 @@ bool TEditWin::handOver() {
   for (QTextBlock block = EdTxt->document()->begin(); block.isValid(); block = block.next())
     file.lines.push_back(block.text().toStdString());
   std::string error;
-  if (!writeTextFile(m_.SAVFile, file, error)) {
+  if (!writeTextFile(m_.files.SAVFile, file, error)) {
     dialogs_.ask(this, QMessageBox::Critical, QStringLiteral("Erreur"),
                  QStringLiteral("Une erreur d'écriture n'a pas permis de\nréaliser correctement l'opération. "
                                 "Vérifiez votre\ndisque avant de recommencer"),
@@ -331,7 +331,7 @@ void TEditWin::MAJSbClick() {
                QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
     handedOver = handOver();
   // Text that could not be written stays in the editor.
-  if (m_.AutoEditClose && handedOver) close();
+  if (m_.options.AutoEditClose && handedOver) close();
 }
 
 bool TEditWin::FormCloseQuery() {
@@ -406,7 +406,7 @@ void TEditWin::showContextMenu(const QPoint& at) {
 
 QString TEditWin::printJobName() const {
   return QStringLiteral("ETABLI le :") + QLocale().toString(QDate::currentDate(), QLocale::ShortFormat) +
-         QString::fromStdString(m_.NomFichierASM);
+         QString::fromStdString(m_.files.NomFichierASM);
 }
 
 void TEditWin::EditPrintBtnClick() {

@@ -64,7 +64,7 @@ class TEditWin : public QMainWindow {
   Q_OBJECT
 
  public:
-  // Creating the editor loads the working copy (m.SAVFile).
+  // Creating the editor loads the working copy (m.files.SAVFile).
   TEditWin(Machine& m, EditorHost& host, Dialogs& dialogs, QWidget* parent = nullptr);
 
   // Loads a text file, coloured; false when it cannot be read.

@@ -34,13 +34,13 @@ QString readFailure(ReadStatus status, const QString& path) {
 bool writeSettings(const Machine& m, Dialogs& dialogs, QWidget* parent,
                    const std::function<void(IniFile&)>& edit) {
   IniFile ini;
-  ini.load(m.IniPath);
+  ini.load(m.files.IniPath);
   edit(ini);
   std::string reason;
-  if (ini.save(m.IniPath, reason)) return true;
+  if (ini.save(m.files.IniPath, reason)) return true;
   dialogs.ask(parent, QMessageBox::Critical, "Erreur",
               QString("Les paramètres n'ont pas pu être enregistrés dans %1 :\r%2")
-                  .arg(fromStd(m.IniPath), fromStd(reason)),
+                  .arg(fromStd(m.files.IniPath), fromStd(reason)),
               QMessageBox::Ok);
   return false;
 }
@@ -48,7 +48,7 @@ bool writeSettings(const Machine& m, Dialogs& dialogs, QWidget* parent,
 FileCommands::FileCommands(Machine& m, Dialogs& dialogs, FileCommandHost& host, QWidget* window)
     : m_(m), dialogs_(dialogs), host_(host), window_(window) {}
 
-QString FileCommands::fileName() const { return QFileInfo(fromStd(m_.NomFichierASM)).fileName(); }
+QString FileCommands::fileName() const { return QFileInfo(fromStd(m_.files.NomFichierASM)).fileName(); }
 
 void FileCommands::setModified(bool modified) {
   modified_ = modified;
@@ -74,7 +74,7 @@ void FileCommands::Nouveau1Click() {
   // before the working copy is emptied.
   if (!host_.closeEditor() || !saveChangesFirst(QMessageBox::Yes | QMessageBox::No)) return;
   if (writeWorkingCopy(TextFile{})) {
-    m_.NomFichierASM = kUntitledName;
+    m_.files.NomFichierASM = kUntitledName;
     encoding_ = TextEncoding::Utf8;
     lineEnd_ = LineEnd::LF;
   }
@@ -84,12 +84,12 @@ void FileCommands::Nouveau1Click() {
 }
 
 void FileCommands::Ouvrir1Click() {
-  const QString dir = untitled() ? QString() : QFileInfo(fromStd(m_.NomFichierASM)).path();
+  const QString dir = untitled() ? QString() : QFileInfo(fromStd(m_.files.NomFichierASM)).path();
   const QString path = dialogs_.openFileName(window_, "Ouvrir", dir, kOpenFilter);
   if (!path.isEmpty()) openFile(path, {});
 }
 
-void FileCommands::OldFileClick() { openFile(fromStd(m_.PrecedentFile), kPreviousFileVanished); }
+void FileCommands::OldFileClick() { openFile(fromStd(m_.files.PrecedentFile), kPreviousFileVanished); }
 
 void FileCommands::openFromCommandLine(const QStringList& params) {
   // A path with blanks that was not quoted arrives as several parameters.
@@ -110,7 +110,7 @@ bool FileCommands::openFile(const QString& path, const QString& unreadableMessag
   if (!writeWorkingCopy(TextFile{source.lines, TextEncoding::Utf8, LineEnd::LF})) return false;
   host_.closeListWindows();
   hasText_ = true;
-  m_.NomFichierASM = toStd(path);
+  m_.files.NomFichierASM = toStd(path);
   encoding_ = source.encoding;
   lineEnd_ = source.lineEnd;
   setModified(false);
@@ -121,16 +121,16 @@ bool FileCommands::openFile(const QString& path, const QString& unreadableMessag
 
 bool FileCommands::Enregistrer1Click() {
   if (untitled()) return Enregistrersous1Click();
-  if (!copyWorkingCopyTo(fromStd(m_.NomFichierASM))) return false;
+  if (!copyWorkingCopyTo(fromStd(m_.files.NomFichierASM))) return false;
   setModified(false);
   return true;
 }
 
 bool FileCommands::Enregistrersous1Click() {
-  const QString proposed = untitled() ? QString() : fromStd(m_.NomFichierASM);
+  const QString proposed = untitled() ? QString() : fromStd(m_.files.NomFichierASM);
   const QString path = dialogs_.saveFileName(window_, "Enregistrer sous", proposed, kSaveFilter, "as9");
   if (path.isEmpty() || !copyWorkingCopyTo(path)) return false;
-  m_.NomFichierASM = toStd(QFileInfo(path).absoluteFilePath());
+  m_.files.NomFichierASM = toStd(QFileInfo(path).absoluteFilePath());
   setModified(false);
   return true;
 }
@@ -141,19 +141,19 @@ bool FileCommands::FormCloseQuery() {
 
 void FileCommands::recordPreviousFile() {
   if (untitled()) return;
-  writeSettings(m_, dialogs_, window_, [this](IniFile& ini) { ini.write("ANCIEN", "F1", m_.NomFichierASM); });
+  writeSettings(m_, dialogs_, window_, [this](IniFile& ini) { ini.write("ANCIEN", "F1", m_.files.NomFichierASM); });
 }
 
 bool FileCommands::writeWorkingCopy(const TextFile& text) {
   std::string reason;
-  if (writeTextFile(m_.SAVFile, text, reason)) return true;
+  if (writeTextFile(m_.files.SAVFile, text, reason)) return true;
   error(kWorkingCopyError);
   return false;
 }
 
 bool FileCommands::copyWorkingCopyTo(const QString& path) {
   TextFile text;
-  if (readTextFile(m_.SAVFile, text) != ReadStatus::Ok) {
+  if (readTextFile(m_.files.SAVFile, text) != ReadStatus::Ok) {
     error("Le fichier temporaire ETABLI.SAV ne peut pas être lu : rien n'a été enregistré.");
     return false;
   }

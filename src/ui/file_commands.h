@@ -1,6 +1,6 @@
 // The file commands: new, open, reopen the previous file, save, save as, the
 // close question and the record of the current file for the next run. Text
-// moves between the user's files and the working copy (m.SAVFile), which the
+// moves between the user's files and the working copy (m.files.SAVFile), which the
 // editor and the analysis use; a file is saved back in the encoding and line
 // ends it was read with.
 #pragma once
@@ -46,7 +46,7 @@ class FileCommands {
 
   // Status panel 2: the current file's name without its folder.
   QString fileName() const;
-  bool untitled() const { return m_.NomFichierASM == kUntitledName; }
+  bool untitled() const { return m_.files.NomFichierASM == kUntitledName; }
   // Status panel 3: the working copy differs from the named file.
   bool modified() const { return modified_; }
   void setModified(bool modified);

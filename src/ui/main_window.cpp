@@ -306,14 +306,14 @@ TWinMain::~TWinMain() {
 }
 
 void TWinMain::FormCreate() {
-  m_.NomFichierASM = kUntitledName;
+  m_.files.NomFichierASM = kUntitledName;
   AccesMenu();
   files_.setModified(false);
   qApp->installEventFilter(this);  // every hint reaches status panel 4
 
   setWorkingFiles(m_, stateDirectory(), settingsPath());
   IniFile ini;
-  ini.load(m_.IniPath);
+  ini.load(m_.files.IniPath);
   GetIniValue(m_, ini);
   showPreviousFile();
 
@@ -515,8 +515,8 @@ void TWinMain::applyHeightRule() {
 }
 
 void TWinMain::showPreviousFile() {
-  const bool known = !m_.PrecedentFile.empty();
-  QString caption = fromStd(m_.PrecedentFile);
+  const bool known = !m_.files.PrecedentFile.empty();
+  QString caption = fromStd(m_.files.PrecedentFile);
   act("OldFile")->setText(caption.replace('&', "&&"));
   act("OldFile")->setVisible(known);
   oldFileSeparator_->setVisible(known);
@@ -639,7 +639,7 @@ void TWinMain::showStatusLed(bool ok, const QString& hint) {
 
 void TWinMain::showByteCount(int total) { byteCount_->setText(QString::number(total)); }
 
-void TWinMain::showCycleCount() { cycleCount_->setText(QString::number(m_.CmptCycle)); }
+void TWinMain::showCycleCount() { cycleCount_->setText(QString::number(m_.run.CmptCycle)); }
 
 void TWinMain::showBreakpoint(uint16_t address) {
   breakPoint_->setText(address ? "$" + fromStd(Hex(address, 4)) : QString());
@@ -664,7 +664,7 @@ void TWinMain::syncRunMode() {
 
 void TWinMain::Timer1Timer() {
   // A tick queued while the end of a run was being reported does nothing.
-  if (m_.ModeRun) etabli::Timer1Timer(m_);
+  if (m_.run.ModeRun) etabli::Timer1Timer(m_);
 }
 
 void TWinMain::Reset1Click() {
@@ -673,13 +673,13 @@ void TWinMain::Reset1Click() {
 }
 
 void TWinMain::Reouvrir() {
-  m_.ExecErreur = 0;
+  m_.run.ExecErreur = 0;
   for (ListWindow w : kListWindows)
     if (isOpen(w)) listWindow(w)->hide();
   OuvrirFile(m_);
   for (ListWindow w : kListWindows)
     if (isOpen(w)) listWindow(w)->show();
-  m_.ScanLigne = 0;
+  m_.program.ScanLigne = 0;
 }
 
 // ---- Windows -------------------------------------------------------------
@@ -689,8 +689,8 @@ void TWinMain::toggleWindow(ListWindow w) {
   QWidget* window = listWindow(w);
   if (w == ListWindow::Programme) {
     // Either way the program window loses its breakpoint.
-    m_.BreakAdress = 0;
-    m_.BreakIDX = 0;
+    m_.run.BreakAdress = 0;
+    m_.run.BreakIDX = 0;
     showBreakpoint(0);
   }
   const bool open = !isOpen(w);
@@ -700,7 +700,7 @@ void TWinMain::toggleWindow(ListWindow w) {
     window->hide();
   } else {
     IniFile ini;
-    ini.load(m_.IniPath);
+    ini.load(m_.files.IniPath);
     window->move(int(ini.readInteger("Bureau", e.xKey, e.x)), int(ini.readInteger("Bureau", e.yKey, e.y)));
     window->show();
   }
@@ -715,7 +715,7 @@ void TWinMain::closeListWindows() {
 
 void TWinMain::restoreRecordedWindows() {
   IniFile ini;
-  ini.load(m_.IniPath);
+  ini.load(m_.files.IniPath);
   for (ListWindow w : kListWindows) {
     const ListWindowEntry& e = entry(w);
     if (ini.readInteger("BUREAU", e.recordKey, 0) == 1 && !isOpen(w)) toggleWindow(w);
@@ -792,8 +792,8 @@ void TWinMain::Assembler1Click() {
                  QMessageBox::Ok);
     return;
   }
-  const QFileInfo source(fromStd(m_.NomFichierASM));
-  const QString proposed = source.dir().filePath(fromStd(s19NameFor(m_.NomFichierASM)));
+  const QFileInfo source(fromStd(m_.files.NomFichierASM));
+  const QString proposed = source.dir().filePath(fromStd(s19NameFor(m_.files.NomFichierASM)));
   const QString path =
       dialogs_.saveFileName(this, "Assembler", proposed, "Fichier binaire (*.S19 *.s19)", "S19");
   if (path.isEmpty()) return;

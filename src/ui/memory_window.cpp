@@ -18,10 +18,10 @@ TWinRAM::TWinRAM(Machine& m, TNewValRAMDlg& valueDialog, Dialogs& dialogs, QWidg
   connect(&valueDialog_, &TNewValRAMDlg::ramCellChanged, this, [this](int index) { updateLine(index, false); });
 }
 
-int TWinRAM::sourceLineCount() const { return int(m_.ListeRAM.size()); }
+int TWinRAM::sourceLineCount() const { return int(m_.memory.ListeRAM.size()); }
 
 QString TWinRAM::sourceLine(int row) const {
-  return row < int(m_.ListeRAM.size()) ? QString::fromStdString(ramLine(m_, row)) : QString();
+  return row < int(m_.memory.ListeRAM.size()) ? QString::fromStdString(ramLine(m_, row)) : QString();
 }
 
 void TWinRAM::updateLine(int index, bool select) {
@@ -36,7 +36,7 @@ void TWinRAM::updateLine(int index, bool select) {
 void TWinRAM::updateAllLines() { refreshAllLines(); }
 
 void TWinRAM::LBox_RAMDblClick(int row) {
-  if (row >= 0 && row < int(m_.ListeRAM.size())) valueDialog_.loadCell(row);
+  if (row >= 0 && row < int(m_.memory.ListeRAM.size())) valueDialog_.loadCell(row);
 }
 
 TWinROM::TWinROM(Machine& m, Dialogs& dialogs, QWidget* parent)
@@ -44,10 +44,10 @@ TWinROM::TWinROM(Machine& m, Dialogs& dialogs, QWidget* parent)
   list()->setTabPercentages(QStringLiteral("30,31,32"));
 }
 
-int TWinROM::sourceLineCount() const { return int(m_.ListeROM.size()); }
+int TWinROM::sourceLineCount() const { return int(m_.memory.ListeROM.size()); }
 
 QString TWinROM::sourceLine(int row) const {
-  return row < int(m_.ListeROM.size()) ? QString::fromStdString(romLine(m_, row)) : QString();
+  return row < int(m_.memory.ListeROM.size()) ? QString::fromStdString(romLine(m_, row)) : QString();
 }
 
 }  // namespace etabli

@@ -19,13 +19,13 @@ TWinPrg::TWinPrg(Machine& m, Dialogs& dialogs, QWidget* parent)
           [this](const QModelIndex& index) { LBox_PrgDblClick(index.row()); });
 }
 
-int TWinPrg::sourceLineCount() const { return int(m_.ListeInstr.size()); }
+int TWinPrg::sourceLineCount() const { return int(m_.program.ListeInstr.size()); }
 
 // Mark and blank, tab, address, tab, instruction.
 QString TWinPrg::sourceLine(int row) const {
-  if (row >= int(m_.ListeInstr.size())) return {};
-  const TInstr& line = m_.ListeInstr[size_t(row)];
-  const bool marked = m_.BreakAdress != 0 && row == m_.BreakIDX;
+  if (row >= int(m_.program.ListeInstr.size())) return {};
+  const TInstr& line = m_.program.ListeInstr[size_t(row)];
+  const bool marked = m_.run.BreakAdress != 0 && row == m_.run.BreakIDX;
   return QString(marked ? kBreakMark : QChar(' ')) + QStringLiteral(" \t") + QString::fromStdString(line.Adresse) +
          QLatin1Char('\t') + QString::fromStdString(line.Instruction);
 }
@@ -41,27 +41,27 @@ void TWinPrg::SetSelindex(int index) {
 }
 
 void TWinPrg::LBox_PrgDblClick(int row) {
-  if (row < 0 || row >= int(m_.ListeInstr.size())) return;
-  const std::string& address = m_.ListeInstr[size_t(row)].Adresse;
+  if (row < 0 || row >= int(m_.program.ListeInstr.size())) return;
+  const std::string& address = m_.program.ListeInstr[size_t(row)].Adresse;
   if (!ValidHexStr(address, 4, false)) {
     dialogs_.ask(this, QMessageBox::Critical, QStringLiteral("Erreur"),
                  QStringLiteral("La ligne sélectionnée ne pointe pas vers\nune ligne contenant une instruction."),
                  QMessageBox::Ok);
   } else {
-    const int previous = m_.BreakIDX;
+    const int previous = m_.run.BreakIDX;
     const uint16_t a = uint16_t(hexValue(std::string_view(address).substr(0, 4)));
     // The marked line again removes the breakpoint; 0 stands for none.
-    if (a == m_.BreakAdress) {
-      m_.BreakAdress = 0;
-      m_.BreakIDX = 0;
+    if (a == m_.run.BreakAdress) {
+      m_.run.BreakAdress = 0;
+      m_.run.BreakIDX = 0;
     } else {
-      m_.BreakAdress = a;
-      m_.BreakIDX = a != 0 ? row : 0;
+      m_.run.BreakAdress = a;
+      m_.run.BreakIDX = a != 0 ? row : 0;
     }
     refreshLine(previous);
     refreshLine(row);
   }
-  m_.ui().breakpointChanged(m_.BreakAdress);
+  m_.ui().breakpointChanged(m_.run.BreakAdress);
 }
 
 }  // namespace etabli

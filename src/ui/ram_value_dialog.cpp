@@ -85,8 +85,8 @@ TNewValRAMDlg::TNewValRAMDlg(Machine& m, Dialogs& dialogs, QWidget* parent)
 }
 
 void TNewValRAMDlg::loadCell(int index) {
-  address_ = uint16_t(m_.RAMBaseAdress + index);
-  const QString value = QString::fromStdString(Hex(m_.ListeRAM[size_t(index)], 2));
+  address_ = uint16_t(m_.config.RAMBaseAdress + index);
+  const QString value = QString::fromStdString(Hex(m_.memory.ListeRAM[size_t(index)], 2));
   RAMAdressPnl->setText(QStringLiteral("Adresse $") + QString::fromStdString(Hex(address_, 4)));
   OldValRAM->setText(value);
   NewValRAM->setText(value);
@@ -109,9 +109,9 @@ void TNewValRAMDlg::OKBtnClick() {
     return;
   }
   // The RAM may have been rebuilt with another size since the cell was loaded.
-  const int index = address_ - m_.RAMBaseAdress;
-  if (m_.inRam(address_) && index < int(m_.ListeRAM.size())) {
-    m_.ListeRAM[size_t(index)] = uint8_t(hexValue(entry));
+  const int index = address_ - m_.config.RAMBaseAdress;
+  if (m_.config.inRam(address_) && index < int(m_.memory.ListeRAM.size())) {
+    m_.memory.ListeRAM[size_t(index)] = uint8_t(hexValue(entry));
     emit ramCellChanged(index);
   }
   hide();

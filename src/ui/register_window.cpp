@@ -93,15 +93,15 @@ TuPWin::TuPWin(Machine& m, Dialogs& dialogs, QWidget* parent)
   Lbl_Reg_X = addField("Lbl_Reg_X", 24, 351, 80, 4, QStringLiteral("Contenu du registre d'index X"));
   Lbl_Reg_Y = addField("Lbl_Reg_Y", 136, 350, 80, 4, QStringLiteral("Contenu du registre d'index Y"));
 
-  addEditable(Lbl_Reg_A, 2, [&m] { return m.Reg_A_Num; }, [&m](uint16_t v) { m.Reg_A_Num = uint8_t(v); });
-  addEditable(Lbl_Reg_B, 2, [&m] { return m.Reg_B_Num; }, [&m](uint16_t v) { m.Reg_B_Num = uint8_t(v); });
-  addEditable(Lbl_Reg_S, 4, [&m] { return m.Reg_S_Num; }, [&m](uint16_t v) { m.Reg_S_Num = v; });
-  addEditable(Lbl_Reg_U, 4, [&m] { return m.Reg_U_Num; }, [&m](uint16_t v) { m.Reg_U_Num = v; });
-  addEditable(Lbl_Reg_X, 4, [&m] { return m.Reg_X_Num; }, [&m](uint16_t v) { m.Reg_X_Num = v; });
-  addEditable(Lbl_Reg_Y, 4, [&m] { return m.Reg_Y_Num; }, [&m](uint16_t v) { m.Reg_Y_Num = v; });
+  addEditable(Lbl_Reg_A, 2, [&m] { return m.regs.Reg_A_Num; }, [&m](uint16_t v) { m.regs.Reg_A_Num = uint8_t(v); });
+  addEditable(Lbl_Reg_B, 2, [&m] { return m.regs.Reg_B_Num; }, [&m](uint16_t v) { m.regs.Reg_B_Num = uint8_t(v); });
+  addEditable(Lbl_Reg_S, 4, [&m] { return m.regs.Reg_S_Num; }, [&m](uint16_t v) { m.regs.Reg_S_Num = v; });
+  addEditable(Lbl_Reg_U, 4, [&m] { return m.regs.Reg_U_Num; }, [&m](uint16_t v) { m.regs.Reg_U_Num = v; });
+  addEditable(Lbl_Reg_X, 4, [&m] { return m.regs.Reg_X_Num; }, [&m](uint16_t v) { m.regs.Reg_X_Num = v; });
+  addEditable(Lbl_Reg_Y, 4, [&m] { return m.regs.Reg_Y_Num; }, [&m](uint16_t v) { m.regs.Reg_Y_Num = v; });
 
   connect(Lbl_Reg_CC, &QLineEdit::textChanged, this, [this] {
-    setHint(Lbl_Reg_CC, QStringLiteral("Registre CC|Valeur de CC=$") + hex(m_.Reg_CC_Num, 2));
+    setHint(Lbl_Reg_CC, QStringLiteral("Registre CC|Valeur de CC=$") + hex(m_.regs.Reg_CC_Num, 2));
   });
   connect(Lbl_Reg_A, &RegisterField::focusEntered, this, &TuPWin::NewValRegSBClick);
 
@@ -118,7 +118,7 @@ TuPWin::TuPWin(Machine& m, Dialogs& dialogs, QWidget* parent)
   connect(help, &QShortcut::activated, this, [this] { dialogs_.showHelpContext(kHelpContext); });
 
   IniFile ini;
-  if (!m_.IniPath.empty()) ini.load(m_.IniPath);
+  if (!m_.files.IniPath.empty()) ini.load(m_.files.IniPath);
   color_ = registerColorFromSettings(ini);
   setRegisterFont(registerFontFromSettings(ini));
   FormPaint();
@@ -185,12 +185,12 @@ void showText(QLineEdit* field, const QString& text) {
 }  // namespace
 
 void TuPWin::FormPaint() {
-  const bool hasLine = m_.LigneCourante >= 0 && m_.LigneCourante < int(m_.ListeInstr.size());
-  const std::string instruction = hasLine ? utf8Left(m_.ListeInstr[size_t(m_.LigneCourante)].Instruction, 25) : "";
-  showText(Lbl_Reg_PC, hex(m_.Reg_PC_Num, 4));
+  const bool hasLine = m_.run.LigneCourante >= 0 && m_.run.LigneCourante < int(m_.program.ListeInstr.size());
+  const std::string instruction = hasLine ? utf8Left(m_.program.ListeInstr[size_t(m_.run.LigneCourante)].Instruction, 25) : "";
+  showText(Lbl_Reg_PC, hex(m_.regs.Reg_PC_Num, 4));
   showText(Lbl_Reg_Instr, QString::fromStdString(instruction));
-  showText(Lbl_Reg_DP, hex(m_.Reg_DP_Num, 2));
-  showText(Lbl_Reg_CC, QString::fromStdString(Bin(m_.Reg_CC_Num, 8)));
+  showText(Lbl_Reg_DP, hex(m_.regs.Reg_DP_Num, 2));
+  showText(Lbl_Reg_CC, QString::fromStdString(Bin(m_.regs.Reg_CC_Num, 8)));
   for (const EditableRegister& r : editable_) showText(r.field, hex(r.get(), r.digits));
 }
 

@@ -18,13 +18,13 @@ constexpr const char* kInitFailure =
     "disponible";
 
 std::vector<uint8_t> romBytes(const Machine& m, uint16_t from, size_t count) {
-  const auto begin = m.ListeROM.begin() + (from - m.ROMBaseAdress);
+  const auto begin = m.memory.ListeROM.begin() + (from - m.config.ROMBaseAdress);
   return {begin, begin + long(count)};
 }
 
 TEST_F(AnalysisTest, CountingLoopIsPlacedAndTheProcessorReset) {
-  m.Reg_A_Num = 7, m.Reg_X_Num = 0x1234, m.Reg_CC_Num = 0xFF;
-  m.ExecErreur = 3, m.BreakAdress = 0xF000, m.CmptCycle = 99, m.CWait = true, m.EndPrg = true;
+  m.regs.Reg_A_Num = 7, m.regs.Reg_X_Num = 0x1234, m.regs.Reg_CC_Num = 0xFF;
+  m.run.ExecErreur = 3, m.run.BreakAdress = 0xF000, m.run.CmptCycle = 99, m.run.CWait = true, m.run.EndPrg = true;
   analyse(
       "* Compteur\n"
       "        ORG $F000\n"
@@ -34,36 +34,36 @@ TEST_F(AnalysisTest, CountingLoopIsPlacedAndTheProcessorReset) {
       "        DECA\n"
       "        BNE BOUCLE   ; tant que A > 0\n"
       "        END\n");
-  EXPECT_TRUE(m.PrgOK);
-  EXPECT_TRUE(m.EndExiste);
+  EXPECT_TRUE(m.program.PrgOK);
+  EXPECT_TRUE(m.program.EndExiste);
   EXPECT_TRUE(ui.messages.empty());
   EXPECT_EQ(romBytes(m, 0xF000, 6), (std::vector<uint8_t>{0x86, 0x05, 0x4A, 0x26, 0xFD, 0x3F}));
   EXPECT_EQ(romBytes(m, 0xFFFE, 2), (std::vector<uint8_t>{0xF0, 0x00}));
   EXPECT_EQ(rom(0xF006), 0xFF);
 
-  ASSERT_EQ(m.ListeInstr.size(), 7u);  // the blank line gives no record
-  const TInstr& bne = m.ListeInstr[5];
+  ASSERT_EQ(m.program.ListeInstr.size(), 7u);  // the blank line gives no record
+  const TInstr& bne = m.program.ListeInstr[5];
   EXPECT_EQ(bne.CodeHexa, "26 FD");
   EXPECT_EQ(bne.nbBytes, 2);
   EXPECT_EQ(bne.bytes[1], 0xFD);
   EXPECT_EQ(bne.mark, BranchMark::None);
-  EXPECT_TRUE(m.ListeInstr[6].isEnd);
+  EXPECT_TRUE(m.program.ListeInstr[6].isEnd);
   EXPECT_FALSE(bne.isEnd);
-  EXPECT_EQ(m.lineAtAddress[0xF000], 2);
-  EXPECT_EQ(m.lineAtAddress[0xF003], 5);
-  EXPECT_EQ(m.lineAtAddress[0xF001], -1);
+  EXPECT_EQ(m.program.lineAtAddress[0xF000], 2);
+  EXPECT_EQ(m.program.lineAtAddress[0xF003], 5);
+  EXPECT_EQ(m.program.lineAtAddress[0xF001], -1);
 
-  EXPECT_EQ(m.Reg_PC_Num, 0xF000);
-  EXPECT_EQ(m.Reg_A_Num, 0);
-  EXPECT_EQ(m.Reg_X_Num, 0);
-  EXPECT_EQ(m.Reg_CC_Num, CC_Z);
-  EXPECT_EQ(m.Reg_S_Num, 0);
-  EXPECT_EQ(m.LigneCourante, 2);
-  EXPECT_EQ(m.ExecErreur, 0);
-  EXPECT_EQ(m.BreakAdress, 0);
-  EXPECT_EQ(m.CmptCycle, 0);
-  EXPECT_FALSE(m.CWait);
-  EXPECT_FALSE(m.EndPrg);
+  EXPECT_EQ(m.regs.Reg_PC_Num, 0xF000);
+  EXPECT_EQ(m.regs.Reg_A_Num, 0);
+  EXPECT_EQ(m.regs.Reg_X_Num, 0);
+  EXPECT_EQ(m.regs.Reg_CC_Num, CC_Z);
+  EXPECT_EQ(m.regs.Reg_S_Num, 0);
+  EXPECT_EQ(m.run.LigneCourante, 2);
+  EXPECT_EQ(m.run.ExecErreur, 0);
+  EXPECT_EQ(m.run.BreakAdress, 0);
+  EXPECT_EQ(m.run.CmptCycle, 0);
+  EXPECT_FALSE(m.run.CWait);
+  EXPECT_FALSE(m.run.EndPrg);
 
   EXPECT_TRUE(ui.ledOk);
   EXPECT_EQ(ui.ledHint, "Indicateur d'erreurs|Votre programme ne comporte pas d'erreurs de syntaxe");
@@ -75,14 +75,14 @@ TEST_F(AnalysisTest, CountingLoopIsPlacedAndTheProcessorReset) {
 
 TEST_F(AnalysisTest, ResetVectorIsTheFirstOriginOrTheRomStart) {
   analyse("NOP\nEND\n");
-  EXPECT_EQ(m.Reg_PC_Num, 0xE000);
+  EXPECT_EQ(m.regs.Reg_PC_Num, 0xE000);
   EXPECT_EQ(rom(0xE000), 0x12);
   analyse("ORG $F000\nNOP\nORG $F800\nNOP\nEND\n");
-  EXPECT_EQ(m.Reg_PC_Num, 0xF000);
+  EXPECT_EQ(m.regs.Reg_PC_Num, 0xF000);
   EXPECT_EQ(rom(0xF800), 0x12);
   analyse("*$FFFE DB $F8\n*$FFFF DB $00\nORG $F000\nNOP\nORG $F800\nEND\n");
-  EXPECT_EQ(m.Reg_PC_Num, 0xF800);
-  EXPECT_EQ(m.LigneCourante, 5);
+  EXPECT_EQ(m.regs.Reg_PC_Num, 0xF800);
+  EXPECT_EQ(m.run.LigneCourante, 5);
 }
 
 TEST_F(AnalysisTest, DataBytesFillRamAndRomAndEnableInterrupts) {
@@ -95,23 +95,23 @@ TEST_F(AnalysisTest, DataBytesFillRamAndRomAndEnableInterrupts) {
       "*$E001 DB $BB\n"
       "NOP ; écrase $E000\n"
       "END\n");
-  EXPECT_TRUE(m.PrgOK);
+  EXPECT_TRUE(m.program.PrgOK);
   EXPECT_EQ(ram(0x0100), 0x40);
   EXPECT_EQ(ram(0x0101), 0x00);
   EXPECT_EQ(romBytes(m, 0xFFF8, 2), (std::vector<uint8_t>{0xE0, 0x10}));
   EXPECT_EQ(romBytes(m, 0xE000, 3), (std::vector<uint8_t>{0x12, 0x3F, 0xFF}));  // code after data
   EXPECT_TRUE(ui.irq);
   EXPECT_FALSE(ui.firq || ui.nmi);
-  EXPECT_TRUE(m.IRQExiste);
+  EXPECT_TRUE(m.program.IRQExiste);
 
   analyse("*$FFF6 DB $E0\n*$FFFD DB $10\nEND\n");
   EXPECT_TRUE(ui.firq && ui.nmi);
-  EXPECT_FALSE(ui.irq || m.IRQExiste);
+  EXPECT_FALSE(ui.irq || m.program.IRQExiste);
 }
 
 TEST_F(AnalysisTest, DataOutsideMemoryIsAnError) {
   analyse("NOP\n*$8000 DB $12\nEND\n");
-  EXPECT_FALSE(m.PrgOK);
+  EXPECT_FALSE(m.program.PrgOK);
   EXPECT_EQ(ui.texts(), (std::vector<std::string>{"Ligne 2\nCommande DB : Adresse mal définie.",
                                                   "Votre programme comporte des erreurs"}));
 }
@@ -133,14 +133,14 @@ TEST_F(AnalysisTest, ForwardBranchReachesAtMost127BytesAhead) {
       for (int i = 0; i < c.nops; ++i) body += "NOP\n";
       return body;
     }() + "FIN:\nEND\n");
-    EXPECT_EQ(m.ListeInstr[0].CodeHexa, c.code);
-    EXPECT_EQ(m.PrgOK, c.ok);
+    EXPECT_EQ(m.program.ListeInstr[0].CodeHexa, c.code);
+    EXPECT_EQ(m.program.PrgOK, c.ok);
     if (c.ok) continue;
     EXPECT_EQ(ui.messages.front().text,
               "Vous tentez un branchement de l'adresse $E000 vers $E082 .\n"
               " Ce branchement est trop long pour cette instruction.");
-    EXPECT_EQ(m.ListeInstr[0].mark, BranchMark::OutOfRange);
-    EXPECT_EQ(m.ListeInstr[0].nbBytes, 1);
+    EXPECT_EQ(m.program.ListeInstr[0].mark, BranchMark::OutOfRange);
+    EXPECT_EQ(m.program.ListeInstr[0].nbBytes, 1);
     EXPECT_EQ(rom(0xE001), 0xFF);  // the cell keeps its byte
   }
 }
@@ -151,16 +151,16 @@ TEST_F(AnalysisTest, BackwardBranch) {
     for (int i = 0; i < 13; ++i) body += "NOP\n";
     return body;
   }() + "BRA BOUCLE\nEND\n");
-  EXPECT_EQ(m.ListeInstr[16].Adresse, "F010");
-  EXPECT_EQ(m.ListeInstr[16].CodeHexa, "20 EE");
-  EXPECT_TRUE(m.PrgOK);
+  EXPECT_EQ(m.program.ListeInstr[16].Adresse, "F010");
+  EXPECT_EQ(m.program.ListeInstr[16].CodeHexa, "20 EE");
+  EXPECT_TRUE(m.program.PrgOK);
 }
 
 TEST_F(AnalysisTest, UndefinedLabel) {
   analyse("BRA NULLEPART\nEND\n");
-  EXPECT_FALSE(m.PrgOK);
-  EXPECT_EQ(m.ListeInstr[0].CodeHexa, "20 ");
-  EXPECT_EQ(m.ListeInstr[0].nbBytes, 1);
+  EXPECT_FALSE(m.program.PrgOK);
+  EXPECT_EQ(m.program.ListeInstr[0].CodeHexa, "20 ");
+  EXPECT_EQ(m.program.ListeInstr[0].nbBytes, 1);
   EXPECT_EQ(ui.texts(), (std::vector<std::string>{
                             "L'étiquette spécifiée dans l'instruction\nBRA NULLEPART est inexistante. \n"
                             "La simulation est impossible.",
@@ -174,8 +174,8 @@ TEST_F(AnalysisTest, UndefinedLabel) {
 
 TEST_F(AnalysisTest, MissingEndAloneIsReportedAsSuch) {
   analyse("NOP\n");
-  EXPECT_TRUE(m.PrgOK);
-  EXPECT_FALSE(m.EndExiste);
+  EXPECT_TRUE(m.program.PrgOK);
+  EXPECT_FALSE(m.program.EndExiste);
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(ui.messages[0].text, "Pseudo-instruction END absente");
   EXPECT_EQ(ui.messages[0].kind, MessageKind::Error);
@@ -209,7 +209,7 @@ TEST_F(AnalysisTest, ConstantsAreReplacedAsWholeWordsInLaterLines) {
       "        LDA#CST\n"  // the operand may follow the mnemonic without a blank
       "        END\n");
   TextFile copy;
-  ASSERT_EQ(readTextFile(m.TempFile, copy), ReadStatus::Ok);
+  ASSERT_EQ(readTextFile(m.files.TempFile, copy), ReadStatus::Ok);
   EXPECT_EQ(copy.lines, (std::vector<std::string>{
                             "        LDA #CST",
                             "CST     EQU $10",
@@ -234,33 +234,33 @@ TEST_F(AnalysisTest, ConstantsAreReplacedAsWholeWordsInLaterLines) {
                             "        LDB #$20",
                             "        LDA#$10",
                             "        END"}));
-  ASSERT_EQ(m.ListeDB.size(), 1u);
-  EXPECT_EQ(m.ListeDB[0].Adresse, 0xFFF8);
-  EXPECT_EQ(m.ListeInstr[3].CodeHexa, "86 10");
+  ASSERT_EQ(m.program.ListeDB.size(), 1u);
+  EXPECT_EQ(m.program.ListeDB[0].Adresse, 0xFFF8);
+  EXPECT_EQ(m.program.ListeInstr[3].CodeHexa, "86 10");
 }
 
 TEST_F(AnalysisTest, InitSPutsTheStack64BytesBelowTheEndOfRam) {
-  writeFile(m.IniPath, "[Bureau]\nInitS=1\n");
+  writeFile(m.files.IniPath, "[Bureau]\nInitS=1\n");
   analyse("NOP\nEND\n");
-  EXPECT_EQ(m.Reg_S_Num, 0x03C0);
-  writeFile(m.IniPath, "[Bureau]\nInitS=0\n");
+  EXPECT_EQ(m.regs.Reg_S_Num, 0x03C0);
+  writeFile(m.files.IniPath, "[Bureau]\nInitS=0\n");
   analyse("NOP\nEND\n");
-  EXPECT_EQ(m.Reg_S_Num, 0);
+  EXPECT_EQ(m.regs.Reg_S_Num, 0);
 }
 
 TEST_F(AnalysisTest, SpeedDebugStopsAtTheFirstError) {
-  m.SpeedDebug = true;
+  m.options.SpeedDebug = true;
   analyse("NOP\nFAUX\nNOP\nAUSSI FAUX\nEND\n");
-  ASSERT_EQ(m.ListeInstr.size(), 2u);
-  EXPECT_EQ(m.ListeInstr[1].Instruction, "---->FAUX");
-  m.SpeedDebug = false;
+  ASSERT_EQ(m.program.ListeInstr.size(), 2u);
+  EXPECT_EQ(m.program.ListeInstr[1].Instruction, "---->FAUX");
+  m.options.SpeedDebug = false;
   analyse("NOP\nFAUX\nNOP\nAUSSI FAUX\nEND\n");
-  EXPECT_EQ(m.ListeInstr.size(), 5u);
+  EXPECT_EQ(m.program.ListeInstr.size(), 5u);
 }
 
 TEST_F(AnalysisTest, LinesAfterEndAreAssembled) {
   analyse("NOP\nEND\nNOP\nEND\n");
-  EXPECT_TRUE(m.PrgOK);
+  EXPECT_TRUE(m.program.PrgOK);
   EXPECT_EQ(romBytes(m, 0xE000, 4), (std::vector<uint8_t>{0x12, 0x3F, 0x12, 0x3F}));
 }
 
@@ -268,11 +268,11 @@ TEST_F(AnalysisTest, CodePastTheTopOfMemoryNeverWraps) {
   std::string source = "ORG $FFF0\n";
   for (int i = 0; i < 20; ++i) source += "NOP\n";
   analyse(source + "END\n");
-  EXPECT_FALSE(m.PrgOK);
+  EXPECT_FALSE(m.program.PrgOK);
   EXPECT_EQ(romBytes(m, 0xFFFE, 2), (std::vector<uint8_t>{0x12, 0x12}));
   EXPECT_EQ(rom(0xE000), 0xFF);
-  for (uint16_t a = 0; a < 0x20; ++a) EXPECT_EQ(m.lineAtAddress[a], -1);
-  EXPECT_EQ(m.ListeInstr[17].Instruction, "---->NOP");
+  for (uint16_t a = 0; a < 0x20; ++a) EXPECT_EQ(m.program.lineAtAddress[a], -1);
+  EXPECT_EQ(m.program.ListeInstr[17].Instruction, "---->NOP");
   EXPECT_EQ(ui.bytes, 16);
   EXPECT_EQ(ui.texts(), std::vector<std::string>{"Votre programme comporte des erreurs"});
 }
@@ -290,17 +290,17 @@ TEST_F(AnalysisTest, UnreadableSourceStopsTheAnalysis) {
                         {"copie substituée impossible", "NOP\nEND\n", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    m.TempFile = (dir / "ETABLI.~AS").string();
+    m.files.TempFile = (dir / "ETABLI.~AS").string();
     analyse("NOP\nEND\n");
-    ASSERT_TRUE(m.PrgOK);
+    ASSERT_TRUE(m.program.PrgOK);
     ui.messages.clear();
-    std::filesystem::remove(m.SAVFile);
-    if (!c.bytes.empty()) writeFile(m.SAVFile, c.bytes);
-    if (!c.tempWritable) m.TempFile = (dir / "absent" / "ETABLI.~AS").string();
+    std::filesystem::remove(m.files.SAVFile);
+    if (!c.bytes.empty()) writeFile(m.files.SAVFile, c.bytes);
+    if (!c.tempWritable) m.files.TempFile = (dir / "absent" / "ETABLI.~AS").string();
     OuvrirFile(m);
-    EXPECT_FALSE(m.PrgOK);
-    EXPECT_TRUE(m.ListeInstr.empty());
-    EXPECT_EQ(m.lineAtAddress[0xE000], -1);
+    EXPECT_FALSE(m.program.PrgOK);
+    EXPECT_TRUE(m.program.ListeInstr.empty());
+    EXPECT_EQ(m.program.lineAtAddress[0xE000], -1);
     EXPECT_EQ(rom(0xE000), 0xFF);
     EXPECT_EQ(ui.texts(), std::vector<std::string>{kInitFailure});
     EXPECT_FALSE(ui.ledOk);
@@ -310,12 +310,12 @@ TEST_F(AnalysisTest, UnreadableSourceStopsTheAnalysis) {
 
 TEST_F(AnalysisTest, WindowsTextWithCrLfAndVeryLongLines) {
   analyse("; \xE9l\xE8ve\r\nLDA #$01\r\n" + std::string(10000, 'x') + "\r\nEND\r\n");
-  ASSERT_EQ(m.ListeInstr.size(), 4u);
-  EXPECT_EQ(m.ListeInstr[0].Instruction, "; ÉLÈVE");
-  EXPECT_EQ(m.ListeInstr[1].CodeHexa, "86 01");
-  EXPECT_EQ(m.ListeInstr[2].Instruction, "---->" + std::string(35, 'X'));
-  EXPECT_EQ(m.ListeInstr[3].Adresse, "E002");
-  EXPECT_FALSE(m.PrgOK);
+  ASSERT_EQ(m.program.ListeInstr.size(), 4u);
+  EXPECT_EQ(m.program.ListeInstr[0].Instruction, "; ÉLÈVE");
+  EXPECT_EQ(m.program.ListeInstr[1].CodeHexa, "86 01");
+  EXPECT_EQ(m.program.ListeInstr[2].Instruction, "---->" + std::string(35, 'X'));
+  EXPECT_EQ(m.program.ListeInstr[3].Adresse, "E002");
+  EXPECT_FALSE(m.program.PrgOK);
 }
 
 }  // namespace

@@ -59,13 +59,13 @@ class RecordingNotifications : public Notifications {
 class DecoderTest : public ::testing::Test {
  protected:
   DecoderTest() : m(&ui) {
-    m.TailleRAM = 0;
-    m.RAMBaseAdress = 0;
-    m.TailleROM = 3;
-    m.ROMBaseAdress = 0xE000;
-    m.PIABaseAdress = 0x8000;
-    m.ScanLigne = 0;
-    m.AdresseScan = m.FirstAdress = m.ROMBaseAdress;
+    m.config.TailleRAM = 0;
+    m.config.RAMBaseAdress = 0;
+    m.config.TailleROM = 3;
+    m.config.ROMBaseAdress = 0xE000;
+    m.config.PIABaseAdress = 0x8000;
+    m.program.ScanLigne = 0;
+    m.program.AdresseScan = m.program.FirstAdress = m.config.ROMBaseAdress;
   }
 
   // As the first pass hands a line to the decoder.
@@ -82,10 +82,10 @@ class AnalysisTest : public DecoderTest {
   AnalysisTest() {
     std::string pattern = (std::filesystem::temp_directory_path() / "etabli-asm-XXXXXX").string();
     dir = mkdtemp(pattern.data());
-    m.SAVFile = (dir / "ETABLI.SAV").string();
-    m.TempFile = (dir / "ETABLI.~AS").string();
-    m.IniPath = (dir / "ETABLI.INI").string();
-    m.SpeedDebug = false;
+    m.files.SAVFile = (dir / "ETABLI.SAV").string();
+    m.files.TempFile = (dir / "ETABLI.~AS").string();
+    m.files.IniPath = (dir / "ETABLI.INI").string();
+    m.options.SpeedDebug = false;
   }
   ~AnalysisTest() override { std::filesystem::remove_all(dir); }
 
@@ -94,11 +94,11 @@ class AnalysisTest : public DecoderTest {
   }
   // Analyses `source` (lines joined with LF) as the working copy.
   void analyse(std::string_view source) {
-    writeFile(m.SAVFile, source);
+    writeFile(m.files.SAVFile, source);
     OuvrirFile(m);
   }
-  uint8_t rom(uint16_t address) const { return m.ListeROM[size_t(address - m.ROMBaseAdress)]; }
-  uint8_t ram(uint16_t address) const { return m.ListeRAM[size_t(address - m.RAMBaseAdress)]; }
+  uint8_t rom(uint16_t address) const { return m.memory.ListeROM[size_t(address - m.config.ROMBaseAdress)]; }
+  uint8_t ram(uint16_t address) const { return m.memory.ListeRAM[size_t(address - m.config.RAMBaseAdress)]; }
 
   std::filesystem::path dir;
 };

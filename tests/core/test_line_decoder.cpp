@@ -65,8 +65,8 @@ const CodeCase kCodeLines[] = {
 TEST_F(DecoderTest, CodeLines) {
   for (const CodeCase& c : kCodeLines) {
     SCOPED_TRACE(std::string(c.line));
-    m.AdresseScan = 0xE000;
-    m.TotalByte = 0;
+    m.program.AdresseScan = 0xE000;
+    m.program.TotalByte = 0;
     const TInstr line = decode(c.line);
     EXPECT_EQ(line.Adresse, "E000");
     EXPECT_TRUE(line.isCode);
@@ -76,10 +76,10 @@ TEST_F(DecoderTest, CodeLines) {
     EXPECT_EQ(line.nbCycle, c.cycles);
     EXPECT_EQ(line.Instruction, c.shown);
     EXPECT_EQ(line.Mode, c.mode);
-    EXPECT_EQ(m.AdresseScan, 0xE000 + c.size);
-    EXPECT_EQ(m.TotalByte, c.size);
+    EXPECT_EQ(m.program.AdresseScan, 0xE000 + c.size);
+    EXPECT_EQ(m.program.TotalByte, c.size);
   }
-  EXPECT_TRUE(m.PrgOK);
+  EXPECT_TRUE(m.program.PrgOK);
 }
 
 TEST_F(DecoderTest, WholeStatementIsDecodedHoweverLong) {
@@ -91,7 +91,7 @@ TEST_F(DecoderTest, WholeStatementIsDecodedHoweverLong) {
   const TInstr label = decode("BRA " + std::string(60, 'L'));
   EXPECT_EQ(label.Etiquette, std::string(60, 'L'));
   EXPECT_EQ(label.Instruction, "BRA " + std::string(36, 'L'));
-  EXPECT_TRUE(m.PrgOK);
+  EXPECT_TRUE(m.program.PrgOK);
 }
 
 struct ErrorCase {
@@ -138,19 +138,19 @@ const ErrorCase kErroneousLines[] = {
 TEST_F(DecoderTest, ErroneousLines) {
   for (const ErrorCase& c : kErroneousLines) {
     SCOPED_TRACE(std::string(c.line));
-    m.AdresseScan = 0xE000;
-    m.TotalByte = 0;
-    m.PrgOK = true;
+    m.program.AdresseScan = 0xE000;
+    m.program.TotalByte = 0;
+    m.program.PrgOK = true;
     const TInstr line = decode(c.line);
-    EXPECT_FALSE(m.PrgOK);
+    EXPECT_FALSE(m.program.PrgOK);
     EXPECT_EQ(line.Adresse, "");
     EXPECT_EQ(line.CodeHexa, "");
     EXPECT_FALSE(line.isCode);
     EXPECT_EQ(line.Instruction, c.shown);
     EXPECT_EQ(line.Taille, c.size);
     EXPECT_EQ(line.nbCycle, c.cycles);
-    EXPECT_EQ(m.AdresseScan, 0xE000 + c.advance);
-    EXPECT_EQ(m.TotalByte, c.counted);
+    EXPECT_EQ(m.program.AdresseScan, 0xE000 + c.advance);
+    EXPECT_EQ(m.program.TotalByte, c.counted);
   }
 }
 
@@ -181,9 +181,9 @@ TEST_F(DecoderTest, LinesWithoutCode) {
     EXPECT_EQ(line.Taille, 0);
     EXPECT_FALSE(line.isCode);
   }
-  EXPECT_TRUE(m.ListeLabel.empty());
-  EXPECT_EQ(m.AdresseScan, 0xE000);
-  EXPECT_TRUE(m.PrgOK);
+  EXPECT_TRUE(m.program.ListeLabel.empty());
+  EXPECT_EQ(m.program.AdresseScan, 0xE000);
+  EXPECT_TRUE(m.program.PrgOK);
 }
 
 TEST_F(DecoderTest, LongCommentIsCutToFortyCharactersOfUtf8) {
@@ -197,17 +197,17 @@ TEST_F(DecoderTest, LongCommentIsCutToFortyCharactersOfUtf8) {
 
 TEST_F(DecoderTest, OriginSetsTheCounterAndTheFirstOriginOnly) {
   EXPECT_EQ(decode("ORG $F000").Instruction, "ORG $F000");
-  EXPECT_EQ(m.AdresseScan, 0xF000);
+  EXPECT_EQ(m.program.AdresseScan, 0xF000);
   decode("ORG $E000 ; bas de la ROM");
-  EXPECT_EQ(m.AdresseScan, 0xE000);
+  EXPECT_EQ(m.program.AdresseScan, 0xE000);
   decode("ORG $FFF1");
-  EXPECT_EQ(m.AdresseScan, 0xFFF1);
-  EXPECT_EQ(m.FirstAdress, 0xF000);
-  EXPECT_TRUE(m.ORGExiste);
-  EXPECT_TRUE(m.PrgOK);
+  EXPECT_EQ(m.program.AdresseScan, 0xFFF1);
+  EXPECT_EQ(m.program.FirstAdress, 0xF000);
+  EXPECT_TRUE(m.program.ORGExiste);
+  EXPECT_TRUE(m.program.PrgOK);
   decode("ORG $DFFF");
-  EXPECT_EQ(m.AdresseScan, 0xFFF1);
-  EXPECT_FALSE(m.PrgOK);
+  EXPECT_EQ(m.program.AdresseScan, 0xFFF1);
+  EXPECT_FALSE(m.program.PrgOK);
 }
 
 TEST_F(DecoderTest, LabelDenotesTheNextCodeAddress) {
@@ -219,11 +219,11 @@ TEST_F(DecoderTest, LabelDenotesTheNextCodeAddress) {
   const std::string longName(30, 'N');
   decode(longName + "A:");
   decode(longName + "B:");
-  ASSERT_EQ(m.ListeLabel.size(), 3u);
-  EXPECT_EQ(m.ListeLabel[0].Nom, "BOUCLE");
-  EXPECT_EQ(m.ListeLabel[0].Adresse, "E001");
-  EXPECT_EQ(m.ListeLabel[2].Nom, longName + "B");
-  EXPECT_TRUE(m.PrgOK);
+  ASSERT_EQ(m.program.ListeLabel.size(), 3u);
+  EXPECT_EQ(m.program.ListeLabel[0].Nom, "BOUCLE");
+  EXPECT_EQ(m.program.ListeLabel[0].Adresse, "E001");
+  EXPECT_EQ(m.program.ListeLabel[2].Nom, longName + "B");
+  EXPECT_TRUE(m.program.PrgOK);
 }
 
 TEST_F(DecoderTest, SecondDefinitionOfALabelIsErroneous) {
@@ -231,28 +231,28 @@ TEST_F(DecoderTest, SecondDefinitionOfALabelIsErroneous) {
   decode("NOP");
   const TInstr again = decode("FIN:");
   EXPECT_EQ(again.Instruction, "---->FIN:");
-  EXPECT_FALSE(m.PrgOK);
-  ASSERT_EQ(m.ListeLabel.size(), 1u);
-  EXPECT_EQ(m.ListeLabel[0].Adresse, "E000");
+  EXPECT_FALSE(m.program.PrgOK);
+  ASSERT_EQ(m.program.ListeLabel.size(), 1u);
+  EXPECT_EQ(m.program.ListeLabel[0].Adresse, "E000");
 }
 
 TEST_F(DecoderTest, EndIsNotedAndLinesAfterItAreDecoded) {
   decode("END ; fin");
-  EXPECT_TRUE(m.EndExiste);
+  EXPECT_TRUE(m.program.EndExiste);
   EXPECT_EQ(decode("NOP").Adresse, "E001");
   EXPECT_EQ(decode("END").Adresse, "E002");
-  EXPECT_TRUE(m.PrgOK);
+  EXPECT_TRUE(m.program.PrgOK);
 }
 
 TEST_F(DecoderTest, CodeNeverPassesTheTopOfMemory) {
   decode("ORG $FFF0");
   for (int i = 0; i < 15; ++i) decode("NOP");
   EXPECT_EQ(decode("NOP").Adresse, "FFFF");  // fills the last cell
-  EXPECT_TRUE(m.PrgOK);
+  EXPECT_TRUE(m.program.PrgOK);
   EXPECT_EQ(decode("NOP").Instruction, "---->NOP");
   EXPECT_EQ(decode("APRES:").Instruction, "---->APRES:");
-  EXPECT_FALSE(m.PrgOK);
-  EXPECT_EQ(m.TotalByte, 16);
+  EXPECT_FALSE(m.program.PrgOK);
+  EXPECT_EQ(m.program.TotalByte, 16);
 
   decode("ORG $FFF0");
   for (int i = 0; i < 5; ++i) decode("LDX #$1234");  // $FFF0..$FFFE

@@ -37,9 +37,9 @@ TEST(Conversions, TextHelpers) {
 class Memory : public ::testing::Test {
  protected:
   void SetUp() override {
-    m.RAMBaseAdress = 0x0000;
-    m.TailleRAM = 0;  // $0000-$03FF
-    m.PIABaseAdress = 0x8000;
+    m.config.RAMBaseAdress = 0x0000;
+    m.config.TailleRAM = 0;  // $0000-$03FF
+    m.config.PIABaseAdress = 0x8000;
     m.powerOn();
   }
   Machine m;
@@ -47,40 +47,40 @@ class Memory : public ::testing::Test {
 
 TEST_F(Memory, MapPrioritiesAndErrors) {
   // RAM overlapping the ROM: reads see the ROM, writes land in the RAM.
-  m.RAMBaseAdress = 0xFC00;
+  m.config.RAMBaseAdress = 0xFC00;
   m.powerOn();
   PlaceRAM(m, 0xFC10, 0x42, false);
-  EXPECT_EQ(m.ExecErreur, 0);
+  EXPECT_EQ(m.run.ExecErreur, 0);
   EXPECT_EQ(ContenuMem(m, 0xFC10), 0xFF);
-  EXPECT_EQ(m.ListeRAM[0x10], 0x42);
+  EXPECT_EQ(m.memory.ListeRAM[0x10], 0x42);
 
-  m.ExecErreur = 0;
-  const auto before = m.ListeRAM;
+  m.run.ExecErreur = 0;
+  const auto before = m.memory.ListeRAM;
   PlaceRAM(m, 0x5000, 0x12, true);
-  EXPECT_EQ(m.ExecErreur, 1);
-  EXPECT_EQ(m.ListeRAM, before);
-  m.ExecErreur = 0;
+  EXPECT_EQ(m.run.ExecErreur, 1);
+  EXPECT_EQ(m.memory.ListeRAM, before);
+  m.run.ExecErreur = 0;
   EXPECT_EQ(ContenuMem(m, 0x5000), 0);
-  EXPECT_EQ(m.ExecErreur, 2);
+  EXPECT_EQ(m.run.ExecErreur, 2);
 }
 
 TEST_F(Memory, MemoWindowAroundTheFirstAndLastCells) {
-  for (int i = 0; i < 1024; ++i) m.ListeRAM[size_t(i)] = uint8_t(i);
+  for (int i = 0; i < 1024; ++i) m.memory.ListeRAM[size_t(i)] = uint8_t(i);
   PlaceRAM(m, 0x0000, 0xAA, true);
-  for (int i = 0; i < 11; ++i) EXPECT_FALSE(m.memo[size_t(i)].used) << i;
-  EXPECT_EQ(m.memo[11].adresse, 0x0000);
-  EXPECT_EQ(m.memo[11].octet, 0x00);  // the old byte
-  EXPECT_EQ(m.memo[12].adresse, 0x0001);
+  for (int i = 0; i < 11; ++i) EXPECT_FALSE(m.memory.memo[size_t(i)].used) << i;
+  EXPECT_EQ(m.memory.memo[11].adresse, 0x0000);
+  EXPECT_EQ(m.memory.memo[11].octet, 0x00);  // the old byte
+  EXPECT_EQ(m.memory.memo[12].adresse, 0x0001);
 
   PlaceRAM(m, 0x03FF, 0xBB, true);
-  EXPECT_EQ(m.memo[0].adresse, 0x03F4);
-  EXPECT_EQ(m.memo[11].adresse, 0x03FF);
-  EXPECT_EQ(m.memo[11].octet, 0xFF);
-  EXPECT_FALSE(m.memo[12].used);
+  EXPECT_EQ(m.memory.memo[0].adresse, 0x03F4);
+  EXPECT_EQ(m.memory.memo[11].adresse, 0x03FF);
+  EXPECT_EQ(m.memory.memo[11].octet, 0xFF);
+  EXPECT_FALSE(m.memory.memo[12].used);
 
-  const MemoWindow kept = m.memo;
+  const MemoWindow kept = m.memory.memo;
   PlaceRAM(m, 0x0100, 0x01, false);
-  EXPECT_EQ(m.memo[11].adresse, kept[11].adresse);
+  EXPECT_EQ(m.memory.memo[11].adresse, kept[11].adresse);
 }
 
 TEST_F(Memory, RamLineShowsTheCharacter) {
@@ -93,13 +93,13 @@ TEST_F(Memory, RamLineShowsTheCharacter) {
 }
 
 TEST_F(Memory, StartUpState) {
-  EXPECT_EQ(m.Reg_PC_Num, m.ROMBaseAdress);
-  EXPECT_EQ(m.Reg_CC_Num, 4);
-  EXPECT_EQ(m.Reg_A_Num + m.Reg_B_Num + m.Reg_DP_Num, 0);
-  EXPECT_EQ(m.Reg_X_Num + m.Reg_Y_Num + m.Reg_U_Num + m.Reg_S_Num, 0);
-  EXPECT_EQ(m.ListeRAM.size(), 1024u);
-  EXPECT_EQ(m.ListeROM.size(), 1024u);
-  EXPECT_EQ(m.ListeROM.front(), 0xFF);
+  EXPECT_EQ(m.regs.Reg_PC_Num, m.config.ROMBaseAdress);
+  EXPECT_EQ(m.regs.Reg_CC_Num, 4);
+  EXPECT_EQ(m.regs.Reg_A_Num + m.regs.Reg_B_Num + m.regs.Reg_DP_Num, 0);
+  EXPECT_EQ(m.regs.Reg_X_Num + m.regs.Reg_Y_Num + m.regs.Reg_U_Num + m.regs.Reg_S_Num, 0);
+  EXPECT_EQ(m.memory.ListeRAM.size(), 1024u);
+  EXPECT_EQ(m.memory.ListeROM.size(), 1024u);
+  EXPECT_EQ(m.memory.ListeROM.front(), 0xFF);
 }
 
 class TextFiles : public ::testing::Test {

@@ -108,25 +108,25 @@ class DbDirective : public testing::DecoderTest {};
 TEST_F(DbDirective, AddressInRamOrRomGivesAnEntry) {
   for (const DbCase& c : kDirectives) {
     SCOPED_TRACE(std::string(c.line));
-    m.ListeDB.clear();
+    m.program.ListeDB.clear();
     ScruteDB(m, c.line);
     if (c.address < 0) {
-      EXPECT_TRUE(m.ListeDB.empty());
+      EXPECT_TRUE(m.program.ListeDB.empty());
       continue;
     }
-    ASSERT_EQ(m.ListeDB.size(), 1u);
-    EXPECT_EQ(m.ListeDB[0].Adresse, c.address);
-    EXPECT_EQ(m.ListeDB[0].octet, c.byte);
+    ASSERT_EQ(m.program.ListeDB.size(), 1u);
+    EXPECT_EQ(m.program.ListeDB[0].Adresse, c.address);
+    EXPECT_EQ(m.program.ListeDB[0].octet, c.byte);
   }
-  EXPECT_TRUE(m.PrgOK);
+  EXPECT_TRUE(m.program.PrgOK);
   EXPECT_TRUE(ui.messages.empty());
 }
 
 TEST_F(DbDirective, AddressOutsideMemoryIsAnErrorOfTheProgram) {
-  m.ScanLigne = 7;
+  m.program.ScanLigne = 7;
   ScruteDB(m, "*$8000 DB $12");
-  EXPECT_TRUE(m.ListeDB.empty());
-  EXPECT_FALSE(m.PrgOK);
+  EXPECT_TRUE(m.program.ListeDB.empty());
+  EXPECT_FALSE(m.program.PrgOK);
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(ui.messages[0].kind, MessageKind::Error);
   EXPECT_EQ(ui.messages[0].text, "Ligne 7\nCommande DB : Adresse mal définie.");
@@ -137,8 +137,8 @@ TEST_F(DbDirective, CommentLineWithTabsStaysAComment) {
   const TInstr line = decode("*$0100\tDB\t$3F");
   EXPECT_EQ(line.Adresse, "    ");
   EXPECT_EQ(line.Taille, 0);
-  ASSERT_EQ(m.ListeDB.size(), 1u);
-  EXPECT_EQ(m.ListeDB[0].Adresse, 0x0100);
+  ASSERT_EQ(m.program.ListeDB.size(), 1u);
+  EXPECT_EQ(m.program.ListeDB[0].Adresse, 0x0100);
 }
 
 }  // namespace

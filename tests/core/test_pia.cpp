@@ -24,12 +24,12 @@ std::ostream& operator<<(std::ostream& os, const Pia& p) {
 }
 
 Pia piaOf(const Machine& m) {
-  const PiaState& s = m.pia;
+  const PiaState& s = m.memory.pia;
   return {s.ORANum, s.ORBNum, s.DDRANum, s.DDRBNum, s.CRANum, s.CRBNum, s.CA2, s.CB2, s.CA1Down, s.CB1Down};
 }
 
 void setPia(Machine& m, const Pia& p) {
-  m.pia = {p.ORA, p.ORB, p.DDRA, p.DDRB, p.CRA, p.CRB, p.CA2, p.CB2, p.CA1Down, p.CB1Down};
+  m.memory.pia = {p.ORA, p.ORB, p.DDRA, p.DDRB, p.CRA, p.CRB, p.CA2, p.CB2, p.CA1Down, p.CB1Down};
 }
 
 class Counter : public Notifications {
@@ -38,8 +38,8 @@ class Counter : public Notifications {
   int changes = 0;
 };
 
-uint8_t readAt(Machine& m, int offset) { return ReadPIA(m, uint16_t(m.PIABaseAdress + offset)); }
-void writeAt(Machine& m, int offset, uint8_t data) { WritePIA(m, uint16_t(m.PIABaseAdress + offset), data); }
+uint8_t readAt(Machine& m, int offset) { return ReadPIA(m, uint16_t(m.config.PIABaseAdress + offset)); }
+void writeAt(Machine& m, int offset, uint8_t data) { WritePIA(m, uint16_t(m.config.PIABaseAdress + offset), data); }
 void pressA1(Machine& m) { pressC1(m, PiaPort::A); }
 
 class PiaModel : public SimMachine {
@@ -90,21 +90,21 @@ const Case kCases[] = {
     {"CA1ReleaseInactive", {.CRA = 0x05},
      [](Machine& m) {
        pressA1(m);
-       m.pia.CRANum = 0x05;
+       m.memory.pia.CRANum = 0x05;
        releaseC1(m, PiaPort::A);
      },
      {.CRA = 0x05}},
     {"CA1ReleaseIsActive", {.CRA = 0x07},
      [](Machine& m) {
               pressC1(m, PiaPort::A);
-       EXPECT_EQ(m.pia.CRANum, 0x07);
+       EXPECT_EQ(m.memory.pia.CRANum, 0x07);
        releaseC1(m, PiaPort::A);
      },
      {.CRA = 0x87}},
     {"CB1HeldDownIsOneEdge", {.CRB = 0x00},
      [](Machine& m) {
               pressC1(m, PiaPort::B);
-       m.pia.CRBNum = 0x00;
+       m.memory.pia.CRBNum = 0x00;
        pressC1(m, PiaPort::B);
      },
      {.CRB = 0x00, .CB1Down = true}},
@@ -142,7 +142,7 @@ const Case kCases[] = {
     {"CB2InputReleaseIsActive", {.CRB = 0x10},
      [](Machine& m) {
               pressC2(m, PiaPort::B);
-       EXPECT_EQ(m.pia.CRBNum, 0x10);
+       EXPECT_EQ(m.memory.pia.CRBNum, 0x10);
        releaseC2(m, PiaPort::B);
      },
      {.CRB = 0x50}},
@@ -176,19 +176,19 @@ INSTANTIATE_TEST_SUITE_P(Pia, PiaCase, ::testing::ValuesIn(kCases),
 // The processor reaches the registers at their four addresses, wherever the
 // PIA is placed; displays peek without clearing flags.
 TEST_F(PiaModel, MemoryMapAndPeek) {
-  m.PIABaseAdress = 0xA000;
+  m.config.PIABaseAdress = 0xA000;
   PlaceRAM(m, 0xA002, 0xF0, true);  // DDRB
   PlaceRAM(m, 0xA003, 0x84, false);
   PlaceRAM(m, 0xA002, 0x5A, false);
-  m.pia.CRBNum |= 0x80;
+  m.memory.pia.CRBNum |= 0x80;
   EXPECT_EQ(peekPIA(m, 0xA002), 0x50);
   EXPECT_EQ(peekMem(m, 0xA003), 0x84);
-  EXPECT_EQ(m.pia.CRBNum, 0x84) << "a peek has no side effect";
+  EXPECT_EQ(m.memory.pia.CRBNum, 0x84) << "a peek has no side effect";
   EXPECT_EQ(ContenuMem(m, 0xA003), 0x84);
   EXPECT_EQ(ContenuMem(m, 0xA002), 0x50);
-  EXPECT_EQ(m.pia.CRBNum, 0x04);
-  EXPECT_EQ(m.pia.DDRBNum, 0xF0);
-  EXPECT_EQ(m.ExecErreur, 0);
+  EXPECT_EQ(m.memory.pia.CRBNum, 0x04);
+  EXPECT_EQ(m.memory.pia.DDRBNum, 0xF0);
+  EXPECT_EQ(m.run.ExecErreur, 0);
 }
 
 // Every change is reported; accesses that change nothing are not.
@@ -198,7 +198,7 @@ TEST_F(PiaModel, ChangesAreReported) {
       {"write", [&] { writeAt(m, 1, 0x04); }, 1},
       {"data read", [&] { readAt(m, 0); }, 1},
       {"control read", [&] { readAt(m, 1); }, 0},
-      {"peek", [&] { peekPIA(m, m.PIABaseAdress); }, 0},
+      {"peek", [&] { peekPIA(m, m.config.PIABaseAdress); }, 0},
       {"input click", [&] { clickPortLed(m, PiaPort::A, 0); }, 1},
       {"inactive edge", [&] { releaseC1(m, PiaPort::A); }, 0},
       {"active edge", [&] { pressC1(m, PiaPort::A); }, 1},
@@ -238,15 +238,15 @@ TEST_F(PiaModel, InterruptRequests) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     InitPIA(m);
-    m.pia.CB1Down = true;  // so that its release is an edge
-    m.pia.CRANum = row.cra, m.pia.CRBNum = row.crb;
-    m.IRQAConnect = row.connectA, m.IRQBConnect = row.connectB;
-    m.IRQExiste = row.irqAvailable;
+    m.memory.pia.CB1Down = true;  // so that its release is an edge
+    m.memory.pia.CRANum = row.cra, m.memory.pia.CRBNum = row.crb;
+    m.config.IRQAConnect = row.connectA, m.config.IRQBConnect = row.connectB;
+    m.program.IRQExiste = row.irqAvailable;
     setCpu(m, {.S = 0x1000, .PC = kHere});
     raiseInterrupt(m, row.edge(m));  // the request goes to whoever drives the panel
-    EXPECT_EQ(m.Reg_PC_Num, row.pc);
-    EXPECT_EQ(m.Reg_S_Num, row.s);
-    EXPECT_TRUE((m.pia.CRANum | m.pia.CRBNum) & 0xC0) << "the flag is set whatever the request";
+    EXPECT_EQ(m.regs.Reg_PC_Num, row.pc);
+    EXPECT_EQ(m.regs.Reg_S_Num, row.s);
+    EXPECT_TRUE((m.memory.pia.CRANum | m.memory.pia.CRBNum) & 0xC0) << "the flag is set whatever the request";
   }
 }
 

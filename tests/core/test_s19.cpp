@@ -17,8 +17,8 @@ namespace {
 class S19Test : public testing::AnalysisTest {
  protected:
   void useRom(uint8_t sizeCode) {
-    m.TailleROM = sizeCode;
-    m.ROMBaseAdress = uint16_t(0x10000 - m.romSize());
+    m.config.TailleROM = sizeCode;
+    m.config.ROMBaseAdress = uint16_t(0x10000 - m.config.romSize());
     InitListROM(m);
   }
   static std::string readAll(const std::string& path) {

@@ -23,19 +23,19 @@ TEST(Settings, NoFileGivesTheDefaultMachine) {
   IniFile ini;
   EXPECT_FALSE(ini.load("/nonexistent/ETABLI.INI"));
   GetIniValue(m, ini);
-  EXPECT_EQ(m.RAMBaseAdress, 0);
-  EXPECT_EQ(m.ramSize(), 1024u);
-  EXPECT_EQ(m.DefaultValueRAM, 0x00);
-  EXPECT_EQ(m.ROMBaseAdress, 0xFC00);
-  EXPECT_EQ(m.DefaultValueROM, 0xFF);
-  EXPECT_EQ(m.PIABaseAdress, 0x8000);
-  EXPECT_EQ(m.IRQAConnect, 0);
-  EXPECT_EQ(m.IRQBConnect, 0);
-  EXPECT_FALSE(m.TraceRAM);
-  EXPECT_TRUE(m.SpeedDebug);
-  EXPECT_EQ(m.PrintEnteteStr, "Simulateur ETABLI");
-  EXPECT_EQ(m.PrintFont, "System");
-  EXPECT_EQ(m.PrintSize, 12);
+  EXPECT_EQ(m.config.RAMBaseAdress, 0);
+  EXPECT_EQ(m.config.ramSize(), 1024u);
+  EXPECT_EQ(m.config.DefaultValueRAM, 0x00);
+  EXPECT_EQ(m.config.ROMBaseAdress, 0xFC00);
+  EXPECT_EQ(m.config.DefaultValueROM, 0xFF);
+  EXPECT_EQ(m.config.PIABaseAdress, 0x8000);
+  EXPECT_EQ(m.config.IRQAConnect, 0);
+  EXPECT_EQ(m.config.IRQBConnect, 0);
+  EXPECT_FALSE(m.options.TraceRAM);
+  EXPECT_TRUE(m.options.SpeedDebug);
+  EXPECT_EQ(m.options.PrintEnteteStr, "Simulateur ETABLI");
+  EXPECT_EQ(m.options.PrintFont, "System");
+  EXPECT_EQ(m.options.PrintSize, 12);
 }
 
 TEST(Settings, MemoryCorrections) {
@@ -59,26 +59,26 @@ TEST(Settings, MemoryCorrections) {
     SCOPED_TRACE(c.ini);
     Machine m;
     configured(m, c.ini);
-    EXPECT_EQ(m.RAMBaseAdress, c.ramBase);
-    EXPECT_EQ(m.TailleRAM, c.tailleRam);
-    EXPECT_EQ(m.ROMBaseAdress, c.romBase);
+    EXPECT_EQ(m.config.RAMBaseAdress, c.ramBase);
+    EXPECT_EQ(m.config.TailleRAM, c.tailleRam);
+    EXPECT_EQ(m.config.ROMBaseAdress, c.romBase);
   }
 }
 
 TEST(Settings, OutOfRangeValuesReadAsTheDefault) {
   Machine m;
   configured(m, "[RAM]\nDefaultValue=256\n[ROM]\nDefaultValue=300\n[PIA]\nIRQA=4\nIRQB=2\n");
-  EXPECT_EQ(m.DefaultValueRAM, 0);
-  EXPECT_EQ(m.DefaultValueROM, 255);
-  EXPECT_EQ(m.IRQAConnect, 0);
-  EXPECT_EQ(m.IRQBConnect, 2);
+  EXPECT_EQ(m.config.DefaultValueRAM, 0);
+  EXPECT_EQ(m.config.DefaultValueROM, 255);
+  EXPECT_EQ(m.config.IRQAConnect, 0);
+  EXPECT_EQ(m.config.IRQBConnect, 2);
 }
 
 TEST(Settings, TraceRamIsTrueOnlyForTheTextOne) {
   for (const auto& [text, expected] : {std::pair{"1", true}, {"2", false}, {"0", false}, {"oui", false}}) {
     Machine m;
     configured(m, std::string("[Bureau]\nTraceRAM=") + text + "\n");
-    EXPECT_EQ(m.TraceRAM, expected) << text;
+    EXPECT_EQ(m.options.TraceRAM, expected) << text;
   }
 }
 
@@ -136,8 +136,8 @@ TEST(Settings, FilesLiveWhereTheEnvironmentSays) {
   EXPECT_EQ(settingsPath(), "/tmp/x/ETABLI.INI");
   Machine m;
   setWorkingFiles(m, stateDirectory(), settingsPath());
-  EXPECT_EQ(m.SAVFile, (dir / "ETABLI.SAV").string());
-  EXPECT_EQ(m.TempFile, (dir / "ETABLI.~AS").string());
+  EXPECT_EQ(m.files.SAVFile, (dir / "ETABLI.SAV").string());
+  EXPECT_EQ(m.files.TempFile, (dir / "ETABLI.~AS").string());
   unsetenv("ETABLI_STATE");
   unsetenv("ETABLI_INI");
   std::filesystem::remove_all(dir);

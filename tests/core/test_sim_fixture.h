@@ -38,13 +38,13 @@ inline std::ostream& operator<<(std::ostream& os, const Regs& r) {
 }
 
 inline Regs regsOf(const Machine& m) {
-  return {m.Reg_A_Num, m.Reg_B_Num, m.Reg_DP_Num, m.Reg_CC_Num, m.Reg_X_Num,
-          m.Reg_Y_Num, m.Reg_U_Num, m.Reg_S_Num, m.Reg_PC_Num};
+  return {m.regs.Reg_A_Num, m.regs.Reg_B_Num, m.regs.Reg_DP_Num, m.regs.Reg_CC_Num, m.regs.Reg_X_Num,
+          m.regs.Reg_Y_Num, m.regs.Reg_U_Num, m.regs.Reg_S_Num, m.regs.Reg_PC_Num};
 }
 
 inline void setRegs(Machine& m, const Regs& r) {
-  m.Reg_A_Num = r.A, m.Reg_B_Num = r.B, m.Reg_DP_Num = r.DP, m.Reg_CC_Num = r.CC;
-  m.Reg_X_Num = r.X, m.Reg_Y_Num = r.Y, m.Reg_U_Num = r.U, m.Reg_S_Num = r.S, m.Reg_PC_Num = r.PC;
+  m.regs.Reg_A_Num = r.A, m.regs.Reg_B_Num = r.B, m.regs.Reg_DP_Num = r.DP, m.regs.Reg_CC_Num = r.CC;
+  m.regs.Reg_X_Num = r.X, m.regs.Reg_Y_Num = r.Y, m.regs.Reg_U_Num = r.U, m.regs.Reg_S_Num = r.S, m.regs.Reg_PC_Num = r.PC;
 }
 
 // The processor state and the simulation flags a handler may change.
@@ -65,14 +65,14 @@ inline std::ostream& operator<<(std::ostream& os, const Cpu& c) {
 }
 
 inline Cpu cpuOf(const Machine& m) {
-  return {m.Reg_A_Num, m.Reg_B_Num, m.Reg_DP_Num, m.Reg_CC_Num, m.Reg_X_Num, m.Reg_Y_Num,
-          m.Reg_U_Num, m.Reg_S_Num, m.Reg_PC_Num, m.CmptCycle, m.ExecErreur, m.CWait};
+  return {m.regs.Reg_A_Num, m.regs.Reg_B_Num, m.regs.Reg_DP_Num, m.regs.Reg_CC_Num, m.regs.Reg_X_Num, m.regs.Reg_Y_Num,
+          m.regs.Reg_U_Num, m.regs.Reg_S_Num, m.regs.Reg_PC_Num, m.run.CmptCycle, m.run.ExecErreur, m.run.CWait};
 }
 
 inline void setCpu(Machine& m, const Cpu& c) {
-  m.Reg_A_Num = c.A, m.Reg_B_Num = c.B, m.Reg_DP_Num = c.DP, m.Reg_CC_Num = c.CC;
-  m.Reg_X_Num = c.X, m.Reg_Y_Num = c.Y, m.Reg_U_Num = c.U, m.Reg_S_Num = c.S;
-  m.Reg_PC_Num = c.PC, m.CmptCycle = c.cycles, m.ExecErreur = c.error, m.CWait = c.wait;
+  m.regs.Reg_A_Num = c.A, m.regs.Reg_B_Num = c.B, m.regs.Reg_DP_Num = c.DP, m.regs.Reg_CC_Num = c.CC;
+  m.regs.Reg_X_Num = c.X, m.regs.Reg_Y_Num = c.Y, m.regs.Reg_U_Num = c.U, m.regs.Reg_S_Num = c.S;
+  m.regs.Reg_PC_Num = c.PC, m.run.CmptCycle = c.cycles, m.run.ExecErreur = c.error, m.run.CWait = c.wait;
 }
 
 // {address, byte} pairs.
@@ -82,7 +82,7 @@ using Cells = std::vector<std::pair<uint16_t, uint8_t>>;
 inline Cells ramChanges(const Machine& m, const std::vector<uint8_t>& before) {
   Cells changed;
   for (size_t i = 0; i < before.size(); ++i)
-    if (m.ListeRAM[i] != before[i]) changed.emplace_back(uint16_t(m.RAMBaseAdress + i), m.ListeRAM[i]);
+    if (m.memory.ListeRAM[i] != before[i]) changed.emplace_back(uint16_t(m.config.RAMBaseAdress + i), m.memory.ListeRAM[i]);
   return changed;
 }
 
@@ -125,14 +125,14 @@ class SimMachine : public ::testing::Test {
   static constexpr uint8_t kCycles = 5;  // the count given to lines by default
 
   SimMachine() {
-    m.TailleRAM = 3;  // $0000..$1FFF
-    m.RAMBaseAdress = 0;
-    m.TailleROM = 4;  // $C000..$FFFF
-    m.ROMBaseAdress = 0xC000;
-    m.PIABaseAdress = 0x8000;
+    m.config.TailleRAM = 3;  // $0000..$1FFF
+    m.config.RAMBaseAdress = 0;
+    m.config.TailleROM = 4;  // $C000..$FFFF
+    m.config.ROMBaseAdress = 0xC000;
+    m.config.PIABaseAdress = 0x8000;
     m.powerOn();
     InitPIA(m);
-    m.PrgOK = m.EndExiste = m.analysed = true;
+    m.program.PrgOK = m.program.EndExiste = m.program.analysed = true;
     ui = Recorder{};
   }
 
@@ -144,9 +144,9 @@ class SimMachine : public ::testing::Test {
     l.Instruction = text;
     l.nbCycle = cycles;
     l.isEnd = text == "END";
-    const int index = int(m.ListeInstr.size());
-    m.ListeInstr.push_back(l);
-    if (m.lineAtAddress[address] < 0) m.lineAtAddress[address] = index;
+    const int index = int(m.program.ListeInstr.size());
+    m.program.ListeInstr.push_back(l);
+    if (m.program.lineAtAddress[address] < 0) m.program.lineAtAddress[address] = index;
     poke(address, code);
     return index;
   }
@@ -161,28 +161,28 @@ class SimMachine : public ::testing::Test {
   // Bytes written straight into the RAM or ROM image.
   void poke(uint16_t address, const std::vector<uint8_t>& bytes) {
     for (uint8_t b : bytes) {
-      if (m.inRom(address)) m.ListeROM[address - m.ROMBaseAdress] = b;
-      else if (m.inRam(address)) m.ListeRAM[address - m.RAMBaseAdress] = b;
+      if (m.config.inRom(address)) m.memory.ListeROM[address - m.config.ROMBaseAdress] = b;
+      else if (m.config.inRam(address)) m.memory.ListeRAM[address - m.config.RAMBaseAdress] = b;
       ++address;
     }
   }
   void poke(const Cells& cells) {
     for (const auto& [address, byte] : cells) poke(address, {byte});
   }
-  uint8_t ram(uint16_t address) const { return m.ListeRAM[address - m.RAMBaseAdress]; }
+  uint8_t ram(uint16_t address) const { return m.memory.ListeRAM[address - m.config.RAMBaseAdress]; }
   void setVector(uint16_t at, uint16_t target) { poke(at, {uint8_t(target >> 8), uint8_t(target)}); }
   // Vectors IRQ, FIRQ and NMI defined, each on an RTI line.
   void defineVectors(uint16_t irq, uint16_t firq, uint16_t nmi) {
     setVector(0xFFF8, irq);
     setVector(0xFFF6, firq);
     setVector(0xFFFC, nmi);
-    m.IRQExiste = m.FIRQExiste = m.NMIExiste = true;
+    m.program.IRQExiste = m.program.FIRQExiste = m.program.NMIExiste = true;
     for (uint16_t address : {irq, firq, nmi}) line(address, {0x3B}, 6);
   }
   // Program counter to `pc` and its line found, as after an analysis.
   void startAt(uint16_t pc) {
-    m.ExecErreur = 0;
-    m.Reg_PC_Num = pc;
+    m.run.ExecErreur = 0;
+    m.regs.Reg_PC_Num = pc;
     ChercheInstrCourante(m);
   }
   // One instruction at the origin, memory and registers set, ready to step;
@@ -201,10 +201,10 @@ class SimMachine : public ::testing::Test {
   void execute(Handler handler, const TInstr& line) {
     const Op op{line.bytes[0], &line.bytes[1], line.Taille, line};
     handler(m, op);
-    if (op.code != 0x3C) m.Reg_PC_Num = uint16_t(m.Reg_PC_Num + op.size);
+    if (op.code != 0x3C) m.regs.Reg_PC_Num = uint16_t(m.regs.Reg_PC_Num + op.size);
   }
   void execute(Handler handler, const std::vector<uint8_t>& code) {
-    execute(handler, codeLine(m.Reg_PC_Num, code));
+    execute(handler, codeLine(m.regs.Reg_PC_Num, code));
   }
 
   Recorder ui;
@@ -230,14 +230,14 @@ class StepTest : public SimMachine, public ::testing::WithParamInterface<StepCas
  protected:
   void check(const StepCase& c) {
     prepareStep(c.code, c.memory, c.in);
-    const std::vector<uint8_t> before = m.ListeRAM;
+    const std::vector<uint8_t> before = m.memory.ListeRAM;
     UnPas(m);
     Regs out = c.out;
     out.PC = uint16_t(kOrigin + c.code.size());
     EXPECT_EQ(regsOf(m), out);
     EXPECT_EQ(ramChanges(m, before), c.written);
-    EXPECT_EQ(m.CmptCycle, kCycles);
-    EXPECT_EQ(m.ExecErreur, c.error);
+    EXPECT_EQ(m.run.CmptCycle, kCycles);
+    EXPECT_EQ(m.run.ExecErreur, c.error);
   }
 };
 

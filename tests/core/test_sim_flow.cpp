@@ -149,7 +149,7 @@ TEST_P(FlowCase, WholeState) {
   const Case& c = GetParam();
   setCpu(m, c.in);
   poke(c.memory);
-  const std::vector<uint8_t> before = m.ListeRAM;
+  const std::vector<uint8_t> before = m.memory.ListeRAM;
   execute(c.handler, c.code);
   EXPECT_EQ(cpuOf(m), c.out);
   EXPECT_EQ(ramChanges(m, before), c.written);
@@ -200,7 +200,7 @@ TEST_F(Flow, OutOfRangeMark) {
     execute(IBRA, line);
     EXPECT_EQ(cpuOf(m), (Cpu{.CC = row.cc, .S = 0x1000, .PC = 0xC102, .error = row.error}));
   }
-  EXPECT_EQ(m.ListeRAM[0x0FFF], m.DefaultValueRAM);
+  EXPECT_EQ(m.memory.ListeRAM[0x0FFF], m.config.DefaultValueRAM);
 }
 
 // Only the first byte an instruction writes fills the memo window, so that it
@@ -215,16 +215,16 @@ TEST_F(Flow, FirstPushedByteIsRemembered) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     InitListRAM(m);
-    for (uint16_t a = 0x0FF0; a <= 0x1000; ++a) m.ListeRAM[a] = uint8_t(a);
-    m.memo = {};
+    for (uint16_t a = 0x0FF0; a <= 0x1000; ++a) m.memory.ListeRAM[a] = uint8_t(a);
+    m.memory.memo = {};
     setCpu(m, {.U = 0x1000, .S = 0x1000, .PC = 0xC100});
     execute(row.handler, row.code);
     for (int i = 0; i < 13; ++i) {
       const uint16_t address = uint16_t(0x0FF4 + i);
-      EXPECT_EQ(m.memo[i].adresse, address) << i;
-      EXPECT_EQ(m.memo[i].octet, uint8_t(address)) << i;
+      EXPECT_EQ(m.memory.memo[i].adresse, address) << i;
+      EXPECT_EQ(m.memory.memo[i].octet, uint8_t(address)) << i;
     }
-    EXPECT_EQ(m.ListeRAM[row.lowest - 1], uint8_t(row.lowest - 1)) << "a byte below the push";
+    EXPECT_EQ(m.memory.ListeRAM[row.lowest - 1], uint8_t(row.lowest - 1)) << "a byte below the push";
   }
 }
 

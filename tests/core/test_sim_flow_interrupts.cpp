@@ -57,7 +57,7 @@ TEST_F(Interrupts, EntryTable) {
     SCOPED_TRACE(row.name);
     InitListRAM(m);
     setCpu(m, withCc(kRunning, row.cc, 0x1000, 0xC120));
-    const std::vector<uint8_t> before = m.ListeRAM;
+    const std::vector<uint8_t> before = m.memory.ListeRAM;
     raiseInterrupt(m, row.which);
     EXPECT_EQ(cpuOf(m), row.out);
     EXPECT_EQ(ramChanges(m, before), row.written);
@@ -70,7 +70,7 @@ TEST_F(Interrupts, ButtonsRaiseTheirEntry) {
   for (const Row row : {Row{SBIRQClick, kIrqHandler}, Row{SBFIRQClick, kFirqHandler}, Row{SBNMIClick, kNmiHandler}}) {
     setCpu(m, kRunning);
     row.click(m);
-    EXPECT_EQ(m.Reg_PC_Num, row.handler);
+    EXPECT_EQ(m.regs.Reg_PC_Num, row.handler);
   }
 }
 
@@ -79,16 +79,16 @@ TEST_F(Interrupts, ButtonsRaiseTheirEntry) {
 TEST_F(Interrupts, RefusedEntriesLeaveEverything) {
   struct Row { const char* name; void (*spoil)(Machine&); };
   const Row rows[] = {
-      {"ended", [](Machine& m) { m.EndPrg = true; }},
-      {"errors", [](Machine& m) { m.PrgOK = false; }},
-      {"no vector", [](Machine& m) { m.NMIExiste = false; }},
+      {"ended", [](Machine& m) { m.run.EndPrg = true; }},
+      {"errors", [](Machine& m) { m.program.PrgOK = false; }},
+      {"no vector", [](Machine& m) { m.program.NMIExiste = false; }},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    m.NMIExiste = true, m.EndPrg = false, m.PrgOK = true;
+    m.program.NMIExiste = true, m.run.EndPrg = false, m.program.PrgOK = true;
     row.spoil(m);
     setCpu(m, kRunning);
-    const std::vector<uint8_t> before = m.ListeRAM;
+    const std::vector<uint8_t> before = m.memory.ListeRAM;
     raiseInterrupt(m, Interrupt::NMI);
     EXPECT_EQ(cpuOf(m), kRunning);
     EXPECT_TRUE(ramChanges(m, before).empty());
@@ -101,8 +101,8 @@ TEST_F(Interrupts, VectorOnNoLineRaisesCodeSix) {
   setVector(0xFFFC, 0xC700);
   setCpu(m, kRunning);
   raiseInterrupt(m, Interrupt::NMI);
-  EXPECT_EQ(m.Reg_PC_Num, 0xC700);
-  EXPECT_EQ(m.ExecErreur, 6);
+  EXPECT_EQ(m.regs.Reg_PC_Num, 0xC700);
+  EXPECT_EQ(m.run.ExecErreur, 6);
 }
 
 // RTI after IRQ or NMI restores every register (with E, as stacked) and
@@ -114,7 +114,7 @@ TEST_F(Interrupts, ReturnFromEntry) {
     SCOPED_TRACE(int(row.which));
     setCpu(m, kRunning);
     raiseInterrupt(m, row.which);
-    m.Reg_A_Num = 0xEE;  // the handler's work
+    m.regs.Reg_A_Num = 0xEE;  // the handler's work
     execute(IRTI, {0x3B});
     Cpu expected = kRunning;  // back on the line the entry interrupted
     expected.CC = row.cc, expected.A = row.a, expected.cycles = row.extraCycles;

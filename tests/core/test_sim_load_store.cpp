@@ -47,43 +47,43 @@ INSTANTIATE_TEST_SUITE_P(LoadStore, LoadStoreStep, ::testing::ValuesIn(kLoadStor
 class PiaAccess : public SimMachine {
  protected:
   PiaAccess() {
-    m.pia.DDRANum = 0xFF;
-    m.pia.CRANum = 0x84;  // an edge seen on CA1, data register selected
+    m.memory.pia.DDRANum = 0xFF;
+    m.memory.pia.CRANum = 0x84;  // an edge seen on CA1, data register selected
   }
   void stepOn(const std::vector<uint8_t>& code) {
     line(kOrigin, code);
     startAt(kOrigin);
     UnPas(m);
-    ASSERT_EQ(m.ExecErreur, 0);
+    ASSERT_EQ(m.run.ExecErreur, 0);
   }
 };
 
 TEST_F(PiaAccess, StoresLeaveTheFlags) {
   program(kOrigin, {{0xB7, 0x80, 0x00}, {0xA7, 0x84}});  // STA $8000, STA ,X
-  m.Reg_X_Num = 0x8000;
+  m.regs.Reg_X_Num = 0x8000;
   startAt(kOrigin);
   for (const uint8_t a : {0x5A, 0xA5}) {
-    m.Reg_A_Num = a;
+    m.regs.Reg_A_Num = a;
     SBPaPClick(m);
-    EXPECT_EQ(m.pia.ORANum, a);
-    EXPECT_EQ(m.pia.CRANum, 0x84);
+    EXPECT_EQ(m.memory.pia.ORANum, a);
+    EXPECT_EQ(m.memory.pia.CRANum, 0x84);
   }
   EXPECT_TRUE(ui.messages.empty());
 }
 
 TEST_F(PiaAccess, ClearReadsBeforeWriting) {
-  m.pia.ORANum = 0x77;
+  m.memory.pia.ORANum = 0x77;
   stepOn({0x7F, 0x80, 0x00});  // CLR $8000
-  EXPECT_EQ(m.pia.ORANum, 0x00);
-  EXPECT_EQ(m.pia.CRANum, 0x04);
+  EXPECT_EQ(m.memory.pia.ORANum, 0x00);
+  EXPECT_EQ(m.memory.pia.CRANum, 0x04);
 }
 
 TEST_F(PiaAccess, TestReadsWithoutWriting) {
-  m.pia.ORANum = 0x80;
+  m.memory.pia.ORANum = 0x80;
   stepOn({0x7D, 0x80, 0x00});  // TST $8000
-  EXPECT_EQ(m.pia.ORANum, 0x80);
-  EXPECT_EQ(m.pia.CRANum, 0x04);
-  EXPECT_EQ(m.Reg_CC_Num, CC_N);
+  EXPECT_EQ(m.memory.pia.ORANum, 0x80);
+  EXPECT_EQ(m.memory.pia.CRANum, 0x04);
+  EXPECT_EQ(m.regs.Reg_CC_Num, CC_N);
 }
 
 }  // namespace

@@ -44,10 +44,10 @@ TEST_F(Step, ReportsTheNextLineOnce) {
   startAt(kOrigin);
   ui = Recorder{};
   SBPaPClick(m);
-  EXPECT_EQ(m.Reg_A_Num, 1);
-  EXPECT_EQ(m.Reg_PC_Num, 0xC001);
-  EXPECT_EQ(m.CmptCycle, kCycles);
-  EXPECT_EQ(m.ListeUndo.size(), 1);
+  EXPECT_EQ(m.regs.Reg_A_Num, 1);
+  EXPECT_EQ(m.regs.Reg_PC_Num, 0xC001);
+  EXPECT_EQ(m.run.CmptCycle, kCycles);
+  EXPECT_EQ(m.run.ListeUndo.size(), 1);
   EXPECT_EQ(ui.currentLine, 1);
   EXPECT_EQ(ui.lineCalls, 1);
   EXPECT_EQ(ui.registerCalls, 1);
@@ -58,28 +58,28 @@ TEST_F(Step, ReportsTheNextLineOnce) {
 TEST_F(Step, ProgramCounterOnNoLineBlocksEveryStep) {
   line(kOrigin, {0x4C});
   startAt(0xC100);
-  EXPECT_EQ(m.ExecErreur, 6);
+  EXPECT_EQ(m.run.ExecErreur, 6);
   EXPECT_EQ(ui.currentLine, -1);
   for (int click = 1; click <= 2; ++click) {
     SBPaPClick(m);
     EXPECT_EQ(ui.messages.size(), size_t(click));
     EXPECT_EQ(ui.messages.back(), ErrMsg(6));
-    EXPECT_EQ(m.ExecErreur, 6);  // searched again
+    EXPECT_EQ(m.run.ExecErreur, 6);  // searched again
   }
-  EXPECT_EQ(m.Reg_A_Num, 0);
-  EXPECT_EQ(m.Reg_PC_Num, 0xC100);
-  EXPECT_EQ(m.CmptCycle, 0);
-  EXPECT_EQ(m.ListeUndo.size(), 0);
+  EXPECT_EQ(m.regs.Reg_A_Num, 0);
+  EXPECT_EQ(m.regs.Reg_PC_Num, 0xC100);
+  EXPECT_EQ(m.run.CmptCycle, 0);
+  EXPECT_EQ(m.run.ListeUndo.size(), 0);
 }
 
 TEST_F(Step, NoProgramGivesCodeSix) {
   SBPaPClick(m);
   EXPECT_EQ(ui.messages, std::vector<std::string>{ErrMsg(6)});
   Executer1Click(m);
-  EXPECT_FALSE(m.ModeRun);
+  EXPECT_FALSE(m.run.ModeRun);
   EXPECT_EQ(ui.messages.size(), 2u);
-  EXPECT_EQ(m.Reg_PC_Num, kOrigin);
-  EXPECT_EQ(m.ListeUndo.size(), 0);
+  EXPECT_EQ(m.regs.Reg_PC_Num, kOrigin);
+  EXPECT_EQ(m.run.ListeUndo.size(), 0);
 }
 
 TEST_F(Step, ErrorOfAStepIsShownThenCleared) {
@@ -87,8 +87,8 @@ TEST_F(Step, ErrorOfAStepIsShownThenCleared) {
   startAt(kOrigin);
   SBPaPClick(m);
   EXPECT_EQ(ui.messages, std::vector<std::string>{ErrMsg(2)});
-  EXPECT_EQ(m.ExecErreur, 0);
-  EXPECT_EQ(m.Reg_PC_Num, 0xC003);
+  EXPECT_EQ(m.run.ExecErreur, 0);
+  EXPECT_EQ(m.regs.Reg_PC_Num, 0xC003);
   EXPECT_EQ(ui.currentLine, 1);
 }
 
@@ -97,40 +97,40 @@ TEST_F(Step, OpcodesOutsideTheTablesOnlyMoveOn) {
   const uint16_t end = program(kOrigin, kCodes);
   setRegs(m, {.A = 1, .B = 2, .DP = 3, .CC = 4, .X = 5, .Y = 6, .U = 7, .S = 8});
   startAt(kOrigin);
-  const std::vector<uint8_t> ram = m.ListeRAM;
+  const std::vector<uint8_t> ram = m.memory.ListeRAM;
   for (size_t i = 0; i < kCodes.size(); ++i) SBPaPClick(m);
   EXPECT_EQ(regsOf(m), (Regs{.A = 1, .B = 2, .DP = 3, .CC = 4, .X = 5, .Y = 6, .U = 7, .S = 8, .PC = end}));
-  EXPECT_EQ(m.CmptCycle, int32_t(kCodes.size() * kCycles));
-  EXPECT_EQ(m.ListeRAM, ram);
+  EXPECT_EQ(m.run.CmptCycle, int32_t(kCodes.size() * kCycles));
+  EXPECT_EQ(m.memory.ListeRAM, ram);
 }
 
 TEST_F(Step, SwiStaysOnItsLineForOneCycleAStep) {
   line(kOrigin, {0x3F}, 19, "SWI");
-  m.Reg_S_Num = 0x1000;
+  m.regs.Reg_S_Num = 0x1000;
   startAt(kOrigin);
   const Regs before = regsOf(m);
   for (int i = 0; i < 3; ++i) SBPaPClick(m);
   EXPECT_EQ(regsOf(m), before);
-  EXPECT_EQ(m.CmptCycle, 3);
-  EXPECT_FALSE(m.EndPrg);
+  EXPECT_EQ(m.run.CmptCycle, 3);
+  EXPECT_FALSE(m.run.EndPrg);
   EXPECT_TRUE(ui.messages.empty());
 }
 
 TEST_F(Step, EndStopsTheProgram) {
   line(kOrigin, {0x3F}, 0, "END");
   startAt(kOrigin);
-  m.CmptCycle = 100;
+  m.run.CmptCycle = 100;
   SBPaPClick(m);
-  EXPECT_TRUE(m.EndPrg);
-  EXPECT_EQ(m.Reg_PC_Num, kOrigin);
-  EXPECT_EQ(m.CmptCycle, 100);
+  EXPECT_TRUE(m.run.EndPrg);
+  EXPECT_EQ(m.regs.Reg_PC_Num, kOrigin);
+  EXPECT_EQ(m.run.CmptCycle, 100);
   EXPECT_EQ(ui.states, States{kFinished});
   // Step and run now do nothing.
   ui = Recorder{};
   SBPaPClick(m);
   Executer1Click(m);
-  EXPECT_EQ(m.ListeUndo.size(), 1);
-  EXPECT_FALSE(m.ModeRun);
+  EXPECT_EQ(m.run.ListeUndo.size(), 1);
+  EXPECT_FALSE(m.run.ModeRun);
   EXPECT_EQ(ui.lineCalls + ui.registerCalls + int(ui.states.size()), 0);
 }
 
@@ -139,19 +139,19 @@ TEST_F(Step, CwaiStacksOnceThenWaits) {
   setRegs(m, {.A = 0xAA, .CC = 0x10, .S = 0x1000});
   startAt(kOrigin);
   SBPaPClick(m);
-  EXPECT_TRUE(m.CWait);
-  EXPECT_EQ(m.Reg_S_Num, 0x0FF4);
-  EXPECT_EQ(m.Reg_CC_Num, CC_E);
+  EXPECT_TRUE(m.run.CWait);
+  EXPECT_EQ(m.regs.Reg_S_Num, 0x0FF4);
+  EXPECT_EQ(m.regs.Reg_CC_Num, CC_E);
   EXPECT_EQ(ram(0x0FF4), CC_E);  // CC stacked last, with E
   EXPECT_EQ(ram(0x0FF5), 0xAA);
   EXPECT_EQ(ram(0x0FFE) << 8 | ram(0x0FFF), kOrigin + 2);
-  const std::vector<uint8_t> stacked = m.ListeRAM;
+  const std::vector<uint8_t> stacked = m.memory.ListeRAM;
   SBPaPClick(m);
-  EXPECT_TRUE(m.CWait);
-  EXPECT_EQ(m.Reg_S_Num, 0x0FF4);
-  EXPECT_EQ(m.Reg_PC_Num, kOrigin);
-  EXPECT_EQ(m.CmptCycle, 40);
-  EXPECT_EQ(m.ListeRAM, stacked);
+  EXPECT_TRUE(m.run.CWait);
+  EXPECT_EQ(m.regs.Reg_S_Num, 0x0FF4);
+  EXPECT_EQ(m.regs.Reg_PC_Num, kOrigin);
+  EXPECT_EQ(m.run.CmptCycle, 40);
+  EXPECT_EQ(m.memory.ListeRAM, stacked);
 }
 
 TEST_F(Step, CycleCounterRestartsAtTwoBillion) {
@@ -166,16 +166,16 @@ TEST_F(Step, CycleCounterRestartsAtTwoBillion) {
   for (const auto& c : kCounts) {
     SCOPED_TRACE(c.before);
     startAt(kOrigin);
-    m.CmptCycle = c.before;
+    m.run.CmptCycle = c.before;
     SBPaPClick(m);
-    EXPECT_EQ(m.CmptCycle, c.after);
+    EXPECT_EQ(m.run.CmptCycle, c.after);
   }
 }
 
 TEST_F(Step, DoubleClickOnTheCounterClearsIt) {
-  m.CmptCycle = 1234;
+  m.run.CmptCycle = 1234;
   StatusCycleCountDblClick(m);
-  EXPECT_EQ(m.CmptCycle, 0);
+  EXPECT_EQ(m.run.CmptCycle, 0);
   EXPECT_EQ(ui.registerCalls, 1);
 }
 
@@ -194,25 +194,25 @@ class Run : public SimMachine {
 };
 
 TEST_F(Run, StopsBeforeTheBreakpoint) {
-  m.BreakAdress = 0xC002;
+  m.run.BreakAdress = 0xC002;
   startAt(kOrigin);
   Executer1Click(m);
-  EXPECT_TRUE(m.ModeRun);
+  EXPECT_TRUE(m.run.ModeRun);
   EXPECT_EQ(ticksUntilStop(), 1);
-  EXPECT_FALSE(m.ModeRun);
-  EXPECT_EQ(m.Reg_A_Num, 2);
-  EXPECT_EQ(m.Reg_PC_Num, 0xC002);
+  EXPECT_FALSE(m.run.ModeRun);
+  EXPECT_EQ(m.regs.Reg_A_Num, 2);
+  EXPECT_EQ(m.regs.Reg_PC_Num, 0xC002);
   EXPECT_EQ(ui.states, (States{kRunning, kStepping}));
   EXPECT_TRUE(ui.messages.empty());
 }
 
 TEST_F(Run, StartsOnTheBreakpointLineAndRunsToEnd) {
-  m.BreakAdress = kOrigin;
+  m.run.BreakAdress = kOrigin;
   startAt(kOrigin);
   Executer1Click(m);
   EXPECT_EQ(ticksUntilStop(), 3);
-  EXPECT_TRUE(m.EndPrg);
-  EXPECT_EQ(m.Reg_A_Num, 3);
+  EXPECT_TRUE(m.run.EndPrg);
+  EXPECT_EQ(m.regs.Reg_A_Num, 3);
   EXPECT_EQ(ui.states, (States{kRunning, kFinished}));
   EXPECT_TRUE(ui.messages.empty());
   EXPECT_FALSE(Timer1Timer(m));
@@ -225,32 +225,32 @@ TEST_F(Run, ErrorEndsTheRunAndStaysPending) {
   Executer1Click(m);
   EXPECT_EQ(ticksUntilStop(), 0);
   EXPECT_EQ(ui.messages, std::vector<std::string>{ErrMsg(2)});
-  EXPECT_EQ(m.ExecErreur, 2);
+  EXPECT_EQ(m.run.ExecErreur, 2);
   // The step command shows it once more instead of stepping.
   SBPaPClick(m);
   EXPECT_EQ(ui.messages.size(), 2u);
-  EXPECT_EQ(m.Reg_PC_Num, 0xC103);
-  EXPECT_EQ(m.Reg_A_Num, 0);
-  EXPECT_EQ(m.ExecErreur, 0);
+  EXPECT_EQ(m.regs.Reg_PC_Num, 0xC103);
+  EXPECT_EQ(m.regs.Reg_A_Num, 0);
+  EXPECT_EQ(m.run.ExecErreur, 0);
 }
 
 TEST_F(Run, PendingErrorIsShownInsteadOfStarting) {
   startAt(0xC100);  // no line there: code 6
   Executer1Click(m);
-  EXPECT_FALSE(m.ModeRun);
+  EXPECT_FALSE(m.run.ModeRun);
   EXPECT_EQ(ui.messages, std::vector<std::string>{ErrMsg(6)});
-  EXPECT_EQ(m.ExecErreur, 6);  // searched again
+  EXPECT_EQ(m.run.ExecErreur, 6);  // searched again
   EXPECT_TRUE(ui.states.empty());
-  EXPECT_EQ(m.CmptCycle, 0);
+  EXPECT_EQ(m.run.CmptCycle, 0);
 }
 
 TEST_F(Run, StopCommand) {
   startAt(kOrigin);
   Executer1Click(m);
   SBStop1Click(m);
-  EXPECT_FALSE(m.ModeRun);
+  EXPECT_FALSE(m.run.ModeRun);
   EXPECT_FALSE(Timer1Timer(m));
-  EXPECT_EQ(m.Reg_A_Num, 1);
+  EXPECT_EQ(m.regs.Reg_A_Num, 1);
   EXPECT_EQ(ui.states, (States{kRunning, kStepping}));
 }
 
@@ -259,8 +259,8 @@ TEST_F(Run, SwiKeepsTicking) {
   startAt(0xC100);
   Executer1Click(m);
   for (int i = 0; i < 50; ++i) ASSERT_TRUE(Timer1Timer(m));
-  EXPECT_EQ(m.CmptCycle, 51);
-  EXPECT_EQ(m.Reg_PC_Num, 0xC100);
+  EXPECT_EQ(m.run.CmptCycle, 51);
+  EXPECT_EQ(m.regs.Reg_PC_Num, 0xC100);
 }
 
 }  // namespace

@@ -52,18 +52,18 @@ class UndoStep : public SimMachine, public ::testing::WithParamInterface<UndoCas
 TEST_P(UndoStep, RestoresTheWholeState) {
   const UndoCase& c = GetParam();
   const Regs in = prepareStep(c.code, c.memory, c.in);
-  const std::vector<uint8_t> before = m.ListeRAM;
+  const std::vector<uint8_t> before = m.memory.ListeRAM;
   SBPaPClick(m);
   ASSERT_EQ(ui.messages, c.error ? std::vector<std::string>{ErrMsg(c.error)} : std::vector<std::string>{});
-  ASSERT_NE(m.ListeRAM, before);
+  ASSERT_NE(m.memory.ListeRAM, before);
   Defaire1Click(m);
   EXPECT_EQ(regsOf(m), in);
-  EXPECT_EQ(m.CmptCycle, 0);
+  EXPECT_EQ(m.run.CmptCycle, 0);
   EXPECT_EQ(ramChanges(m, before), Cells{});
-  EXPECT_FALSE(m.CWait);
-  EXPECT_EQ(m.ExecErreur, 0);
+  EXPECT_FALSE(m.run.CWait);
+  EXPECT_EQ(m.run.ExecErreur, 0);
   EXPECT_EQ(ui.currentLine, 0);
-  EXPECT_EQ(m.ListeUndo.size(), 0);
+  EXPECT_EQ(m.run.ListeUndo.size(), 0);
 }
 INSTANTIATE_TEST_SUITE_P(WritingGroups, UndoStep, ::testing::ValuesIn(kWritingGroups),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -77,17 +77,17 @@ TEST_F(Undo, KeepsTheLastTenSteps) {
   ui = Recorder{};
   for (int i = 1; i <= 10; ++i) {
     Defaire1Click(m);
-    EXPECT_EQ(m.Reg_A_Num, 12 - i);
-    EXPECT_EQ(m.CmptCycle, (12 - i) * kCycles);
+    EXPECT_EQ(m.regs.Reg_A_Num, 12 - i);
+    EXPECT_EQ(m.run.CmptCycle, (12 - i) * kCycles);
   }
-  EXPECT_EQ(m.Reg_PC_Num, 0xC002);
+  EXPECT_EQ(m.regs.Reg_PC_Num, 0xC002);
   // Nine undone steps leave steps to undo; the tenth leaves none.
   EXPECT_EQ(ui.states.size(), 10u);
   EXPECT_EQ(ui.states[8], ProgramState::Stepping);
   EXPECT_EQ(ui.states.back(), ProgramState::Ready);
   ui = Recorder{};
   Defaire1Click(m);
-  EXPECT_EQ(m.Reg_A_Num, 2);
+  EXPECT_EQ(m.regs.Reg_A_Num, 2);
   EXPECT_EQ(ui.lineCalls + ui.piaCalls + int(ui.states.size()), 0);
 }
 
@@ -96,11 +96,11 @@ TEST_F(Undo, NeedsAnAnalysedProgramWithEnd) {
   startAt(kOrigin);
   SBPaPClick(m);
   for (const auto& [prgOk, endExiste] : {std::pair{false, true}, std::pair{true, false}}) {
-    m.PrgOK = prgOk;
-    m.EndExiste = endExiste;
+    m.program.PrgOK = prgOk;
+    m.program.EndExiste = endExiste;
     Defaire1Click(m);
-    EXPECT_EQ(m.Reg_A_Num, 1);
-    EXPECT_EQ(m.ListeUndo.size(), 1);
+    EXPECT_EQ(m.regs.Reg_A_Num, 1);
+    EXPECT_EQ(m.run.ListeUndo.size(), 1);
   }
 }
 
@@ -110,47 +110,47 @@ TEST_F(Undo, EndStepIsUndone) {
   startAt(kOrigin);
   SBPaPClick(m);
   SBPaPClick(m);
-  ASSERT_TRUE(m.EndPrg);
+  ASSERT_TRUE(m.run.EndPrg);
   Defaire1Click(m);
-  EXPECT_FALSE(m.EndPrg);
-  EXPECT_EQ(m.Reg_PC_Num, 0xC001);
+  EXPECT_FALSE(m.run.EndPrg);
+  EXPECT_EQ(m.regs.Reg_PC_Num, 0xC001);
   EXPECT_EQ(ui.states.back(), ProgramState::Stepping);
   SBPaPClick(m);
-  EXPECT_TRUE(m.EndPrg);
+  EXPECT_TRUE(m.run.EndPrg);
 }
 
 TEST_F(Undo, RestoresTheWaitAndClearsAPendingCode) {
   line(kOrigin, {0x3C, 0xFF}, 20);  // CWAI #$FF
   line(0xC100, {0xB6, 0x40, 0x00});  // LDA $4000, unmapped
-  m.Reg_S_Num = 0x1000;
+  m.regs.Reg_S_Num = 0x1000;
   startAt(kOrigin);
   SBPaPClick(m);
   SBPaPClick(m);
   Defaire1Click(m);
-  EXPECT_TRUE(m.CWait);  // the second step was already waiting
+  EXPECT_TRUE(m.run.CWait);  // the second step was already waiting
   Defaire1Click(m);
-  EXPECT_FALSE(m.CWait);
-  EXPECT_EQ(m.Reg_S_Num, 0x1000);
+  EXPECT_FALSE(m.run.CWait);
+  EXPECT_EQ(m.regs.Reg_S_Num, 0x1000);
 
   startAt(0xC100);
   UnPas(m);
-  ASSERT_EQ(m.ExecErreur, 2);
+  ASSERT_EQ(m.run.ExecErreur, 2);
   Defaire1Click(m);
-  EXPECT_EQ(m.ExecErreur, 0);
-  EXPECT_EQ(m.Reg_PC_Num, 0xC100);
+  EXPECT_EQ(m.run.ExecErreur, 0);
+  EXPECT_EQ(m.regs.Reg_PC_Num, 0xC100);
 }
 
 TEST_F(Undo, RestoresOnlyTheCellsOfItsOwnStep) {
   program(kOrigin, {{0x97, 0x20}, {0xB7, 0x80, 0x00}});  // STA $20, STA $8000
-  m.pia.DDRANum = 0xFF;
-  m.pia.CRANum = 0x04;
-  m.Reg_A_Num = 0x55;
+  m.memory.pia.DDRANum = 0xFF;
+  m.memory.pia.CRANum = 0x04;
+  m.regs.Reg_A_Num = 0x55;
   startAt(kOrigin);
   SBPaPClick(m);
   SBPaPClick(m);
-  ASSERT_EQ(m.pia.ORANum, 0x55);
+  ASSERT_EQ(m.memory.pia.ORANum, 0x55);
   Defaire1Click(m);
-  EXPECT_EQ(m.pia.ORANum, 0x00);
+  EXPECT_EQ(m.memory.pia.ORANum, 0x00);
   EXPECT_EQ(ram(0x0020), 0x55);
   Defaire1Click(m);
   EXPECT_EQ(ram(0x0020), 0x00);
@@ -158,14 +158,14 @@ TEST_F(Undo, RestoresOnlyTheCellsOfItsOwnStep) {
 
 TEST_F(Undo, RestoresTheSixPiaRegisters) {
   line(kOrigin, {0xB7, 0x80, 0x01});  // STA $8001 (CRA)
-  m.pia = {.ORANum = 1, .ORBNum = 2, .DDRANum = 3, .DDRBNum = 4, .CRANum = 0x85, .CRBNum = 0x06};
-  m.Reg_A_Num = 0x3C;
+  m.memory.pia = {.ORANum = 1, .ORBNum = 2, .DDRANum = 3, .DDRBNum = 4, .CRANum = 0x85, .CRBNum = 0x06};
+  m.regs.Reg_A_Num = 0x3C;
   startAt(kOrigin);
   SBPaPClick(m);
-  ASSERT_EQ(m.pia.CRANum, 0xBC);
+  ASSERT_EQ(m.memory.pia.CRANum, 0xBC);
   ui = Recorder{};
   Defaire1Click(m);
-  const PiaState& p = m.pia;
+  const PiaState& p = m.memory.pia;
   EXPECT_EQ((std::vector<int>{p.ORANum, p.ORBNum, p.DDRANum, p.DDRBNum, p.CRANum, p.CRBNum}),
             (std::vector<int>{1, 2, 3, 4, 0x85, 0x06}));
   EXPECT_EQ(ui.piaCalls, 1);
@@ -173,7 +173,7 @@ TEST_F(Undo, RestoresTheSixPiaRegisters) {
 
 TEST_F(Undo, RedrawsTheRestoredRamLines) {
   line(kOrigin, {0xFD, 0x01, 0x00});  // STD $0100
-  m.setRegD(0x1234);
+  m.regs.setRegD(0x1234);
   startAt(kOrigin);
   SBPaPClick(m);
   ui = Recorder{};

@@ -52,14 +52,14 @@ struct Editor {
   std::unique_ptr<TEditWin> w;
 
   explicit Editor(const QByteArray& text, const QByteArray& ini = {}) {
-    m.SAVFile = env.writeFile(QStringLiteral("ETABLI.SAV"), text).toStdString();
-    m.IniPath = env.writeFile(QStringLiteral("ETABLI.INI"), ini).toStdString();
-    m.NomFichierASM = "/home/eleve/PROG.AS9";
+    m.files.SAVFile = env.writeFile(QStringLiteral("ETABLI.SAV"), text).toStdString();
+    m.files.IniPath = env.writeFile(QStringLiteral("ETABLI.INI"), ini).toStdString();
+    m.files.NomFichierASM = "/home/eleve/PROG.AS9";
     w = std::make_unique<TEditWin>(m, host, dialogs);
     w->show();
   }
   AsmTextEdit* text() const { return w->textEdit(); }
-  QByteArray workingCopy() const { return env.readFile(QString::fromStdString(m.SAVFile)); }
+  QByteArray workingCopy() const { return env.readFile(QString::fromStdString(m.files.SAVFile)); }
   void putCaret(int line, int column) {
     QTextCursor c(text()->document()->findBlockByNumber(line));
     c.setPosition(c.position() + column);
@@ -199,7 +199,7 @@ void TestEditor::keyRules() {
   QFETCH(int, caretLine);
   QFETCH(int, caretColumn);
   Editor e(text.toUtf8());
-  e.m.AutoIndente = autoIndent;
+  e.m.options.AutoIndente = autoIndent;
   e.putCaret(0, column);
   QTest::keyClick(e.text(), key);
   QCOMPARE(e.text()->toPlainText(), result);
@@ -269,7 +269,7 @@ void TestEditor::updateWithoutChangeAsks() {
   QFETCH(QMessageBox::StandardButton, answer);
   QFETCH(bool, closeAfterUpdate);
   Editor e("NOP\n");
-  e.m.AutoEditClose = closeAfterUpdate;
+  e.m.options.AutoEditClose = closeAfterUpdate;
   e.dialogs.answers << answer;
   e.w->findChild<QAction*>("MAJ1")->trigger();
   QCOMPARE(e.dialogs.takeTexts(), QStringList{kUnchanged});
@@ -316,8 +316,8 @@ void TestEditor::closeQuestion() {
 // stays in the open editor, also when the update would close it.
 void TestEditor::failedWriteKeepsTheText() {
   Editor e("NOP\n");
-  e.m.SAVFile = e.env.path(QStringLiteral("absent/ETABLI.SAV")).toStdString();
-  e.m.AutoEditClose = true;
+  e.m.files.SAVFile = e.env.path(QStringLiteral("absent/ETABLI.SAV")).toStdString();
+  e.m.options.AutoEditClose = true;
   e.type("X");
   e.click("MAJSb");
   QCOMPARE(e.dialogs.takeTexts(), QStringList{kCannotWrite});

@@ -111,7 +111,7 @@ class TestFileCommands : public QObject {
     QCOMPARE(env_->readFile("NOUVEAU.AS9"), "  ORG $FC00\n  END\n");
     QCOMPARE(s.win->statusPanel(2), "NOUVEAU.AS9");
     QCOMPARE(s.win->statusPanel(3), "");
-    QCOMPARE(QString::fromStdString(s.m.NomFichierASM), env_->path("NOUVEAU.AS9"));
+    QCOMPARE(QString::fromStdString(s.m.files.NomFichierASM), env_->path("NOUVEAU.AS9"));
   }
 
   void openClosesTheListWindowsAndRestoresTheRecordedOnes() {
@@ -137,7 +137,7 @@ class TestFileCommands : public QObject {
     s.trigger("OldFile");
     QCOMPARE(workingCopy(), QByteArray(kLoopProgram));
     QCOMPARE(s.win->statusPanel(2), "BOUCLE.AS9");
-    QVERIFY(s.m.PrgOK && s.m.EndExiste);
+    QVERIFY(s.m.program.PrgOK && s.m.program.EndExiste);
     s.trigger("Editeur1");
     QCOMPARE(s.win->editor()->textEdit()->toPlainText() + "\n", QString(kLoopProgram));
   }
@@ -150,17 +150,17 @@ class TestFileCommands : public QObject {
     s.trigger("Programme1");
     typeAndUpdate(s, kAddedLine);
     const QByteArray text = workingCopy();
-    const size_t lines = s.m.ListeInstr.size();
+    const size_t lines = s.m.program.ListeInstr.size();
 
     s.trigger("OldFile");
     QCOMPARE(dialogs_.takeTexts(), QStringList{"Le fichier n'est plus accessible. Procédure arrêtée"});
-    QCOMPARE(QString::fromStdString(s.m.NomFichierASM), program_);
+    QCOMPARE(QString::fromStdString(s.m.files.NomFichierASM), program_);
     QCOMPARE(s.win->statusPanel(2), "BOUCLE.AS9");
     QCOMPARE(s.win->statusPanel(3), "Modifié");
     QVERIFY(s.win->programWindow()->isVisible());
     QVERIFY(s.win->editor());
     QCOMPARE(workingCopy(), text);
-    QCOMPARE(s.m.ListeInstr.size(), lines);
+    QCOMPARE(s.m.program.ListeInstr.size(), lines);
 
     // A later save goes to the current file, never to the vanished one.
     s.trigger("Enregistrer1");
@@ -175,9 +175,9 @@ class TestFileCommands : public QObject {
     QDir::setCurrent(env_->dir());
     MainSession s(dialogs_, {"mon", "programme.as9"});
     QCOMPARE(dialogs_.takeTexts(), QStringList());
-    QCOMPARE(QString::fromStdString(s.m.NomFichierASM), path);
+    QCOMPARE(QString::fromStdString(s.m.files.NomFichierASM), path);
     QCOMPARE(s.win->statusPanel(2), "mon programme.as9");
-    QVERIFY(s.m.PrgOK && s.m.EndExiste);
+    QVERIFY(s.m.program.PrgOK && s.m.program.EndExiste);
     QVERIFY(s.win->programWindow()->isVisible());
   }
 
@@ -322,7 +322,7 @@ class TestFileCommands : public QObject {
     const QString path = env_->writeFile("ANCIEN.AS9", "* programme \xe9" "crit sous Windows\r\n  ORG $FC00\r\n  END\r\n");
     MainSession s(dialogs_);
     s.open(path);
-    QVERIFY(s.m.PrgOK && s.m.EndExiste);
+    QVERIFY(s.m.program.PrgOK && s.m.program.EndExiste);
     typeAndUpdate(s, QString::fromUtf8("\r* ça marche"));
     s.trigger("Enregistrer1");
     QCOMPARE(env_->readFile(path),
@@ -341,9 +341,9 @@ class TestFileCommands : public QObject {
     QVERIFY(s.win->ramWindow()->lineText(0x10).contains("05"));
     typeAndUpdate(s, "\r* une ligne de plus");  // the reload of the editor's update
     QVERIFY(s.win->programWindow()->isVisible() && s.win->ramWindow()->isVisible());
-    QCOMPARE(s.win->programWindow()->lineCount(), int(s.m.ListeInstr.size()));
+    QCOMPARE(s.win->programWindow()->lineCount(), int(s.m.program.ListeInstr.size()));
     QVERIFY(s.win->ramWindow()->lineText(0x10).contains("00"));
-    QCOMPARE(s.m.Reg_PC_Num, 0xFC00);
+    QCOMPARE(s.m.regs.Reg_PC_Num, 0xFC00);
   }
 };
 

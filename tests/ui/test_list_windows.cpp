@@ -38,15 +38,15 @@ const QString kNoInstruction =
     QStringLiteral("La ligne sélectionnée ne pointe pas vers\nune ligne contenant une instruction.");
 
 void analyse(Machine& m, const test::TestEnv& env, const QByteArray& source) {
-  m.SAVFile = env.writeFile(QStringLiteral("ETABLI.SAV"), source).toStdString();
-  m.TempFile = env.path(QStringLiteral("ETABLI.~AS")).toStdString();
+  m.files.SAVFile = env.writeFile(QStringLiteral("ETABLI.SAV"), source).toStdString();
+  m.files.TempFile = env.path(QStringLiteral("ETABLI.~AS")).toStdString();
   OuvrirFile(m);
 }
 
 // The first line of the program whose instruction text contains `text`.
 int rowOf(const Machine& m, const char* text) {
-  for (size_t i = 0; i < m.ListeInstr.size(); ++i)
-    if (m.ListeInstr[i].Instruction.find(text) != std::string::npos) return int(i);
+  for (size_t i = 0; i < m.program.ListeInstr.size(); ++i)
+    if (m.program.ListeInstr[i].Instruction.find(text) != std::string::npos) return int(i);
   return -1;
 }
 
@@ -149,11 +149,11 @@ void TestListWindows::programWindowListsTheProgramWhileShown() {
   test::ScriptedDialogs dialogs;
   Machine m;
   analyse(m, env, kLoop);
-  QVERIFY(m.PrgOK);
+  QVERIFY(m.program.PrgOK);
   TWinPrg w(m, dialogs);
   QCOMPARE(w.lineCount(), 0);
   w.show();
-  QCOMPARE(w.lineCount(), int(m.ListeInstr.size()));
+  QCOMPARE(w.lineCount(), int(m.program.ListeInstr.size()));
   QCOMPARE(w.lineText(rowOf(m, "LDB")), QStringLiteral("  \tFC00\tLDB #$0A"));
   QCOMPARE(w.list()->tabPercentages(), QStringLiteral("12, 40, 100"));
   // The address starts at 12 % and the instruction at 40 % of the width.
@@ -189,17 +189,17 @@ void TestListWindows::breakpointSetMovedAndRemovedByDoubleClick() {
   const int ldb = rowOf(m, "LDB"), decb = rowOf(m, "DECB");
 
   doubleClickRow(w.list(), ldb);
-  QCOMPARE(m.BreakAdress, 0xFC00);
-  QCOMPARE(m.BreakIDX, ldb);
+  QCOMPARE(m.run.BreakAdress, 0xFC00);
+  QCOMPARE(m.run.BreakIDX, ldb);
   QCOMPARE(markedLines(w), QStringList{QStringLiteral("» \tFC00\tLDB #$0A")});
 
   doubleClickRow(w.list(), decb);
-  QCOMPARE(m.BreakAdress, 0xFC02);
-  QCOMPARE(m.BreakIDX, decb);
+  QCOMPARE(m.run.BreakAdress, 0xFC02);
+  QCOMPARE(m.run.BreakIDX, decb);
   QCOMPARE(markedLines(w), QStringList{QStringLiteral("» \tFC02\tDECB")});
 
   doubleClickRow(w.list(), decb);
-  QCOMPARE(m.BreakAdress, 0);
+  QCOMPARE(m.run.BreakAdress, 0);
   QVERIFY(markedLines(w).isEmpty());
   QCOMPARE(recorder.breakpoints.mid(recorder.breakpoints.size() - 3), (QList<int>{0xFC00, 0xFC02, 0}));
   QVERIFY(dialogs.messages.isEmpty());
@@ -219,7 +219,7 @@ void TestListWindows::breakpointRefusedOnALineWithoutInstruction() {
 
   doubleClickRow(w.list(), rowOf(m, "* COMPTE"));
   QCOMPARE(dialogs.takeTexts(), QStringList{kNoInstruction});
-  QCOMPARE(m.BreakAdress, 0xFC03);
+  QCOMPARE(m.run.BreakAdress, 0xFC03);
   QCOMPARE(recorder.breakpoints, QList<int>{0xFC03});  // the indicator is refreshed
   QCOMPARE(markedLines(w).size(), 1);
 }
@@ -248,12 +248,12 @@ void TestListWindows::memoryWindowsListEveryCell() {
   TWinRAM ramWindow(m, dialog, dialogs);
   TWinROM romWindow(m, dialogs);
   if (rom) {
-    m.TailleROM = uint8_t(sizeCode);
-    m.ROMBaseAdress = uint16_t(base);
+    m.config.TailleROM = uint8_t(sizeCode);
+    m.config.ROMBaseAdress = uint16_t(base);
     InitListROM(m);
   } else {
-    m.TailleRAM = uint8_t(sizeCode);
-    m.RAMBaseAdress = uint16_t(base);
+    m.config.TailleRAM = uint8_t(sizeCode);
+    m.config.RAMBaseAdress = uint16_t(base);
     InitListRAM(m);
   }
   TListWindow& w = rom ? static_cast<TListWindow&>(romWindow) : ramWindow;
@@ -271,7 +271,7 @@ void TestListWindows::ramWindowShowsAWrittenCell() {
   TWinRAM w(m, dialog, dialogs);
   w.show();
   QVERIFY(QTest::qWaitForWindowExposed(&w));
-  m.ListeRAM[1000] = 0x41;
+  m.memory.ListeRAM[1000] = 0x41;
   w.updateLine(1000, true);
   QCOMPARE(w.lineText(1000), QStringLiteral("03E8\t41   A"));
   const QModelIndex current = w.list()->currentIndex();
@@ -297,13 +297,13 @@ void TestListWindows::ramValueDialogRules() {
   test::ScriptedDialogs dialogs;
   Recorder recorder;
   Machine m(&recorder);
-  m.RAMBaseAdress = 0x2000;
+  m.config.RAMBaseAdress = 0x2000;
   InitListRAM(m);
   TNewValRAMDlg dialog(m, dialogs);
   TWinRAM w(m, dialog, dialogs);
   w.show();
   QVERIFY(QTest::qWaitForWindowExposed(&w));
-  m.ListeUndo.clear();
+  m.run.ListeUndo.clear();
 
   doubleClickRow(w.list(), 5);
   QVERIFY(dialog.isVisible());
@@ -317,10 +317,10 @@ void TestListWindows::ramValueDialogRules() {
 
   QCOMPARE(dialog.isVisible(), !accepted);
   QCOMPARE(recorder.beeps, accepted ? 0 : 1);
-  QCOMPARE(int(m.ListeRAM[5]), value);
+  QCOMPARE(int(m.memory.ListeRAM[5]), value);
   QCOMPARE(entry->text(), typed.toUpper());
   QCOMPARE(w.lineText(5).section('\t', 1).left(2), QString::fromStdString(Hex(value, 2)));
-  QCOMPARE(m.ListeUndo.size(), 0);  // not a processor write: nothing to undo
+  QCOMPARE(m.run.ListeUndo.size(), 0);  // not a processor write: nothing to undo
 }
 
 void TestListWindows::ramValueDialogCancelHelpAndReload() {
@@ -332,7 +332,7 @@ void TestListWindows::ramValueDialogCancelHelpAndReload() {
   QVERIFY(QTest::qWaitForWindowExposed(&w));
   doubleClickRow(w.list(), 2);
   // A further double-click loads the other cell into the open dialog.
-  m.ListeRAM[7] = 0x99;
+  m.memory.ListeRAM[7] = 0x99;
   doubleClickRow(w.list(), 7);
   QCOMPARE(dialog.findChild<QLabel*>("RAMAdressPnl")->text(), QStringLiteral("Adresse $0007"));
   QCOMPARE(dialog.findChild<QLabel*>("OldValRAM")->text(), QStringLiteral("99"));
@@ -341,7 +341,7 @@ void TestListWindows::ramValueDialogCancelHelpAndReload() {
   QTest::keyClicks(dialog.findChild<QLineEdit*>("NewValRAM"), "12");
   QTest::mouseClick(dialog.findChild<QPushButton*>("CancelBtn"), Qt::LeftButton);
   QVERIFY(!dialog.isVisible());
-  QCOMPARE(int(m.ListeRAM[7]), 0x99);
+  QCOMPARE(int(m.memory.ListeRAM[7]), 0x99);
 }
 
 void TestListWindows::listWindowsRebuiltAfterAnalysis() {
@@ -361,11 +361,11 @@ void TestListWindows::listWindowsRebuiltAfterAnalysis() {
   // The reload: hide the open windows, analyse, show them again.
   program.hide();
   ram.hide();
-  m.TailleRAM = 1;
+  m.config.TailleRAM = 1;
   analyse(m, env, "        ORG $FC00\n        NOP\n        END\n");
   program.show();
   ram.show();
-  QCOMPARE(program.lineCount(), int(m.ListeInstr.size()));
+  QCOMPARE(program.lineCount(), int(m.program.ListeInstr.size()));
   QCOMPARE(program.lineText(rowOf(m, "NOP")), QStringLiteral("  \tFC00\tNOP"));
   QVERIFY(markedLines(program).isEmpty());
   QCOMPARE(ram.lineCount(), 2048);

@@ -85,10 +85,10 @@ class TestMainWindow : public QObject {
     QCOMPARE(s.win->registerWindow()->pos(), QPoint(1, 126));
 
     // The default machine: 1 KB of RAM at $0000 of $00, 1 KB of ROM at $FC00 of $FF.
-    QCOMPARE(s.m.ListeRAM, std::vector<uint8_t>(1024, 0x00));
-    QCOMPARE(s.m.ROMBaseAdress, 0xFC00);
-    QCOMPARE(s.m.ListeROM, std::vector<uint8_t>(1024, 0xFF));
-    QCOMPARE(QString::fromStdString(s.m.SAVFile), env_->stateDir() + "/ETABLI.SAV");
+    QCOMPARE(s.m.memory.ListeRAM, std::vector<uint8_t>(1024, 0x00));
+    QCOMPARE(s.m.config.ROMBaseAdress, 0xFC00);
+    QCOMPARE(s.m.memory.ListeROM, std::vector<uint8_t>(1024, 0xFF));
+    QCOMPARE(QString::fromStdString(s.m.files.SAVFile), env_->stateDir() + "/ETABLI.SAV");
   }
 
   void heightIsFixedAndWidthHasAMinimum() {
@@ -158,12 +158,12 @@ class TestMainWindow : public QObject {
     auto* led = s.win->findChild<TLED*>("StatusLED");
     QCOMPARE(led->color(), LedColor::lcGreen);
     QCOMPARE(led->statusTip(), "Votre programme ne comporte pas d'erreurs de syntaxe");
-    QCOMPARE(indicator(s, "StatusByteNbr"), QString::number(s.m.TotalByte));
-    QVERIFY(s.m.TotalByte > 0);
+    QCOMPARE(indicator(s, "StatusByteNbr"), QString::number(s.m.program.TotalByte));
+    QVERIFY(s.m.program.TotalByte > 0);
     QCOMPARE(field(s, "Lbl_Reg_PC"), "FC00");
 
     QTest::mouseClick(s.button("SBPaP"), Qt::LeftButton);
-    QCOMPARE(s.m.Reg_A_Num, 0x05);
+    QCOMPARE(s.m.regs.Reg_A_Num, 0x05);
     QCOMPARE(field(s, "Lbl_Reg_PC"), "FC02");
     QCOMPARE(field(s, "Lbl_Reg_A"), "05");
     QCOMPARE(indicator(s, "StatusCycleCount"), "2");
@@ -171,27 +171,27 @@ class TestMainWindow : public QObject {
 
     // Run: every file, window and option command is off, STOP replaces RUN.
     QTest::mouseClick(s.button("SBRun"), Qt::LeftButton);
-    QVERIFY(s.m.ModeRun);
+    QVERIFY(s.m.run.ModeRun);
     QCOMPARE(s.masks(), "0000000 0000 011 00000 000");
     QVERIFY(s.button("SBStop1")->isVisible() && s.button("SBStop1")->isEnabled());
     QVERIFY(!s.button("SBRun")->isVisible());
-    QTRY_VERIFY(s.m.EndPrg);
-    QVERIFY(!s.m.ModeRun);
+    QTRY_VERIFY(s.m.run.EndPrg);
+    QVERIFY(!s.m.run.ModeRun);
     QCOMPARE(s.masks(), "1111111 0011 111 11111 111");
     QVERIFY(s.button("SBRun")->isVisible() && !s.button("SBStop1")->isVisible());
-    QCOMPARE(s.m.ListeRAM[0x10], 0x01);
-    QCOMPARE(indicator(s, "StatusCycleCount"), QString::number(s.m.CmptCycle));
+    QCOMPARE(s.m.memory.ListeRAM[0x10], 0x01);
+    QCOMPARE(indicator(s, "StatusCycleCount"), QString::number(s.m.run.CmptCycle));
 
     // Undo from the end by its shortcut.
     s.win->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(s.win.get()));
     QTest::keyClick(s.win.get(), Qt::Key_Backspace, Qt::AltModifier);
-    QVERIFY(!s.m.EndPrg);
+    QVERIFY(!s.m.run.EndPrg);
     QCOMPARE(s.masks(), "1111111 1111 111 11111 111");
 
     s.trigger("Reset1");
-    QCOMPARE(s.m.Reg_PC_Num, 0xFC00);
-    QCOMPARE(s.m.ListeRAM[0x10], 0x00);
+    QCOMPARE(s.m.regs.Reg_PC_Num, 0xFC00);
+    QCOMPARE(s.m.memory.ListeRAM[0x10], 0x00);
     QCOMPARE(indicator(s, "StatusCycleCount"), "0");
     QCOMPARE(s.masks(), "1111111 1101 111 11111 111");
     QCOMPARE(dialogs_.takeTexts(), QStringList());
@@ -210,12 +210,12 @@ class TestMainWindow : public QObject {
     s.open(path);
     s.trigger("Programme1");
     s.trigger("RAM1");
-    for (int steps = 0; steps < 5000 && !s.m.EndPrg; ++steps) s.trigger("Paspas1");
-    QVERIFY(s.m.EndPrg);
+    for (int steps = 0; steps < 5000 && !s.m.run.EndPrg; ++steps) s.trigger("Paspas1");
+    QVERIFY(s.m.run.EndPrg);
     QCOMPARE(dialogs_.takeTexts(), QStringList());
     QCOMPARE(s.masks(), "1111111 0011 111 11111 111");
-    QCOMPARE(field(s, "Lbl_Reg_PC"), QString::fromStdString(Hex(s.m.Reg_PC_Num, 4)));
-    QCOMPARE(s.win->programWindow()->list()->currentIndex().row(), s.m.LigneCourante);
+    QCOMPARE(field(s, "Lbl_Reg_PC"), QString::fromStdString(Hex(s.m.regs.Reg_PC_Num, 4)));
+    QCOMPARE(s.win->programWindow()->list()->currentIndex().row(), s.m.run.LigneCourante);
   }
 
   void stopLeavesRunModeWithEverythingEnabled() {
@@ -224,11 +224,11 @@ class TestMainWindow : public QObject {
     s.win->findChild<QSpinBox*>("RUNSpeedSE")->setValue(1000);  // one step a second
     s.trigger("Executer1");
     QTest::mouseClick(s.button("SBStop1"), Qt::LeftButton);
-    QVERIFY(!s.m.ModeRun && !s.m.EndPrg);
+    QVERIFY(!s.m.run.ModeRun && !s.m.run.EndPrg);
     QCOMPARE(s.masks(), "1111111 1111 111 11111 111");
-    const uint16_t pc = s.m.Reg_PC_Num;
+    const uint16_t pc = s.m.regs.Reg_PC_Num;
     QTest::qWait(50);
-    QCOMPARE(s.m.Reg_PC_Num, pc);
+    QCOMPARE(s.m.regs.Reg_PC_Num, pc);
   }
 
   void failedAnalysisLeavesOnlyTheProgramWindow() {
@@ -249,7 +249,7 @@ class TestMainWindow : public QObject {
     QVERIFY(!s.action("SBFIRQ")->isEnabled());
     QVERIFY(!s.action("SBNMI")->isEnabled());
     QTest::mouseClick(s.button("SBIRQ"), Qt::LeftButton);
-    QCOMPARE(s.m.Reg_PC_Num, 0xFC20);
+    QCOMPARE(s.m.regs.Reg_PC_Num, 0xFC20);
     QCOMPARE(field(s, "Lbl_Reg_PC"), "FC20");
   }
 
@@ -261,7 +261,7 @@ class TestMainWindow : public QObject {
     QTest::mouseClick(s.button("SBRun"), Qt::LeftButton);
     QCOMPARE(dialogs_.takeTexts(),
              QStringList{"L'adresse du compteur de programme ne correspond à aucune ligne de programme."});
-    QVERIFY(!s.m.ModeRun);
+    QVERIFY(!s.m.run.ModeRun);
     QVERIFY(s.button("SBRun")->isVisible() && !s.button("SBStop1")->isVisible());
     QCOMPARE(s.masks(), "1111111 1101 111 11111 111");
   }
@@ -272,7 +272,7 @@ class TestMainWindow : public QObject {
     s.trigger("Paspas1");
     QCOMPARE(indicator(s, "StatusCycleCount"), "2");
     QTest::mouseDClick(s.win->findChild<QLabel*>("StatusCycleCount"), Qt::LeftButton);
-    QCOMPARE(s.m.CmptCycle, 0);
+    QCOMPARE(s.m.run.CmptCycle, 0);
     QCOMPARE(indicator(s, "StatusCycleCount"), "0");
   }
 
@@ -287,7 +287,7 @@ class TestMainWindow : public QObject {
     QCOMPARE(indicator(s, "StatusBreakPoint"), "$FC02");
     s.trigger("Programme1");
     QVERIFY(!prg->isVisible() && !s.action("Programme1")->isChecked());
-    QCOMPARE(s.m.BreakAdress, 0);
+    QCOMPARE(s.m.run.BreakAdress, 0);
     QCOMPARE(indicator(s, "StatusBreakPoint"), "");
     s.trigger("Programme1");
     QVERIFY(prg->lineText(5).startsWith(' '));
@@ -465,10 +465,10 @@ class TestMainWindow : public QObject {
   void garbageSettingsFileReadsAsDefaults() {
     env_->writeFile("ETABLI.INI", QByteArray("\x01\x02[RAM\nTailleRAM=zz\n[ROM]\nTailleROM=\xff\xfe\n=\n\0\0[", 40));
     MainSession s(dialogs_);
-    QCOMPARE(s.m.ramSize(), 1024u);
-    QCOMPARE(s.m.ROMBaseAdress, 0xFC00);
+    QCOMPARE(s.m.config.ramSize(), 1024u);
+    QCOMPARE(s.m.config.ROMBaseAdress, 0xFC00);
     s.open(program_);
-    QVERIFY(s.m.PrgOK && s.m.EndExiste);
+    QVERIFY(s.m.program.PrgOK && s.m.program.EndExiste);
     s.trigger("RAM1");
     s.trigger("Sauver1");
     QCOMPARE(dialogs_.takeTexts(), QStringList());

@@ -16,12 +16,12 @@ const QString kBadValue =
 
 uint16_t registerValue(const Machine& m, const QString& field) {
   const QString r = field.mid(8);  // after "Lbl_Reg_"
-  if (r == "A") return m.Reg_A_Num;
-  if (r == "B") return m.Reg_B_Num;
-  if (r == "S") return m.Reg_S_Num;
-  if (r == "U") return m.Reg_U_Num;
-  if (r == "X") return m.Reg_X_Num;
-  return m.Reg_Y_Num;
+  if (r == "A") return m.regs.Reg_A_Num;
+  if (r == "B") return m.regs.Reg_B_Num;
+  if (r == "S") return m.regs.Reg_S_Num;
+  if (r == "U") return m.regs.Reg_U_Num;
+  if (r == "X") return m.regs.Reg_X_Num;
+  return m.regs.Reg_Y_Num;
 }
 
 struct Window {
@@ -64,19 +64,19 @@ class TestRegisterWindow : public QObject {
 void TestRegisterWindow::fieldsShowTheMachine() {
   Window t;
   Machine& m = t.m;
-  m.Reg_PC_Num = 0xFC0A;
-  m.Reg_A_Num = 0x0A;
-  m.Reg_B_Num = 0xB0;
-  m.Reg_DP_Num = 0x20;
-  m.Reg_CC_Num = 0x85;
-  m.Reg_S_Num = 0x03FF;
-  m.Reg_U_Num = 0x0100;
-  m.Reg_X_Num = 0x1234;
-  m.Reg_Y_Num = 0xABCD;
+  m.regs.Reg_PC_Num = 0xFC0A;
+  m.regs.Reg_A_Num = 0x0A;
+  m.regs.Reg_B_Num = 0xB0;
+  m.regs.Reg_DP_Num = 0x20;
+  m.regs.Reg_CC_Num = 0x85;
+  m.regs.Reg_S_Num = 0x03FF;
+  m.regs.Reg_U_Num = 0x0100;
+  m.regs.Reg_X_Num = 0x1234;
+  m.regs.Reg_Y_Num = 0xABCD;
   TInstr line;
   line.Instruction = "LDX #$1234 ; une ligne bien trop longue";  // fields show upper case
-  m.ListeInstr = {TInstr{}, line};
-  m.LigneCourante = 1;
+  m.program.ListeInstr = {TInstr{}, line};
+  m.run.LigneCourante = 1;
   t.w.FormPaint();
 
   const QList<std::pair<const char*, const char*>> shown = {
@@ -134,7 +134,7 @@ void TestRegisterWindow::editCommitted() {
   QFETCH(int, value);
   QFETCH(QString, shown);
   Window t;
-  t.m.Reg_U_Num = 0x4444;
+  t.m.regs.Reg_U_Num = 0x4444;
   t.w.FormPaint();
   QVERIFY(QTest::qWaitForWindowActive(&t.w));
   t.edit(field, typed);
@@ -158,16 +158,16 @@ void TestRegisterWindow::editCommitted() {
 // shows it again, the good one is taken, and the error box follows.
 void TestRegisterWindow::invalidEntryKeepsItsRegisterOnly() {
   Window t;
-  t.m.Reg_B_Num = 0x34;
+  t.m.regs.Reg_B_Num = 0x34;
   t.w.FormPaint();
   QVERIFY(QTest::qWaitForWindowActive(&t.w));
   t.edit("Lbl_Reg_B", "G");
   t.edit("Lbl_Reg_X", "12");
   QTest::keyClick(t.field("Lbl_Reg_X"), Qt::Key_Enter);
 
-  QCOMPARE(t.m.Reg_B_Num, 0x34);
+  QCOMPARE(t.m.regs.Reg_B_Num, 0x34);
   QCOMPARE(t.field("Lbl_Reg_B")->text(), QStringLiteral("34"));
-  QCOMPARE(t.m.Reg_X_Num, 0x0012);
+  QCOMPARE(t.m.regs.Reg_X_Num, 0x0012);
   QCOMPARE(t.dialogs.takeTexts(), QStringList{kBadValue});
   QVERIFY(t.field("Lbl_Reg_B")->isReadOnly());
   QVERIFY(!t.acceptButton()->isVisible());
@@ -193,7 +193,7 @@ void TestRegisterWindow::fontFromSettings() {
   test::TestEnv env;
   test::ScriptedDialogs dialogs;
   Machine m;
-  m.IniPath = env.writeFile(QStringLiteral("ETABLI.INI"), ini).toStdString();
+  m.files.IniPath = env.writeFile(QStringLiteral("ETABLI.INI"), ini).toStdString();
   TuPWin w(m, dialogs);
   QCOMPARE(w.registerFont().family(), family);
   QCOMPARE(w.registerFont().pointSize(), points);
