@@ -14,6 +14,7 @@
 #include "support/main_session.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_env.h"
+#include "support/window_test.h"
 #include "ui/editor_window.h"
 #include "ui/memory_window.h"
 #include "ui/program_window.h"
@@ -46,28 +47,12 @@ const QString kAddedLine = "\r* ajout";
 
 }  // namespace
 
-class TestFileCommands : public QObject {
+class TestFileCommands : public WindowTest {
   Q_OBJECT
 
-  std::unique_ptr<TestEnv> env_;
-  ScriptedDialogs dialogs_;
-  QString program_;
-
   QByteArray workingCopy() const { return env_->readFile(env_->stateDir() + "/ETABLI.SAV"); }
-  QString previousFileSetting() const {
-    IniFile ini;
-    ini.load(env_->iniPath().toStdString());
-    return QString::fromStdString(ini.readString("ANCIEN", "F1", "(absent)"));
-  }
 
  private slots:
-  void init() {
-    env_ = std::make_unique<TestEnv>();
-    dialogs_.clear();
-    program_ = env_->writeFile("BOUCLE.AS9", kLoopProgram);
-  }
-  void cleanup() { env_.reset(); }
-
   void newAnsweredNoKeepsTheMarkAndEmptiesTheText() {
     MainSession s(dialogs_);
     s.open(program_);
@@ -187,17 +172,17 @@ class TestFileCommands : public QObject {
       MainSession s(dialogs_);
       QTest::mouseClick(s.button("SBQuit"), Qt::LeftButton);
       QVERIFY(!s.win->isVisible());
-      QCOMPARE(previousFileSetting(), "/ancien/fichier.as9");
+      QCOMPARE(setting("ANCIEN", "F1"), "/ancien/fichier.as9");
     }
     MainSession s(dialogs_);
     QSignalSpy ended(s.win.get(), &TWinMain::closed);
     s.open(program_);
     s.win->close();  // the title-bar button records nothing
-    QCOMPARE(previousFileSetting(), "/ancien/fichier.as9");
+    QCOMPARE(setting("ANCIEN", "F1"), "/ancien/fichier.as9");
     QCOMPARE(ended.count(), 1);
     s.win->show();
     s.trigger("Quitter1");
-    QCOMPARE(previousFileSetting(), program_);
+    QCOMPARE(setting("ANCIEN", "F1"), program_);
     QCOMPARE(ended.count(), 2);
   }
 

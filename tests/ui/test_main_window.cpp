@@ -17,6 +17,7 @@
 #include "support/main_session.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_env.h"
+#include "support/window_test.h"
 #include "ui/controls/led.h"
 #include "ui/editor_window.h"
 #include "ui/memory_window.h"
@@ -39,30 +40,10 @@ QString indicator(const MainSession& s, const char* name) { return s.win->findCh
 
 }  // namespace
 
-class TestMainWindow : public QObject {
+class TestMainWindow : public WindowTest {
   Q_OBJECT
 
-  std::unique_ptr<TestEnv> env_;
-  ScriptedDialogs dialogs_;
-  QString program_;
-
-  IniFile settings() const {
-    IniFile ini;
-    ini.load(env_->iniPath().toStdString());
-    return ini;
-  }
-  QString setting(const char* section, const char* key) const {
-    return QString::fromStdString(settings().value(section, key).value_or("(absent)"));
-  }
-
  private slots:
-  void init() {
-    env_ = std::make_unique<TestEnv>();
-    dialogs_.clear();
-    program_ = env_->writeFile("BOUCLE.AS9", kLoopProgram);
-  }
-  void cleanup() { env_.reset(); }
-
   void startsWithoutSettingsFile() {
     MainSession s(dialogs_);
     QVERIFY(!QFile::exists(env_->iniPath()));

@@ -1,0 +1,30 @@
+# Compiles `#include "OWN"` (must succeed) and `#include "FORBIDDEN"` (must
+# fail on the missing header) with the include folders INCLUDES.
+#   CXX, INCLUDES (a list), OWN, FORBIDDEN, WORK_DIR
+set(flags -std=c++20 -fsyntax-only)
+foreach(dir ${INCLUDES})
+  list(APPEND flags -I${dir})
+endforeach()
+file(MAKE_DIRECTORY "${WORK_DIR}")
+
+function(compile header result_var error_var)
+  string(MAKE_C_IDENTIFIER "${header}" stem)
+  set(probe "${WORK_DIR}/${stem}.cpp")
+  file(WRITE "${probe}" "#include \"${header}\"\n")
+  execute_process(COMMAND "${CXX}" ${flags} "${probe}" RESULT_VARIABLE status ERROR_VARIABLE err OUTPUT_QUIET)
+  set(${result_var} ${status} PARENT_SCOPE)
+  set(${error_var} "${err}" PARENT_SCOPE)
+endfunction()
+
+compile("${OWN}" status err)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "the layer's own header ${OWN} does not build:\n${err}")
+endif()
+compile("${FORBIDDEN}" status err)
+if(status EQUAL 0)
+  message(FATAL_ERROR "${FORBIDDEN} is reachable from this layer")
+endif()
+string(FIND "${err}" "${FORBIDDEN}: No such file" missing)
+if(missing EQUAL -1)
+  message(FATAL_ERROR "${FORBIDDEN} failed for another reason than its absence:\n${err}")
+endif()
