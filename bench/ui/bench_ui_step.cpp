@@ -90,8 +90,9 @@ struct Session {
 };
 
 void checkLoaded(benchmark::State& state, const Session& s) {
-  if (!s.m.program.PrgOK || !s.m.program.EndExiste || s.m.program.ListeInstr.size() < 2000 || !s.window.ramWindow()->isVisible() ||
-      !s.window.romWindow()->isVisible() || !s.window.programWindow()->isVisible() ||
+  const bool windowsOpen = s.window.ramWindow()->isVisible() && s.window.romWindow()->isVisible() &&
+                           s.window.programWindow()->isVisible();
+  if (!s.m.program.PrgOK || !s.m.program.EndExiste || s.m.program.ListeInstr.size() < 2000 || !windowsOpen ||
       s.m.memory.ListeROM.size() != 32768 || s.m.memory.ListeRAM.size() != 8192)
     state.SkipWithError("the program or its windows did not load");
 }

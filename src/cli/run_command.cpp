@@ -12,15 +12,15 @@ enum class Stop { End, Error, Limit };
 
 // "A=XX B=XX DP=XX CC=XX X=XXXX Y=XXXX U=XXXX S=XXXX CYCLES=n".
 void printRegisters(const Machine& m) {
-  std::printf("A=%02X B=%02X DP=%02X CC=%02X X=%04X Y=%04X U=%04X S=%04X CYCLES=%" PRId32, m.regs.Reg_A_Num,
-              m.regs.Reg_B_Num, m.regs.Reg_DP_Num, m.regs.Reg_CC_Num, m.regs.Reg_X_Num, m.regs.Reg_Y_Num, m.regs.Reg_U_Num, m.regs.Reg_S_Num,
-              m.run.CmptCycle);
+  const Registers& r = m.regs;
+  std::printf("A=%02X B=%02X DP=%02X CC=%02X X=%04X Y=%04X U=%04X S=%04X CYCLES=%" PRId32, r.Reg_A_Num, r.Reg_B_Num,
+              r.Reg_DP_Num, r.Reg_CC_Num, r.Reg_X_Num, r.Reg_Y_Num, r.Reg_U_Num, r.Reg_S_Num, m.run.CmptCycle);
 }
 
 // Before a step: address<TAB>instruction<TAB>registers.
 void printTrace(const Machine& m) {
-  const bool onLine = m.run.LigneCourante >= 0 && size_t(m.run.LigneCourante) < m.program.ListeInstr.size();
-  std::printf("%04X\t%s\t", m.regs.Reg_PC_Num, onLine ? m.program.ListeInstr[m.run.LigneCourante].Instruction.c_str() : "");
+  const TInstr* line = m.currentLine();
+  std::printf("%04X\t%s\t", m.regs.Reg_PC_Num, line ? line->Instruction.c_str() : "");
   printRegisters(m);
   std::putchar('\n');
 }

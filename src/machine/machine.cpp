@@ -30,4 +30,9 @@ void Machine::powerOn() {
   InitListROM(*this);
 }
 
+const TInstr* Machine::currentLine() const {
+  const int32_t index = run.LigneCourante;
+  return index >= 0 && size_t(index) < program.ListeInstr.size() ? &program.ListeInstr[size_t(index)] : nullptr;
+}
+
 }  // namespace etabli

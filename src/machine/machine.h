@@ -135,6 +135,9 @@ class Machine {
   // The state at start-up, once the settings are read: registers reset with
   // PC at the first ROM address, empty lists, fresh memory images.
   void powerOn();
+  // The line at the program counter (run.LigneCourante), or null when no
+  // line was ever found there.
+  const TInstr* currentLine() const;
 
   Registers regs;
   MemoryConfig config;

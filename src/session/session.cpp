@@ -102,9 +102,10 @@ void reportResult(Machine& m, bool explained) {
   } else {
     m.ui().statusLed(false, kErrorHint);
     m.ui().beep();
-    if (!explained && m.program.PrgOK) m.ui().message(MessageKind::Error, "Pseudo-instruction END absente", kHelpMainWindow);
-    if (!explained && !m.program.PrgOK)
-      m.ui().message(MessageKind::Error, "Votre programme comporte des erreurs", kHelpMainWindow);
+    if (!explained)
+      m.ui().message(MessageKind::Error,
+                     m.program.PrgOK ? "Pseudo-instruction END absente" : "Votre programme comporte des erreurs",
+                     kHelpMainWindow);
     reportState(m);
   }
   m.ui().registersChanged();

@@ -118,7 +118,9 @@ void AsmTextEdit::newLine() {
 }
 
 TFindDialog::TFindDialog(QWidget* parent)
-    : QDialog(parent), text_(new QLineEdit(this)), matchCase_(new QCheckBox(QStringLiteral("Respecter la casse"), this)) {
+    : QDialog(parent),
+      text_(new QLineEdit(this)),
+      matchCase_(new QCheckBox(QStringLiteral("Respecter la casse"), this)) {
   setWindowTitle(QStringLiteral("Rechercher"));
   setModal(false);
   text_->setObjectName(QStringLiteral("findText"));

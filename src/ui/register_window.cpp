@@ -185,8 +185,8 @@ void showText(QLineEdit* field, const QString& text) {
 }  // namespace
 
 void TuPWin::FormPaint() {
-  const bool hasLine = m_.run.LigneCourante >= 0 && m_.run.LigneCourante < int(m_.program.ListeInstr.size());
-  const std::string instruction = hasLine ? utf8Left(m_.program.ListeInstr[size_t(m_.run.LigneCourante)].Instruction, 25) : "";
+  const TInstr* line = m_.currentLine();
+  const std::string instruction = line ? utf8Left(line->Instruction, 25) : "";
   showText(Lbl_Reg_PC, hex(m_.regs.Reg_PC_Num, 4));
   showText(Lbl_Reg_Instr, QString::fromStdString(instruction));
   showText(Lbl_Reg_DP, hex(m_.regs.Reg_DP_Num, 2));
