@@ -1,5 +1,6 @@
 // Whole-process timing of etabli-cli: assembling a 5,000-line program (goal:
-// under 50 ms) and running a loop of 10 million steps (goal: under 0.5 s).
+// under 50 ms), a 50,000-line program with 12,500 labels (time linear in the
+// lines), and running a loop of 10 million steps (goal: under 0.5 s).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -21,6 +22,7 @@ struct BenchFiles {
   // A 32 KB ROM from $8000 and an 8 KB RAM, so that the long program fits.
   const std::string ini = folder.write("bench.ini", "[ROM]\nTailleROM=5\n[RAM]\nTailleRAM=3\n");
   const std::string longSource = folder.write("long.as9", etabli::bench::longProgram(5000));
+  const std::string labelledSource = folder.write("labels.as9", etabli::bench::labelledProgram(50000));
   // LEAX / CMPX / BNE, 51 times 65,535 turns: 10,027,010 steps with END.
   const std::string loopSource = folder.write("loop.as9",
                                               "        ORG $8000\n"
@@ -70,6 +72,11 @@ void BM_AsmLongProgram(benchmark::State& state) {
   benchCli(state, {"asm", "--ini", files().ini, files().longSource});
 }
 BENCHMARK(BM_AsmLongProgram)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_AsmManyLabels(benchmark::State& state) {
+  benchCli(state, {"asm", "--ini", files().ini, files().labelledSource});
+}
+BENCHMARK(BM_AsmManyLabels)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_RunTenMillionSteps(benchmark::State& state) {
   benchCli(state, {"run", "--ini", files().ini, "--max-steps", "20000000", files().loopSource});

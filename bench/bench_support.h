@@ -1,5 +1,5 @@
 // What the benchmark programs share: a temporary folder and the generated
-// long program that the analysis and etabli-cli are measured on.
+// programs that the analysis and etabli-cli are measured on.
 #pragma once
 
 #include <stdlib.h>
@@ -59,6 +59,18 @@ inline std::string longProgram(int lines) {
     text += "SUITE" + n + ":\n";
     text += "        JSR $9000\n";
     written += 15;
+  }
+  return text + "        END\n";
+}
+
+// A program of about `lines` lines with a label and a branch to it every
+// four lines (12,500 labels in 50,000 lines), two bytes of code per label:
+// the label lookups dominate its analysis.
+inline std::string labelledProgram(int lines) {
+  std::string text = "        ORG $8000\n";
+  for (int k = 0; 4 * k < lines - 2; ++k) {
+    const std::string label = "L" + std::to_string(k);
+    text += label + ":\n        BNE " + label + "\n* bloc " + std::to_string(k) + "\n;\n";
   }
   return text + "        END\n";
 }
