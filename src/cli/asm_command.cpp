@@ -28,6 +28,7 @@ void printListing(const Machine& m) {
 }  // namespace
 
 int asmCommand(const Options& options) {
+  if (!options.s19Path.empty() && !checkOutput(options.s19Path, options.source)) return kUsageOrFileError;
   StderrNotifications messages;
   Machine m(&messages);
   if (const int status = loadSettings(m, options); status != kSuccess) return status;

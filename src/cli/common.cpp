@@ -1,38 +1,68 @@
 #include "cli/common.h"
 
+#include <limits.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <system_error>
 
-#include "session/session.h"
 #include "machine/text_file.h"
+#include "session/session.h"
 #include "settings/ini_file.h"
 #include "settings/settings.h"
 
 namespace etabli::cli {
 namespace {
 
+// What an interrupted run leaves to remove: the working folder and its two
+// copies, held as fixed strings because a signal handler may only call
+// async-signal-safe functions (unlink, rmdir, signal, raise).
+struct InterruptCleanup {
+  char paths[3][PATH_MAX];  // ETABLI.SAV, ETABLI.~AS, then the folder
+};
+InterruptCleanup interruptCleanup{};
+
+extern "C" void removeWorkingFolder(int signal) {
+  ::unlink(interruptCleanup.paths[0]);
+  ::unlink(interruptCleanup.paths[1]);
+  ::rmdir(interruptCleanup.paths[2]);
+  ::signal(signal, SIG_DFL);
+  ::raise(signal);  // ends as the signal would have
+}
+
 // A folder of our own under the system's temporary folder (mode 0700, a
 // fresh name per process, so parallel runs never share working copies);
-// removed with its files when the object goes.
+// removed with its files when the object goes, or when Ctrl+C or SIGTERM
+// ends the tool meanwhile.
 class PrivateFolder {
  public:
   PrivateFolder() {
     const char* base = std::getenv("TMPDIR");
     std::string pattern = std::string(base && *base ? base : "/tmp") + "/etabli-XXXXXX";
-    if (mkdtemp(pattern.data())) path_ = pattern;
+    if (!mkdtemp(pattern.data())) return;
+    path_ = pattern;
+    const std::string paths[] = {file("ETABLI.SAV"), file("ETABLI.~AS"), path_};
+    for (size_t i = 0; i < std::size(paths); ++i)
+      std::snprintf(interruptCleanup.paths[i], PATH_MAX, "%s", paths[i].c_str());
+    for (int signal : {SIGINT, SIGTERM}) std::signal(signal, removeWorkingFolder);
   }
   ~PrivateFolder() {
+    if (path_.empty()) return;
+    for (int signal : {SIGINT, SIGTERM}) std::signal(signal, SIG_DFL);
     std::error_code ignored;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+    std::filesystem::remove_all(path_, ignored);
   }
   PrivateFolder(const PrivateFolder&) = delete;
   PrivateFolder& operator=(const PrivateFolder&) = delete;
 
   bool ok() const { return !path_.empty(); }
   const std::string& path() const { return path_; }
+  std::string file(const char* name) const { return (std::filesystem::path(path_) / name).string(); }
 
  private:
   std::string path_;
@@ -103,6 +133,21 @@ int analyseSource(Machine& m, const Options& options) {
   }
   OuvrirFile(m);
   return m.program.PrgOK && m.program.EndExiste ? kSuccess : kProgramErrors;
+}
+
+bool checkOutput(const std::string& output, const std::string& source) {
+  struct stat target, read;
+  if (::stat(output.c_str(), &target) != 0) return true;  // a new name
+  const std::string shown = "Le fichier S19 " + guillemets(output);
+  if (!S_ISREG(target.st_mode)) {
+    printError(shown + " n'est pas un fichier ordinaire.");
+    return false;
+  }
+  if (::stat(source.c_str(), &read) == 0 && read.st_dev == target.st_dev && read.st_ino == target.st_ino) {
+    printError(shown + " est le fichier source lui-même.");
+    return false;
+  }
+  return true;
 }
 
 }  // namespace etabli::cli

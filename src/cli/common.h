@@ -25,8 +25,13 @@ void printError(const std::string& text);
 int loadSettings(Machine& m, const Options& options);
 
 // Analyses `options.source` as the desktop program does, through a working
-// copy in a private temporary folder removed before returning. Returns
+// copy in a private temporary folder removed before returning (or when
+// Ctrl+C or SIGTERM ends the tool meanwhile). Returns
 // kSuccess (no error and END present), kProgramErrors or kUsageOrFileError.
 int analyseSource(Machine& m, const Options& options);
+
+// An output file must be a regular file or a new name, and not the source
+// itself (whatever the path's spelling); otherwise the reason is printed.
+bool checkOutput(const std::string& output, const std::string& source);
 
 }  // namespace etabli::cli

@@ -1,11 +1,29 @@
 // etabli-cli: assembles or runs an MC6809 source file from the command line.
+#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "cli/commands.h"
-#include "cli/options.h"
 #include "cli/common.h"
+#include "cli/options.h"
+#include "machine/text_file.h"
+
+namespace {
+
+using namespace etabli::cli;
+
+int dispatch(const Options& options) {
+  switch (options.command) {
+    case Command::Asm: return asmCommand(options);
+    case Command::Run: return runCommand(options);
+    case Command::Help: break;
+  }
+  std::fputs(kUsage, stdout);
+  return kSuccess;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   using namespace etabli::cli;
@@ -16,11 +34,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "\n%s", kUsage);
     return kUsageOrFileError;
   }
-  switch (options->command) {
-    case Command::Asm: return asmCommand(*options);
-    case Command::Run: return runCommand(*options);
-    case Command::Help: break;
+  const int status = dispatch(*options);
+  // What could not be written is lost: that is a failure, whatever the command found.
+  const bool flushed = std::fflush(stdout) == 0;
+  if (!flushed || std::ferror(stdout)) {
+    // An earlier failed write may have left errno to later calls.
+    printError("Impossible d'écrire la sortie standard : " + etabli::frenchReason(flushed ? EIO : errno) + ".");
+    return kUsageOrFileError;
   }
-  std::fputs(kUsage, stdout);
-  return kSuccess;
+  return status;
 }

@@ -169,6 +169,7 @@ constexpr ErrorText kReasons[] = {
     {EROFS, "disque en lecture seule"},
     {EISDIR, "c'est un dossier"},
     {ENOTDIR, "un élément du chemin n'est pas un dossier"},
+    {ENXIO, "aucun programme ne lit à l'autre bout"},
     {ENAMETOOLONG, "nom de fichier trop long"},
     {EFBIG, "fichier trop gros"},
     {EIO, "erreur d'entrée-sortie"},
@@ -177,11 +178,6 @@ constexpr ErrorText kReasons[] = {
     {ENFILE, "trop de fichiers ouverts"},
 };
 
-std::string frenchReason(int code) {
-  for (const ErrorText& reason : kReasons)
-    if (reason.code == code) return reason.text;
-  return "erreur système " + std::to_string(code) + " (" + std::strerror(code) + ")";
-}
 
 bool writeAll(int fd, std::string_view bytes) {
   size_t done = 0;
@@ -197,9 +193,11 @@ bool writeAll(int fd, std::string_view bytes) {
 }
 
 // A target that is no regular file (a device, a pipe) cannot be replaced by a
-// rename: it is written in place.
+// rename: it is written in place. A pipe that no one reads fails at once
+// rather than blocking the open.
 bool writeInPlace(const std::string& path, std::string_view bytes, std::string& error) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC);
+  const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_NONBLOCK);
+  if (fd >= 0) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   bool ok = fd >= 0 && writeAll(fd, bytes);
   if (!ok) error = frenchReason(errno);
   if (fd >= 0 && ::close(fd) != 0 && ok) {
@@ -209,7 +207,22 @@ bool writeInPlace(const std::string& path, std::string_view bytes, std::string& 
   return ok;
 }
 
+// The permissions an existing target had; a new file gets the usual ones.
+mode_t userFileMode(const std::string& path) {
+  struct stat target;
+  if (::stat(path.c_str(), &target) == 0) return target.st_mode & 07777;
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
 }  // namespace
+
+std::string frenchReason(int code) {
+  for (const ErrorText& reason : kReasons)
+    if (reason.code == code) return reason.text;
+  return "erreur système " + std::to_string(code) + " (" + std::strerror(code) + ")";
+}
 
 bool writeFileAtomic(const std::string& path, std::string_view bytes, std::string& error, WriteMode mode) {
   struct stat target;
@@ -221,24 +234,14 @@ bool writeFileAtomic(const std::string& path, std::string_view bytes, std::strin
     return false;
   }
   bool ok = writeAll(fd, bytes);
-  if (ok && mode == WriteMode::Durable && ::fsync(fd) != 0) ok = false;
+  if (ok && mode != WriteMode::Scratch && ::fsync(fd) != 0) ok = false;
   if (!ok) error = frenchReason(errno);
   if (::close(fd) != 0 && ok) {
     ok = false;
     error = frenchReason(errno);
   }
-  // Keep the permissions an existing target had; a new file gets the usual ones.
-  if (ok) {
-    mode_t mode;
-    if (::stat(path.c_str(), &target) == 0) {
-      mode = target.st_mode & 07777;
-    } else {
-      const mode_t mask = ::umask(0);
-      ::umask(mask);
-      mode = 0666 & ~mask;
-    }
-    ::chmod(temp.c_str(), mode);
-  }
+  // The temporary file is the owner's only (mkstemp) until it gets its mode.
+  if (ok && mode == WriteMode::Durable) ::chmod(temp.c_str(), userFileMode(path));
   if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
     ok = false;
     error = frenchReason(errno);

@@ -34,15 +34,20 @@ std::string windows1252ToUtf8(std::string_view bytes);
 std::string utf8ToWindows1252(std::string_view text);
 bool isValidUtf8(std::string_view bytes);
 
-// A durable write reaches the disk before the rename; a scratch copy (made
-// again at every analysis, or deleted when the program ends) skips that wait.
-enum class WriteMode { Durable, Scratch };
+// What is written: a user's file (durable: on the disk before the rename;
+// it keeps the permissions the target had, the usual ones when new), a
+// working copy (durable, readable by its owner only), or a scratch copy
+// (owner only; made again at every analysis or deleted when the program
+// ends, so it skips the durable wait).
+enum class WriteMode { Durable, WorkingCopy, Scratch };
 
 // Writes `bytes` to a temporary file in the target's folder and renames it
 // over the target. On failure the target is untouched, no temporary file
 // remains, and `error` holds the reason, in French.
 bool writeFileAtomic(const std::string& path, std::string_view bytes, std::string& error,
                      WriteMode mode = WriteMode::Durable);
+// Why a file operation failed (an errno code), in French.
+std::string frenchReason(int code);
 // Encodes and writes a text file the same way.
 bool writeTextFile(const std::string& path, const TextFile& file, std::string& error,
                    WriteMode mode = WriteMode::Durable);

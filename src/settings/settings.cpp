@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace etabli {
 namespace {
@@ -37,11 +38,25 @@ std::string settingsPath() {
   return (userFolder("XDG_CONFIG_HOME", ".config") / "ETABLI.INI").string();
 }
 
-std::string stateDirectory() {
+std::string stateDirectory(std::string& error) {
   const std::string forced = environment("ETABLI_STATE");
   const fs::path dir = forced.empty() ? userFolder("XDG_STATE_HOME", ".local/state") : fs::path(forced);
+  const std::string shown = "Le dossier de travail « " + dir.string() + " »";
   std::error_code ec;
-  if (fs::create_directories(dir, ec)) ::chmod(dir.c_str(), 0700);
+  fs::create_directories(dir, ec);
+  struct stat info;
+  if (::lstat(dir.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+    error = shown + " ne peut pas être créé.";
+    return {};
+  }
+  if (info.st_uid != ::geteuid()) {
+    error = shown + " appartient à un autre utilisateur.";
+    return {};
+  }
+  if ((info.st_mode & 0777) != 0700 && ::chmod(dir.c_str(), 0700) != 0) {
+    error = shown + " ne peut pas être réservé à son propriétaire.";
+    return {};
+  }
   return dir.string();
 }
 

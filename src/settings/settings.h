@@ -12,8 +12,11 @@ namespace etabli {
 // configuration folder ($XDG_CONFIG_HOME/etabli, else ~/.config/etabli).
 std::string settingsPath();
 // The private folder of the working copies: $ETABLI_STATE, else
-// $XDG_STATE_HOME/etabli, else ~/.local/state/etabli; created with mode 0700.
-std::string stateDirectory();
+// $XDG_STATE_HOME/etabli, else ~/.local/state/etabli; created with mode
+// 0700, or brought back to 0700 when it exists and is ours. Empty, with the
+// reason in French in `error`, when it cannot be ours alone (another user
+// owns it, it is no folder, it cannot be created).
+std::string stateDirectory(std::string& error);
 // Points m.files.SAVFile and m.files.TempFile into the state folder and m.files.IniPath at
 // the settings file.
 void setWorkingFiles(Machine& m, const std::string& stateDir, const std::string& iniPath);

@@ -146,7 +146,7 @@ void FileCommands::recordPreviousFile() {
 
 bool FileCommands::writeWorkingCopy(const TextFile& text) {
   std::string reason;
-  if (writeTextFile(m_.files.SAVFile, text, reason)) return true;
+  if (writeTextFile(m_.files.SAVFile, text, reason, WriteMode::WorkingCopy)) return true;
   error(kWorkingCopyError);
   return false;
 }

@@ -21,6 +21,7 @@
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QStyle>
+#include <QTemporaryDir>
 #include <QTime>
 #include <QTimer>
 #include <QToolButton>
@@ -311,7 +312,18 @@ void TWinMain::FormCreate() {
   files_.setModified(false);
   qApp->installEventFilter(this);  // every hint reaches status panel 4
 
-  setWorkingFiles(m_, stateDirectory(), settingsPath());
+  std::string refused;
+  std::string state = stateDirectory(refused);
+  if (state.empty()) {
+    // The working copies need a folder of the user's alone: a temporary one
+    // serves this session.
+    sessionFolder_ = std::make_unique<QTemporaryDir>();
+    state = sessionFolder_->path().toStdString();
+    dialogs_.ask(this, QMessageBox::Warning, "Avertissement",
+                 fromStd(refused) + "\nETABLI travaille dans un dossier temporaire pendant cette session.",
+                 QMessageBox::Ok);
+  }
+  setWorkingFiles(m_, state, settingsPath());
   IniFile ini;
   ini.load(m_.files.IniPath);
   GetIniValue(m_, ini);

@@ -23,6 +23,7 @@ class QLabel;
 class QMenu;
 class QProgressBar;
 class QSpinBox;
+class QTemporaryDir;
 class QTimer;
 class QToolButton;
 
@@ -154,6 +155,8 @@ class TWinMain : public QMainWindow, public EditorHost, private FileCommandHost 
   Machine& m_;
   Dialogs& dialogs_;
   std::unique_ptr<UiNotifications> notifications_;
+  // The working copies' folder when the user's own cannot be used.
+  std::unique_ptr<QTemporaryDir> sessionFolder_;
   FileCommands files_;
   QStringList commandLine_;
   bool shown_ = false;

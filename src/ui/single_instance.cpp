@@ -1,28 +1,57 @@
 #include "ui/single_instance.h"
 
 #include <QCryptographicHash>
+#include <QFileInfo>
 #include <QLocalSocket>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "settings/settings.h"
 
 namespace etabli {
+namespace {
 
-SingleInstance::SingleInstance(QString name) : name_(std::move(name)) {}
+// A folder of this user's that no one else may write into.
+bool isPrivateFolder(const QString& path) {
+  struct stat info;
+  if (path.isEmpty() || ::lstat(QFile::encodeName(path).constData(), &info) != 0) return false;
+  return S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() && (info.st_mode & 022) == 0;
+}
 
-QString SingleInstance::defaultName() {
-  // The state folder is per user (and per test environment).
-  const QByteArray folder = QByteArray::fromStdString(stateDirectory());
-  return "etabli-" + QString::fromLatin1(QCryptographicHash::hash(folder, QCryptographicHash::Sha1).toHex().left(16));
+// What stands at the socket's path can be trusted: nothing yet, or a socket
+// of this user's in a private folder.
+bool trustedSocketPath(const QString& path) {
+  if (!isPrivateFolder(QFileInfo(path).absolutePath())) return false;
+  struct stat info;
+  if (::lstat(QFile::encodeName(path).constData(), &info) != 0) return errno == ENOENT;
+  return S_ISSOCK(info.st_mode) && info.st_uid == ::geteuid();
+}
+
+}  // namespace
+
+SingleInstance::SingleInstance(QString path) : path_(std::move(path)) {}
+
+QString SingleInstance::defaultPath() {
+  std::string error;
+  const std::string state = stateDirectory(error);
+  if (state.empty()) return {};
+  const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+  const QString folder = isPrivateFolder(runtime) ? runtime : QString::fromStdString(state);
+  // One guard per state folder, so that test environments do not meet.
+  const QByteArray key = QCryptographicHash::hash(QByteArray::fromStdString(state), QCryptographicHash::Sha1);
+  return folder + "/etabli-" + QString::fromLatin1(key.toHex().left(16));
 }
 
 bool SingleInstance::acquire() {
+  if (!trustedSocketPath(path_)) return true;
   QLocalSocket probe;
-  probe.connectToServer(name_);
+  probe.connectToServer(path_);
   if (probe.waitForConnected(500)) return false;
-  QLocalServer::removeServer(name_);
+  QLocalServer::removeServer(path_);
   server_.setSocketOptions(QLocalServer::UserAccessOption);
   // Failing to listen only loses the guard: this instance runs all the same.
-  server_.listen(name_);
+  server_.listen(path_);
   return true;
 }
 

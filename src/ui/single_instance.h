@@ -1,5 +1,8 @@
-// One ETABLI per user: the first instance listens on a local socket named
-// after the user and the state folder; a later one finds it and ends.
+// One ETABLI per user: the first instance listens on a local socket in a
+// folder that only its user can write to (the runtime folder, else the
+// state folder); a later one finds it there and ends. Where no such folder
+// exists, or the socket found is not the user's own, there is no guard and
+// ETABLI starts: no other user can keep it from starting.
 #pragma once
 
 #include <QLocalServer>
@@ -9,15 +12,17 @@ namespace etabli {
 
 class SingleInstance {
  public:
-  explicit SingleInstance(QString name = defaultName());
-  // True when this is the only instance: it now listens (a socket left by
-  // a crashed instance is removed first). False when another one answers.
+  explicit SingleInstance(QString path = defaultPath());
+  // False only when another instance of this user answers on the socket;
+  // otherwise this instance listens there when it can (a socket left by a
+  // crashed instance is removed first) and runs.
   bool acquire();
 
-  static QString defaultName();
+  // The socket's path, empty when the user has no private folder for it.
+  static QString defaultPath();
 
  private:
-  QString name_;
+  QString path_;
   QLocalServer server_;
 };
 

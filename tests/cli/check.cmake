@@ -3,6 +3,8 @@
 #   ARGS           its arguments, separated by "|"
 #   WORK_DIR       a folder of this test's own (emptied first; TMPDIR points
 #                  into it, and it must hold no working folder afterwards)
+#   SETUP          a command run in WORK_DIR first, its words separated by "|"
+#   STDOUT_TO      a file that receives standard output instead
 #   EXIT           the expected exit status
 #   STDOUT         a file that standard output must equal
 #   STDOUT_REGEX   a pattern standard output must match
@@ -15,9 +17,24 @@ file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}/tmp")
 set(ENV{TMPDIR} "${WORK_DIR}/tmp")
 
-execute_process(COMMAND "${CLI}" ${args}
-  WORKING_DIRECTORY "${WORK_DIR}"
-  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(DEFINED SETUP)
+  string(REPLACE "|" ";" setup "${SETUP}")
+  execute_process(COMMAND ${setup} WORKING_DIRECTORY "${WORK_DIR}" RESULT_VARIABLE setup_status)
+  if(NOT setup_status EQUAL 0)
+    message(FATAL_ERROR "set-up failed: ${SETUP}")
+  endif()
+endif()
+
+if(DEFINED STDOUT_TO)
+  execute_process(COMMAND "${CLI}" ${args}
+    WORKING_DIRECTORY "${WORK_DIR}"
+    RESULT_VARIABLE status OUTPUT_FILE "${STDOUT_TO}" ERROR_VARIABLE err)
+  set(out "")
+else()
+  execute_process(COMMAND "${CLI}" ${args}
+    WORKING_DIRECTORY "${WORK_DIR}"
+    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+endif()
 
 set(failures "")
 if(NOT "${status}" STREQUAL "${EXIT}")

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "machine/conversions.h"
@@ -165,6 +166,41 @@ TEST_F(TextFiles, RefusalsAndFailures) {
   }
   std::filesystem::permissions(dir, std::filesystem::perms::owner_all);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 2);  // no temporary left
+
+  // A pipe with no reader fails at once instead of waiting for one.
+  const std::string fifo = (dir / "tube").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_FALSE(writeFileAtomic(fifo, "x", error));
+  EXPECT_EQ(error, "aucun programme ne lit à l'autre bout");
+}
+
+// A user's file keeps its permissions (the usual ones when new); working and
+// scratch copies are their owner's alone, whatever they had before.
+TEST_F(TextFiles, PermissionsFollowWhatIsWritten) {
+  struct Case {
+    const char* name;
+    WriteMode mode;
+    int before;  // -1: a new file
+    int after;
+  };
+  const Case cases[] = {
+      {"new user file", WriteMode::Durable, -1, 0644},
+      {"user file", WriteMode::Durable, 0640, 0640},
+      {"working copy", WriteMode::WorkingCopy, 0644, 0600},
+      {"scratch copy", WriteMode::Scratch, -1, 0600},
+  };
+  const mode_t mask = ::umask(022);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = (dir / c.name).string();
+    if (c.before >= 0) ::chmod(write(c.name, "old\n").c_str(), mode_t(c.before));
+    std::string error;
+    ASSERT_TRUE(writeFileAtomic(path, "new\n", error, c.mode)) << error;
+    struct stat info;
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(int(info.st_mode & 0777), c.after);
+  }
+  ::umask(mask);
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -130,17 +132,57 @@ TEST(Settings, FilesLiveWhereTheEnvironmentSays) {
   std::filesystem::remove_all(dir);
   setenv("ETABLI_STATE", dir.c_str(), 1);
   setenv("ETABLI_INI", "/tmp/x/ETABLI.INI", 1);
-  EXPECT_EQ(stateDirectory(), dir.string());
-  EXPECT_EQ(std::filesystem::status(dir).permissions() & std::filesystem::perms::all,
-            std::filesystem::perms::owner_all);
+  std::string error;
+  EXPECT_EQ(stateDirectory(error), dir.string());
   EXPECT_EQ(settingsPath(), "/tmp/x/ETABLI.INI");
   Machine m;
-  setWorkingFiles(m, stateDirectory(), settingsPath());
+  setWorkingFiles(m, stateDirectory(error), settingsPath());
   EXPECT_EQ(m.files.SAVFile, (dir / "ETABLI.SAV").string());
   EXPECT_EQ(m.files.TempFile, (dir / "ETABLI.~AS").string());
   unsetenv("ETABLI_STATE");
   unsetenv("ETABLI_INI");
   std::filesystem::remove_all(dir);
+}
+
+// The state folder is its owner's alone: made 0700, brought back to 0700,
+// refused when it is no folder or another user's.
+TEST(Settings, StateFolderIsPrivate) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / "etabli_private_state";
+  struct Case {
+    const char* name;
+    void (*prepare)(const fs::path&);
+    const char* error;  // empty: accepted
+  };
+  const Case cases[] = {
+      {"created", [](const fs::path&) {}, ""},
+      {"open to all", [](const fs::path& d) { fs::create_directory(d), ::chmod(d.c_str(), 0755); }, ""},
+      {"a file", [](const fs::path& d) { std::ofstream(d) << "x"; }, " ne peut pas être créé."},
+      {"another user's",
+       [](const fs::path& d) {
+         fs::create_directory(d);
+         if (::chown(d.c_str(), 65534, 65534) != 0) fs::remove(d);  // only the superuser may give it away
+       },
+       " appartient à un autre utilisateur."},
+  };
+  setenv("ETABLI_STATE", dir.c_str(), 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir);
+    c.prepare(dir);
+    if (std::string(c.name) == "another user's" && !fs::exists(dir)) continue;
+    std::string error;
+    const std::string got = stateDirectory(error);
+    if (*c.error) {
+      EXPECT_EQ(got, "");
+      EXPECT_EQ(error, "Le dossier de travail « " + dir.string() + " »" + c.error);
+    } else {
+      EXPECT_EQ(got, dir.string());
+      EXPECT_EQ(fs::status(dir).permissions() & fs::perms::all, fs::perms::owner_all);
+    }
+  }
+  unsetenv("ETABLI_STATE");
+  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocalServer>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QScreen>
@@ -476,12 +477,42 @@ class TestMainWindow : public WindowTest {
     QCOMPARE(dialogs_.helpTopics, QStringList{"HM_JEU"});
   }
 
+  void refusedStateFolderGivesWayToATemporaryOne() {
+    env_->writeFile("state", "pas un dossier");
+    MainSession s(dialogs_);
+    QCOMPARE(dialogs_.takeTexts(), QStringList{"Le dossier de travail « " + env_->stateDir() +
+                                               " » ne peut pas être créé.\nETABLI travaille dans un dossier "
+                                               "temporaire pendant cette session."});
+    QVERIFY(!QString::fromStdString(s.m.files.SAVFile).startsWith(env_->stateDir()));
+    s.open(program_);
+    QCOMPARE(dialogs_.takeTexts(), QStringList());
+    QCOMPARE(s.masks(), "1111111 1101 111 11111 111");
+    QCOMPARE(env_->readFile("state"), QByteArray("pas un dossier"));
+  }
+
   void secondInstanceEndsAtOnce() {
-    const QString name = "etabli-test-" + QString::number(QCoreApplication::applicationPid());
-    SingleInstance first(name);
+    const QString path = SingleInstance::defaultPath();
+    QVERIFY(path.startsWith(env_->stateDir()) || path.startsWith(qEnvironmentVariable("XDG_RUNTIME_DIR")));
+    SingleInstance first(path);
     QVERIFY(first.acquire());
-    SingleInstance second(name);
-    QVERIFY(!second.acquire());
+    QVERIFY(!SingleInstance(path).acquire());
+  }
+
+  // A socket where other users may write, or that is no socket, does not
+  // keep ETABLI from starting.
+  void untrustedSocketDoesNotStopTheStart() {
+    QDir(env_->dir()).mkdir("public");
+    const QString publicDir = env_->path("public");
+    QFile::setPermissions(publicDir, QFileDevice::Permissions(0x7777));
+    QLocalServer other;
+    QVERIFY(other.listen(publicDir + "/etabli-autre"));
+    QVERIFY(SingleInstance(publicDir + "/etabli-autre").acquire());
+
+    QDir(env_->dir()).mkdir("prive");
+    QFile::setPermissions(env_->path("prive"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QString notASocket = env_->writeFile("prive/etabli-fichier", "x");
+    QVERIFY(SingleInstance(notASocket).acquire());
+    QCOMPARE(env_->readFile(notASocket), QByteArray("x"));
   }
 };
 
