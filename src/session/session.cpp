@@ -120,9 +120,32 @@ void reportAndSearch(Machine& m) {
   ChercheInstrCourante(m);
 }
 
+// A run stops before its next step once END has been executed, an error is
+// pending or the program counter stands on the breakpoint.
+bool runMustStop(const Machine& m) {
+  return m.run.EndPrg || m.run.ExecErreur != 0 || m.regs.Reg_PC_Num == m.run.BreakAdress;
+}
+
 void leaveRunMode(Machine& m) {
   m.run.ModeRun = false;
   reportState(m);
+}
+
+// Ends the run when it must stop, showing a pending error (which stays
+// pending: the next step command shows it again); returns whether it goes on.
+bool continueRun(Machine& m) {
+  if (!runMustStop(m)) return true;
+  leaveRunMode(m);
+  if (m.run.ExecErreur != 0) AfficheErreurMsg(m, m.run.ExecErreur);
+  return false;
+}
+
+// One step of a run: the run ends with the step that makes it stop, so that
+// nothing is seen running past END, an error or the breakpoint.
+bool runStep(Machine& m) {
+  UnPas(m);
+  ChercheInstrCourante(m);
+  return continueRun(m);
 }
 
 }  // namespace
@@ -170,21 +193,13 @@ void Executer1Click(Machine& m) {
   }
   m.run.ModeRun = true;
   reportState(m);
-  UnPas(m);
-  ChercheInstrCourante(m);
+  runStep(m);
 }
 
 bool Timer1Timer(Machine& m) {
   if (!m.run.ModeRun) return false;
-  if (!m.run.EndPrg && m.regs.Reg_PC_Num != m.run.BreakAdress && m.run.ExecErreur == 0) {
-    UnPas(m);
-    ChercheInstrCourante(m);
-    return true;
-  }
-  leaveRunMode(m);
-  // The code stays pending: the next step command shows it again.
-  if (m.run.ExecErreur != 0) AfficheErreurMsg(m, m.run.ExecErreur);
-  return false;
+  // An interrupt entered between two ticks may already have stopped it.
+  return continueRun(m) && runStep(m);
 }
 
 void SBStop1Click(Machine& m) {

@@ -20,7 +20,9 @@ ProgramState programState(const Machine& m);
 // The step command: shows a pending error instead of stepping.
 void SBPaPClick(Machine& m);
 // Run mode, driven by a timer outside the core: start (performs the first
-// step), one tick (returns false once the run has ended), stop.
+// step), one tick (returns false once the run has ended), stop. The run
+// ends with the step that executes END, raises an error or reaches the
+// breakpoint.
 void Executer1Click(Machine& m);
 bool Timer1Timer(Machine& m);
 void SBStop1Click(Machine& m);

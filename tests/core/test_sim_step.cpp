@@ -198,7 +198,7 @@ TEST_F(Run, StopsBeforeTheBreakpoint) {
   startAt(kOrigin);
   Executer1Click(m);
   EXPECT_TRUE(m.run.ModeRun);
-  EXPECT_EQ(ticksUntilStop(), 1);
+  EXPECT_EQ(ticksUntilStop(), 0);  // the tick that reaches it stops the run
   EXPECT_FALSE(m.run.ModeRun);
   EXPECT_EQ(m.regs.Reg_A_Num, 2);
   EXPECT_EQ(m.regs.Reg_PC_Num, 0xC002);
@@ -210,8 +210,10 @@ TEST_F(Run, StartsOnTheBreakpointLineAndRunsToEnd) {
   m.run.BreakAdress = kOrigin;
   startAt(kOrigin);
   Executer1Click(m);
-  EXPECT_EQ(ticksUntilStop(), 3);
+  EXPECT_EQ(ticksUntilStop(), 2);
+  // The tick that executes END ends the run: nothing is seen running past it.
   EXPECT_TRUE(m.run.EndPrg);
+  EXPECT_FALSE(m.run.ModeRun);
   EXPECT_EQ(m.regs.Reg_A_Num, 3);
   EXPECT_EQ(ui.states, (States{kRunning, kFinished}));
   EXPECT_TRUE(ui.messages.empty());
@@ -222,9 +224,10 @@ TEST_F(Run, ErrorEndsTheRunAndStaysPending) {
   line(0xC100, {0xB6, 0x40, 0x00});  // LDA $4000, unmapped
   line(0xC103, {0x4C});
   startAt(0xC100);
-  Executer1Click(m);
-  EXPECT_EQ(ticksUntilStop(), 0);
+  Executer1Click(m);  // its first step raises the error: the run is over
+  EXPECT_FALSE(m.run.ModeRun);
   EXPECT_EQ(ui.messages, std::vector<std::string>{ErrMsg(2)});
+  EXPECT_EQ(ticksUntilStop(), 0);
   EXPECT_EQ(m.run.ExecErreur, 2);
   // The step command shows it once more instead of stepping.
   SBPaPClick(m);
