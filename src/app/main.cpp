@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFont>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 #include "machine/machine.h"
@@ -17,7 +18,9 @@ int main(int argc, char* argv[]) {
   etabli::SingleInstance instance;
   if (!instance.acquire()) return 0;
 
-  // The system's buttons and dialogs in French.
+  // French whatever the system's locale: dates, numbers, the system's
+  // buttons and dialogs.
+  QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
   QTranslator qtFrench;
   if (qtFrench.load("qtbase_fr", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
     app.installTranslator(&qtFrench);

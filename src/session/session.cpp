@@ -113,9 +113,13 @@ void reportResult(Machine& m, bool explained) {
 }
 
 // With an error pending the step command shows it, clears it and looks for
-// the line at the program counter again instead of stepping.
+// the line at the program counter again instead of stepping. The registers
+// and the counter are shown first: the message speaks of them.
 void reportAndSearch(Machine& m) {
-  if (m.run.ExecErreur != 0) AfficheErreurMsg(m, m.run.ExecErreur);
+  if (m.run.ExecErreur != 0) {
+    m.ui().registersChanged();
+    AfficheErreurMsg(m, m.run.ExecErreur);
+  }
   m.run.ExecErreur = 0;
   ChercheInstrCourante(m);
 }

@@ -127,7 +127,8 @@ bool FileCommands::Enregistrer1Click() {
 }
 
 bool FileCommands::Enregistrersous1Click() {
-  const QString proposed = untitled() ? QString() : fromStd(m_.files.NomFichierASM);
+  // An untitled text is offered a name of the sources' kind to complete.
+  const QString proposed = untitled() ? QStringLiteral("*.as9") : fromStd(m_.files.NomFichierASM);
   const QString path = dialogs_.saveFileName(window_, "Enregistrer sous", proposed, kSaveFilter, "as9");
   if (path.isEmpty() || !copyWorkingCopyTo(path)) return false;
   m_.files.NomFichierASM = toStd(QFileInfo(path).absoluteFilePath());

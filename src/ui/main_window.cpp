@@ -53,7 +53,10 @@ const char* const kProgressHint = "Opération en cours";
 
 QString fromStd(const std::string& s) { return QString::fromStdString(s); }
 
-QString shortDate() { return QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat); }
+// ETABLI speaks French whatever the system's locale.
+QString shortDate() {
+  return QLocale(QLocale::French, QLocale::France).toString(QDate::currentDate(), QLocale::ShortFormat);
+}
 
 void setActionHint(QAction* action, const QString& hint) {
   action->setToolTip(hintTooltip(hint));
@@ -501,11 +504,12 @@ void TWinMain::createStatusLine() {
     const char* design;
     int width;
   } kPanels[] = {{"Date", 60}, {"Heure", 40}, {"NomFichier", 100}, {"Modifie", 50}, {"Aide", 300}};
-  // The longest text a panel shows here; the date's length depends on the system.
+  // The longest text a panel shows here.
   const QString widest[] = {shortDate(), "00:00", "", "Modifié", ""};
   statusBar()->setSizeGripEnabled(false);
   for (int i = 0; i < 5; ++i) {
     panels_[i] = new QLabel(kPanels[i].design, statusBar());
+    panels_[i]->setObjectName(kPanels[i].design);
     panels_[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     const int width = std::max(kPanels[i].width, panels_[i]->fontMetrics().horizontalAdvance(widest[i]) + 8);
     if (i < 4)
@@ -776,14 +780,28 @@ void TWinMain::editorClosed() {
 
 // ---- File state ------------------------------------------------------------
 
-QString TWinMain::fileNamePanel() const { return panels_[2]->text(); }
+QString TWinMain::fileNamePanel() const { return files_.fileName(); }
 
 void TWinMain::setModifiedMark(bool modified) { files_.setModified(modified); }
 
 void TWinMain::fileStateChanged() {
-  panels_[2]->setText(files_.fileName());
+  showFileName();
   panels_[3]->setText(files_.modified() ? "Modifié" : "");
   AccesMenu();
+}
+
+// Panel 2 grows to show the whole name, up to its widest; a longer name is
+// cut in the middle. The tooltip gives the whole path.
+void TWinMain::showFileName() {
+  constexpr int kNarrowest = 100, kWidest = 200, kMargin = 8;
+  QLabel* panel = panels_[2];
+  const QString name = files_.fileName();
+  const QFontMetrics metrics = panel->fontMetrics();
+  const int advance = metrics.horizontalAdvance(name);
+  const int width = std::clamp(advance + kMargin, kNarrowest, kWidest);
+  panel->setFixedWidth(width);
+  panel->setText(advance + kMargin <= width ? name : metrics.elidedText(name, Qt::ElideMiddle, width - kMargin));
+  panel->setToolTip(fromStd(m_.files.NomFichierASM));
 }
 
 void TWinMain::Quitter1Click() {

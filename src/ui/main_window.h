@@ -126,6 +126,7 @@ class TWinMain : public QMainWindow, public EditorHost, private FileCommandHost 
   void applyHeightRule();
   void Timer2Timer();
   void showPreviousFile();
+  void showFileName();
 
   // Commands.
   void SBEditeurClick();

@@ -88,6 +88,7 @@ class TestFileCommands : public WindowTest {
     dialogs_.clear();
     s.trigger("Enregistrer1");  // the dialog is cancelled
     QCOMPARE(dialogs_.fileDialogTitles, QStringList{"Enregistrer sous"});
+    QCOMPARE(dialogs_.proposedNames, QStringList{"*.as9"});
     QCOMPARE(s.win->statusPanel(2), "SANSNOM1.AS9");
     QCOMPARE(s.win->statusPanel(3), "Modifié");
 

@@ -81,6 +81,38 @@ class TestMainWindow : public WindowTest {
   }
 
   // Each state enables the same commands whatever came before it.
+  void fileNamePanelShowsTheNameWhole_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("whole");
+    QTest::newRow("short") << "BOUCLE.AS9" << true;
+    QTest::newRow("longer") << "sous_programme.as9" << true;
+    QTest::newRow("very long") << "un_programme_au_nom_vraiment_beaucoup_trop_long_pour_la_barre.as9" << false;
+  }
+
+  void fileNamePanelShowsTheNameWhole() {
+    QFETCH(QString, name);
+    QFETCH(bool, whole);
+    MainSession s(dialogs_);
+    const QString path = env_->writeFile(name, kLoopProgram);
+    s.open(path);
+    const QString shown = s.win->statusPanel(2);
+    if (whole) {
+      QCOMPARE(shown, name);
+    } else {
+      QVERIFY(shown.contains(QChar(0x2026)));
+      QVERIFY(name.startsWith(shown.section(QChar(0x2026), 0, 0)));
+      QVERIFY(name.endsWith(shown.section(QChar(0x2026), 1)));
+    }
+    QCOMPARE(s.win->findChild<QLabel*>("NomFichier")->toolTip(), path);
+  }
+
+  void datePanelIsFrenchWhateverTheLocale() {
+    QLocale::setDefault(QLocale::c());
+    MainSession s(dialogs_);
+    QLocale::setDefault(QLocale::system());
+    QCOMPARE(s.win->statusPanel(0), QDate::currentDate().toString("dd/MM/yyyy"));
+  }
+
   void switchboardFollowsTheStateAlone_data() {
     QTest::addColumn<ProgramState>("state");
     QTest::addColumn<QString>("expected");
@@ -246,6 +278,25 @@ class TestMainWindow : public WindowTest {
     QVERIFY(!s.m.run.ModeRun);
     QVERIFY(s.button("SBRun")->isVisible() && !s.button("SBStop1")->isVisible());
     QCOMPARE(s.masks(), "1111111 1101 111 11111 111");
+  }
+
+  // The error box of a step speaks of the state after the step: the register
+  // window and the counter show it before the box opens.
+  void stepErrorShowsTheStateItTalksAbout() {
+    MainSession s(dialogs_);
+    s.open(env_->writeFile("PILE.AS9", "        ORG $FC00\n        LDA #$01\n        PSHS A\n        END\n"));
+    s.trigger("Paspas1");
+    QString pcShown, cyclesShown;
+    dialogs_.onMessage = [&](const ScriptedDialogs::Message&) {
+      pcShown = field(s, "Lbl_Reg_PC");
+      cyclesShown = indicator(s, "StatusCycleCount");
+    };
+    s.trigger("Paspas1");  // PSHS A writes into the ROM at $FFFF
+    QCOMPARE(dialogs_.takeTexts(), QStringList{"On ne peut rien écrire à cet endroit"});
+    QCOMPARE(pcShown, "FC04");
+    QCOMPARE(cyclesShown, QString::number(s.m.run.CmptCycle));
+    QCOMPARE(cyclesShown, "8");
+    dialogs_.onMessage = nullptr;
   }
 
   void cycleCounterDoubleClickResetsIt() {

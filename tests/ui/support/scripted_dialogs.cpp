@@ -6,6 +6,7 @@ QMessageBox::StandardButton ScriptedDialogs::ask(QWidget*, QMessageBox::Icon ico
                                                  const QString& text, QMessageBox::StandardButtons buttons,
                                                  int helpContext) {
   messages.append({icon, title, text, buttons, helpContext});
+  if (onMessage) onMessage(messages.last());
   if (!answers.isEmpty()) return answers.dequeue();
   ++unanswered;
   for (QMessageBox::StandardButton b : {QMessageBox::Ok, QMessageBox::Cancel, QMessageBox::No})

@@ -6,6 +6,8 @@
 #include <QQueue>
 #include <QStringList>
 
+#include <functional>
+
 #include "ui/dialogs.h"
 
 namespace etabli::test {
@@ -28,6 +30,8 @@ class ScriptedDialogs : public Dialogs {
   QQueue<QString> fileNames;
 
   QList<Message> messages;
+  // Called as each message box opens, to look at the windows behind it.
+  std::function<void(const Message&)> onMessage;
   QStringList fileDialogTitles, proposedNames, helpTopics;
   QList<int> helpContexts;
   int unanswered = 0;
