@@ -35,6 +35,7 @@ class SilentDialogs : public Dialogs {
   QString saveFileName(QWidget*, const QString&, const QString&, const QString&, const QString&) override {
     return {};
   }
+  std::optional<QFont> chooseFont(QWidget*, const QFont&) override { return std::nullopt; }
   void showHelpContext(int) override {}
   void showHelpTopic(const QString&) override {}
 };

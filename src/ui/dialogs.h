@@ -3,8 +3,11 @@
 // without a modal box.
 #pragma once
 
+#include <QFont>
 #include <QMessageBox>
 #include <QString>
+
+#include <optional>
 
 class QWidget;
 
@@ -23,6 +26,9 @@ class Dialogs {
                                const QString& filter) = 0;
   virtual QString saveFileName(QWidget* parent, const QString& title, const QString& proposed,
                                const QString& filter, const QString& defaultSuffix) = 0;
+  // The font dialog, opened on `current`: the font chosen, or nothing when
+  // cancelled.
+  virtual std::optional<QFont> chooseFont(QWidget* parent, const QFont& current) = 0;
   // The help: a context number or a named topic ("HM_LDA").
   virtual void showHelpContext(int context) = 0;
   virtual void showHelpTopic(const QString& topic) = 0;

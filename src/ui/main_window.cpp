@@ -7,7 +7,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
-#include <QFontDialog>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLocale>
 #include <QMenuBar>
@@ -274,11 +274,6 @@ TWinMain::TWinMain(Machine& m, Dialogs& dialogs, QWidget* parent)
       files_(m, dialogs, *this, this) {
   setWindowTitle("ETABLI");
   m_.setNotifications(notifications_.get());
-  chooseFont = [this](const QFont& current) -> std::optional<QFont> {
-    bool ok = false;
-    const QFont font = QFontDialog::getFont(&ok, current, this, "Police");
-    return ok ? std::optional<QFont>(font) : std::nullopt;
-  };
 
   createActions();
   createMenus();
@@ -695,6 +690,16 @@ void TWinMain::Reouvrir() {
   OuvrirFile(m_);
   for (ListWindow w : kListWindows)
     if (isOpen(w)) listWindow(w)->show();
+  // The windows shown again come up on top: the text being edited goes back
+  // above them, with the keyboard, once their showing is done.
+  if (TEditWin* ed = editor())
+    QMetaObject::invokeMethod(
+        ed,
+        [ed] {
+          ed->raise();
+          ed->activateWindow();
+        },
+        Qt::QueuedConnection);
   m_.program.ScanLigne = 0;
 }
 
@@ -834,7 +839,12 @@ void TWinMain::Assembler1Click() {
 }
 
 void TWinMain::Police1Click() {
-  if (const std::optional<QFont> font = chooseFont(regWin_->registerFont())) regWin_->setRegisterFont(*font);
+  // The dialog opens on the font the window really shows, once the system
+  // has substituted what it lacks; OK without a change keeps it.
+  const QFontInfo used(regWin_->registerFont());
+  QFont shown(used.family(), used.pointSize());
+  shown.setStyleName(used.styleName());
+  if (const std::optional<QFont> font = dialogs_.chooseFont(this, shown)) regWin_->setRegisterFont(*font);
 }
 
 void TWinMain::Sauver1Click() {

@@ -92,9 +92,6 @@ class TWinMain : public QMainWindow, public EditorHost, private FileCommandHost 
   // Status panel `i` (0 date, 1 time, 2 file name, 3 modified mark, 4 hint).
   QString statusPanel(int i) const;
 
-  // The font dialog, replaceable so that tests never block on it.
-  std::function<std::optional<QFont>(const QFont& current)> chooseFont;
-
  signals:
   // The close went ahead: the application ends.
   void closed();

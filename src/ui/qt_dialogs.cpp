@@ -1,6 +1,7 @@
 #include "ui/qt_dialogs.h"
 
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QPushButton>
 
 namespace etabli {
@@ -40,6 +41,12 @@ QString QtDialogs::saveFileName(QWidget* parent, const QString& title, const QSt
   if (!proposed.isEmpty()) dialog.selectFile(proposed);
   return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()
                                                                                : QString();
+}
+
+std::optional<QFont> QtDialogs::chooseFont(QWidget* parent, const QFont& current) {
+  bool ok = false;
+  const QFont font = QFontDialog::getFont(&ok, current, parent, "Police");
+  return ok ? std::optional<QFont>(font) : std::nullopt;
 }
 
 }  // namespace etabli

@@ -1,5 +1,5 @@
-// The dialogs of the desktop program: Qt's message boxes and file dialogs,
-// whose buttons Qt's own French translation captions.
+// The dialogs of the desktop program: Qt's message boxes, file and font
+// dialogs, whose buttons Qt's own French translation captions.
 #pragma once
 
 #include "ui/dialogs.h"
@@ -15,6 +15,7 @@ class QtDialogs : public Dialogs {
                        const QString& filter) override;
   QString saveFileName(QWidget* parent, const QString& title, const QString& proposed,
                        const QString& filter, const QString& defaultSuffix) override;
+  std::optional<QFont> chooseFont(QWidget* parent, const QFont& current) override;
   // The help window comes with the help pages; until then help opens nothing.
   void showHelpContext(int) override {}
   void showHelpTopic(const QString&) override {}

@@ -1,6 +1,7 @@
 // The file commands through the working copy, driven from the menus with the
 // editor handing text over: new, open, reopen, save, save as, the close
 // questions, quit, the reload, and files that cannot be read or written.
+#include <QApplication>
 #include <QFileInfo>
 #include <QLabel>
 #include <QSignalSpy>
@@ -325,8 +326,11 @@ class TestFileCommands : public WindowTest {
     s.trigger("Paspas1");
     s.trigger("Paspas1");  // STA $0010 writes 05
     QVERIFY(s.win->ramWindow()->lineText(0x10).contains("05"));
-    typeAndUpdate(s, "\r* une ligne de plus");  // the reload of the editor's update
+    TEditWin* editor = type(s, "\r* une ligne de plus");
+    editor->MAJSbClick();  // the reload of the editor's update
     QVERIFY(s.win->programWindow()->isVisible() && s.win->ramWindow()->isVisible());
+    // The editor stays above the windows shown again, with the keyboard.
+    QTRY_COMPARE(QApplication::activeWindow(), editor);
     QCOMPARE(s.win->programWindow()->lineCount(), int(s.m.program.ListeInstr.size()));
     QVERIFY(s.win->ramWindow()->lineText(0x10).contains("00"));
     QCOMPARE(s.m.regs.Reg_PC_Num, 0xFC00);

@@ -2,6 +2,7 @@
 // each state, simulation commands, indicators, window commands, Arrange,
 // the settings written by "&Sauver" and restored at the next start, S19.
 #include <QDir>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocalServer>
@@ -104,6 +105,30 @@ class TestMainWindow : public WindowTest {
       QVERIFY(name.endsWith(shown.section(QChar(0x2026), 1)));
     }
     QCOMPARE(s.win->findChild<QLabel*>("NomFichier")->toolTip(), path);
+  }
+
+  // OK in the font dialog without a change keeps the font the registers show.
+  void fontDialogOpensOnTheFontInUse_data() {
+    QTest::addColumn<QByteArray>("ini");
+    QTest::newRow("default, substituted") << QByteArray();
+    QTest::newRow("absent family") << QByteArray("[POLICE]\nFont=Police Introuvable\nTaille=14\n");
+    QTest::newRow("installed family") << QByteArray("[POLICE]\nFont=DejaVu Sans\nTaille=11\n");
+  }
+
+  void fontDialogOpensOnTheFontInUse() {
+    QFETCH(QByteArray, ini);
+    env_->writeFile("ETABLI.INI", ini);
+    MainSession s(dialogs_);
+    const QFontInfo before(s.win->registerWindow()->registerFont());
+    s.trigger("Police1");
+    QCOMPARE(dialogs_.fontsOffered.size(), 1);
+    QCOMPARE(dialogs_.fontsOffered[0].family(), before.family());
+    const QFontInfo after(s.win->registerWindow()->registerFont());
+    QCOMPARE(after.family(), before.family());
+    QCOMPARE(after.pointSize(), before.pointSize());
+    QCOMPARE(after.styleName(), before.styleName());
+    QCOMPARE(after.bold(), before.bold());
+    QCOMPARE(after.italic(), before.italic());
   }
 
   void datePanelIsFrenchWhateverTheLocale() {
@@ -398,7 +423,7 @@ class TestMainWindow : public WindowTest {
       s.trigger("Programme1");
       s.trigger("RAM1");
       s.win->ramWindow()->move(600, 300);
-      s.win->chooseFont = [](const QFont&) { return QFont("Liberation Mono", 12); };
+      dialogs_.fontAnswers.enqueue(QFont("Liberation Mono", 12));
       s.trigger("Police1");
       s.trigger("Sauver1");
       QCOMPARE(setting("POLICE", "Font"), "Liberation Mono");

@@ -14,6 +14,11 @@ QMessageBox::StandardButton ScriptedDialogs::ask(QWidget*, QMessageBox::Icon ico
   return QMessageBox::NoButton;
 }
 
+std::optional<QFont> ScriptedDialogs::chooseFont(QWidget*, const QFont& current) {
+  fontsOffered << current;
+  return fontAnswers.isEmpty() ? current : fontAnswers.dequeue();
+}
+
 QString ScriptedDialogs::openFileName(QWidget*, const QString& title, const QString&, const QString&) {
   fileDialogTitles << title;
   if (fileNames.isEmpty()) {
@@ -40,6 +45,8 @@ void ScriptedDialogs::clear() {
   messages.clear();
   fileDialogTitles.clear();
   proposedNames.clear();
+  fontAnswers.clear();
+  fontsOffered.clear();
   helpTopics.clear();
   helpContexts.clear();
   answers.clear();

@@ -29,6 +29,11 @@ class ScriptedDialogs : public Dialogs {
   // queue cancels and counts in `unanswered`.
   QQueue<QString> fileNames;
 
+  // Fonts chosen in the next font dialogs; an empty queue accepts the font
+  // the dialog opens on.
+  QQueue<QFont> fontAnswers;
+  QList<QFont> fontsOffered;
+
   QList<Message> messages;
   // Called as each message box opens, to look at the windows behind it.
   std::function<void(const Message&)> onMessage;
@@ -43,6 +48,7 @@ class ScriptedDialogs : public Dialogs {
                        const QString& filter) override;
   QString saveFileName(QWidget* parent, const QString& title, const QString& proposed,
                        const QString& filter, const QString& defaultSuffix) override;
+  std::optional<QFont> chooseFont(QWidget* parent, const QFont& current) override;
   void showHelpContext(int context) override { helpContexts << context; }
   void showHelpTopic(const QString& topic) override { helpTopics << topic; }
 
