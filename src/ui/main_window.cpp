@@ -119,50 +119,23 @@ const char* const kSaveItems[] = {"Enregistrer1", "Enregistrersous1"};
 // The pictures of the tool bar: the style's own where one fits, else drawn.
 enum class Picture { Caption, New, Open, Save, Editor, Step, Run, Stop, Undo, Arrange, Assemble, Print, Quit };
 
-// Three cascaded windows.
-QIcon arrangeIcon() {
-  QPixmap pixmap(16, 16);
-  pixmap.fill(Qt::transparent);
-  QPainter p(&pixmap);
-  for (int i = 0; i < 3; ++i) {
-    const QRect frame(1 + 3 * i, 1 + 3 * i, 8, 8);
-    p.fillRect(frame, Qt::white);
-    p.setPen(Qt::black);
-    p.drawRect(frame);
-    p.fillRect(frame.left() + 1, frame.top() + 1, 7, 2, QColor(0, 0, 128));
-  }
-  return QIcon(pixmap);
-}
-
-// A page marked "S19".
-QIcon assembleIcon() {
-  QPixmap pixmap(16, 16);
-  pixmap.fill(Qt::transparent);
-  QPainter p(&pixmap);
-  p.fillRect(2, 0, 12, 15, Qt::white);
-  p.setPen(Qt::black);
-  p.drawRect(2, 0, 11, 15);
-  QFont font("Liberation Sans");
-  font.setPixelSize(6);
-  font.setBold(true);
-  p.setFont(font);
-  p.setPen(QColor(0, 0, 160));
-  p.drawText(QRect(2, 4, 12, 8), Qt::AlignCenter, "S19");
-  return QIcon(pixmap);
+// A picture of the style's, with its disabled form made as the drawn ones'.
+QIcon stylePicture(const QStyle* style, QStyle::StandardPixmap which) {
+  return withDisabledForm(style->standardIcon(which).pixmap(16, 16));
 }
 
 QIcon picture(Picture kind, const QStyle* style) {
   switch (kind) {
-    case Picture::New: return style->standardIcon(QStyle::SP_FileIcon);
-    case Picture::Open: return style->standardIcon(QStyle::SP_DialogOpenButton);
-    case Picture::Save: return style->standardIcon(QStyle::SP_DialogSaveButton);
-    case Picture::Editor: return style->standardIcon(QStyle::SP_FileDialogContentsView);
-    case Picture::Step: return style->standardIcon(QStyle::SP_MediaSkipForward);
-    case Picture::Run: return style->standardIcon(QStyle::SP_MediaPlay);
-    case Picture::Stop: return style->standardIcon(QStyle::SP_MediaStop);
-    case Picture::Undo: return style->standardIcon(QStyle::SP_MediaSkipBackward);
-    case Picture::Arrange: return arrangeIcon();
-    case Picture::Assemble: return assembleIcon();
+    case Picture::New: return drawnIcon(DrawnIcon::New);
+    case Picture::Open: return stylePicture(style, QStyle::SP_DialogOpenButton);
+    case Picture::Save: return stylePicture(style, QStyle::SP_DialogSaveButton);
+    case Picture::Editor: return stylePicture(style, QStyle::SP_FileDialogContentsView);
+    case Picture::Step: return stylePicture(style, QStyle::SP_MediaSkipForward);
+    case Picture::Run: return stylePicture(style, QStyle::SP_MediaPlay);
+    case Picture::Stop: return stylePicture(style, QStyle::SP_MediaStop);
+    case Picture::Undo: return stylePicture(style, QStyle::SP_MediaSkipBackward);
+    case Picture::Arrange: return drawnIcon(DrawnIcon::Arrange);
+    case Picture::Assemble: return drawnIcon(DrawnIcon::Assemble);
     case Picture::Print: return drawnIcon(DrawnIcon::Print);
     case Picture::Quit: return drawnIcon(DrawnIcon::Quit);
     case Picture::Caption: break;
@@ -213,14 +186,16 @@ const char* const kCalculators[] = {"gnome-calculator", "kcalc", "galculator", "
 }  // namespace
 
 ArrangeLayout arrangeWindows(const ArrangeInput& in) {
+  // The windows start under the main window's frame, title bar included.
+  const int top = in.mainFrame.bottom() + 1;
   ArrangeLayout out;
-  int x = 225, y = 126;
-  out.registers = {0, 126};
+  int x = 225, y = top;
+  out.registers = {0, top};
   if (in.program) {
-    out.program = {x, 126};
+    out.program = {x, top};
     x += 164;
   }
-  if (in.pia) out.pia = {227, 318};
+  if (in.pia) out.pia = {227, top + 192};
   const auto wrap = [&] {
     if (x > in.screenWidth) {
       x = 0;
@@ -241,14 +216,14 @@ ArrangeLayout arrangeWindows(const ArrangeInput& in) {
   return out;
 }
 
-// The list windows' commands: menu item, position keys with their defaults,
-// and the key that records the window as open.
+// The list windows' commands: menu item, position keys with the default
+// left edge (the default top is under the main window), and the key that
+// records the window as open.
 struct TWinMain::ListWindowEntry {
   const char* action;
   const char* xKey;
   int x;
   const char* yKey;
-  int y;
   const char* recordKey;
 };
 
@@ -259,9 +234,9 @@ QWidget* TWinMain::listWindow(ListWindow w) const {
 
 const TWinMain::ListWindowEntry& TWinMain::entry(ListWindow w) const {
   static const ListWindowEntry kEntries[] = {
-      {"Programme1", "Prg_X", 227, "Prg_Y", 126, "Programme"},
-      {"RAM1", "RAM_X", 389, "RAM_Y", 126, "RAM"},
-      {"ROM1", "ROM_X", 501, "ROM_Y", 126, "ROM"},
+      {"Programme1", "Prg_X", 227, "Prg_Y", "Programme"},
+      {"RAM1", "RAM_X", 389, "RAM_Y", "RAM"},
+      {"ROM1", "ROM_X", 501, "ROM_Y", "ROM"},
   };
   return kEntries[int(w)];
 }
@@ -297,6 +272,11 @@ TWinMain::TWinMain(Machine& m, Dialogs& dialogs, QWidget* parent)
   createWindows();
   setMinimumWidth(kMinimumWidth);
   applyHeightRule();
+  // At the top left of the screen, across it: placed before it is shown,
+  // so that a window manager takes the place as asked.
+  const QRect screenArea = screen()->geometry();
+  move(screenArea.topLeft());
+  resize(screenArea.width() - 2, height());
 }
 
 TWinMain::~TWinMain() {
@@ -525,6 +505,23 @@ void TWinMain::applyHeightRule() {
   setFixedHeight(kWindowHeight - frame);
 }
 
+int TWinMain::belowFrame() const { return frameGeometry().bottom() + 1; }
+
+// A window manager frames the window a moment after it is shown: once its
+// frame is known, the height rule and the register window's place follow it.
+void TWinMain::placeUnderFrame() {
+  applyHeightRule();
+  regWin_->move(1, belowFrame());
+}
+
+void TWinMain::moveEvent(QMoveEvent* e) {
+  QMainWindow::moveEvent(e);
+  if (!framed_ && frameGeometry().height() > geometry().height()) {
+    framed_ = true;
+    placeUnderFrame();
+  }
+}
+
 void TWinMain::showPreviousFile() {
   const bool known = !m_.files.PrecedentFile.empty();
   QString caption = fromStd(m_.files.PrecedentFile);
@@ -561,13 +558,7 @@ void TWinMain::showEvent(QShowEvent* e) {
 }
 
 void TWinMain::FormShow() {
-  const QRect screenArea = screen()->geometry();
-  move(screenArea.left(), screenArea.top());
-  resize(screenArea.width() - 2, height());
-  // The frame is known once the window is mapped.
-  QTimer::singleShot(0, this, &TWinMain::applyHeightRule);
-
-  regWin_->move(1, kWindowHeight);
+  placeUnderFrame();
   regWin_->FormPaint();
   regWin_->show();
   // Once the window is on the screen, so that the analysis' messages have
@@ -722,7 +713,7 @@ void TWinMain::toggleWindow(ListWindow w) {
   } else {
     IniFile ini;
     ini.load(m_.files.IniPath);
-    window->move(int(ini.readInteger("Bureau", e.xKey, e.x)), int(ini.readInteger("Bureau", e.yKey, e.y)));
+    window->move(int(ini.readInteger("Bureau", e.xKey, e.x)), int(ini.readInteger("Bureau", e.yKey, belowFrame())));
     window->show();
   }
 }
@@ -751,8 +742,9 @@ void TWinMain::Arranger1Click() {
   in.rom = act("ROM1")->isChecked();
   in.editor = editor() && !(editor_->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized));
   in.screenWidth = screen()->geometry().width();
-  const ArrangeLayout layout = arrangeWindows(in);
   move(x(), 1);
+  in.mainFrame = frameGeometry();
+  const ArrangeLayout layout = arrangeWindows(in);
   regWin_->move(layout.registers);
   if (in.program) prgWin_->move(layout.program);
   if (in.ram) ramWin_->move(layout.ram);

@@ -6,6 +6,7 @@
 
 #include <QMainWindow>
 #include <QPoint>
+#include <QRect>
 #include <QPointer>
 #include <QStringList>
 
@@ -42,6 +43,7 @@ class UiNotifications;
 struct ArrangeInput {
   bool program = false, pia = false, ram = false, rom = false, editor = false;
   int screenWidth = 0;
+  QRect mainFrame;  // the main window's frame, title bar included
 };
 struct ArrangeLayout {
   QPoint registers, program, pia, ram, rom, editor;
@@ -102,6 +104,7 @@ class TWinMain : public QMainWindow, public EditorHost, private FileCommandHost 
   void showEvent(QShowEvent* e) override;
   void paintEvent(QPaintEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
+  void moveEvent(QMoveEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
 
  private:
@@ -121,6 +124,9 @@ class TWinMain : public QMainWindow, public EditorHost, private FileCommandHost 
   void createStatusLine();
   void createWindows();
   void applyHeightRule();
+  // The first line under the main window's frame.
+  int belowFrame() const;
+  void placeUnderFrame();
   void Timer2Timer();
   void showPreviousFile();
   void showFileName();
@@ -158,6 +164,7 @@ class TWinMain : public QMainWindow, public EditorHost, private FileCommandHost 
   FileCommands files_;
   QStringList commandLine_;
   bool shown_ = false;
+  bool framed_ = false;  // a window manager's frame was seen
   bool quitting_ = false;  // the close comes from the Quit command
   ProgramState state_ = ProgramState::NoProgram;
   bool editorOpen_ = false;

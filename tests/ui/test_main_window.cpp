@@ -131,6 +131,27 @@ class TestMainWindow : public WindowTest {
     QCOMPARE(after.italic(), before.italic());
   }
 
+  // Every tool-bar picture is opaque when enabled ("Nouveau" with a dark
+  // outline), and only faint grey when disabled.
+  void toolBarPicturesShowWhenTheyAreDisabled() {
+    MainSession s(dialogs_);
+    for (QToolButton* button : s.win->findChildren<QToolButton*>()) {
+      if (button->icon().isNull() || !button->objectName().startsWith("SB")) continue;
+      const QImage normal = button->icon().pixmap(16, 16, QIcon::Normal).toImage();
+      const QImage disabled = button->icon().pixmap(16, 16, QIcon::Disabled).toImage();
+      bool strong = false, faint = true;
+      for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+          const QRgb on = normal.pixel(x, y), off = disabled.pixel(x, y);
+          const bool dark = button->objectName() != "SBNouveau" || qGray(on) < 100;
+          strong |= qAlpha(on) == 255 && dark;
+          faint &= qAlpha(off) <= 85 && qRed(off) == qGreen(off) && qGreen(off) == qBlue(off);
+        }
+      QVERIFY2(strong, qPrintable(button->objectName()));
+      QVERIFY2(faint, qPrintable(button->objectName()));
+    }
+  }
+
   void datePanelIsFrenchWhateverTheLocale() {
     QLocale::setDefault(QLocale::c());
     MainSession s(dialogs_);
@@ -373,10 +394,23 @@ class TestMainWindow : public WindowTest {
     in.program = program;
     in.pia = in.ram = in.rom = in.editor = true;
     in.screenWidth = screenWidth;
+    in.mainFrame = QRect(0, 0, screenWidth, 126);
     const ArrangeLayout out = arrangeWindows(in);
     QCOMPARE(out.registers, QPoint(0, 126));
     if (program) QCOMPARE(out.program, QPoint(225, 126));
     QCOMPARE(out.pia, QPoint(227, 318));
+    // Under a taller frame (a title bar of 24 and a border of 4 pixels), the
+    // windows move down with it and keep their offsets.
+    in.mainFrame = QRect(0, 1, screenWidth, 154);
+    const ArrangeLayout framed = arrangeWindows(in);
+    QCOMPARE(framed.registers, QPoint(0, 155));
+    if (program) QCOMPARE(framed.program, QPoint(225, 155));
+    QCOMPARE(framed.pia, QPoint(227, 347));
+    // A wrapped row keeps its place, half the screen's width down.
+    const auto shifted = [](QPoint p) { return p.y() == 126 ? p + QPoint(0, 29) : p; };
+    QCOMPARE(framed.ram, shifted(out.ram));
+    QCOMPARE(framed.rom, shifted(out.rom));
+    QCOMPARE(framed.editor, shifted(out.editor));
     QTEST(out.ram, "ram");
     QTEST(out.rom, "rom");
     QTEST(out.editor, "editor");
@@ -390,8 +424,8 @@ class TestMainWindow : public WindowTest {
     s.win->ramWindow()->move(700, 400);
     QTest::mouseClick(s.button("SBArranger"), Qt::LeftButton);
     QCOMPARE(s.win->y(), 1);
-    QCOMPARE(s.win->registerWindow()->pos(), QPoint(0, 126));
-    QCOMPARE(s.win->ramWindow()->pos(), QPoint(225, 126));
+    QCOMPARE(s.win->registerWindow()->pos(), QPoint(0, 127));  // under the frame, which starts at 1
+    QCOMPARE(s.win->ramWindow()->pos(), QPoint(225, 127));
   }
 
   void hintsShowTheirStatusTextInPanel4() {

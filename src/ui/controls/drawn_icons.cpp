@@ -69,7 +69,58 @@ void drawQuit(QPainter& p) {
   p.drawPolygon(QPolygonF({QPointF(15.5, 8), QPointF(11, 4), QPointF(11, 12)}));
 }
 
+// A blank page with its corner folded.
+void drawNew(QPainter& p) {
+  const QPolygonF page({QPointF(2.5, 0.5), QPointF(10.5, 0.5), QPointF(13.5, 3.5), QPointF(13.5, 15.5),
+                        QPointF(2.5, 15.5)});
+  p.setPen(QPen(QColor(32, 32, 32), 1));
+  p.setBrush(Qt::white);
+  p.drawPolygon(page);
+  p.setBrush(QColor(200, 200, 200));
+  p.drawPolygon(QPolygonF({QPointF(10.5, 0.5), QPointF(10.5, 3.5), QPointF(13.5, 3.5)}));
+}
+
+// Three cascaded windows.
+void drawArrange(QPainter& p) {
+  for (int i = 0; i < 3; ++i) {
+    const QRectF frame(1.5 + 3 * i, 1.5 + 3 * i, 8, 8);
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(Qt::white);
+    p.drawRect(frame);
+    p.fillRect(QRectF(frame.left() + 0.5, frame.top() + 0.5, 8, 2), QColor(0, 0, 128));
+  }
+}
+
+// A page marked "S19".
+void drawAssemble(QPainter& p) {
+  p.setPen(QPen(Qt::black, 1));
+  p.setBrush(Qt::white);
+  p.drawRect(QRectF(2.5, 0.5, 11, 15));
+  QFont font(QStringLiteral("Liberation Sans"));
+  font.setPixelSize(6);
+  font.setBold(true);
+  p.setFont(font);
+  p.setPen(QColor(0, 0, 160));
+  p.drawText(QRectF(2, 4, 12, 8), Qt::AlignCenter, QStringLiteral("S19"));
+}
+
 }  // namespace
+
+QIcon withDisabledForm(const QPixmap& normal) {
+  QImage grey = normal.toImage().convertToFormat(QImage::Format_ARGB32);
+  for (int y = 0; y < grey.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(grey.scanLine(y));
+    for (int x = 0; x < grey.width(); ++x) {
+      // Light grey, a third as opaque: clearly out of reach.
+      const int level = 128 + qGray(line[x]) / 2;
+      line[x] = qRgba(level, level, level, qAlpha(line[x]) / 3);
+    }
+  }
+  QIcon icon;
+  icon.addPixmap(normal, QIcon::Normal);
+  icon.addPixmap(QPixmap::fromImage(grey), QIcon::Disabled);
+  return icon;
+}
 
 QIcon drawnIcon(DrawnIcon kind) {
   QPixmap pixmap(16, 16);
@@ -83,8 +134,12 @@ QIcon drawnIcon(DrawnIcon kind) {
     case DrawnIcon::Help: drawHelp(p); break;
     case DrawnIcon::Print: drawPrint(p); break;
     case DrawnIcon::Quit: drawQuit(p); break;
+    case DrawnIcon::New: drawNew(p); break;
+    case DrawnIcon::Arrange: drawArrange(p); break;
+    case DrawnIcon::Assemble: drawAssemble(p); break;
   }
-  return QIcon(pixmap);
+  p.end();
+  return withDisabledForm(pixmap);
 }
 
 }  // namespace etabli
