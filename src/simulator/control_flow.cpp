@@ -2,6 +2,7 @@
 // The program counter holds the current line's address while a handler
 // runs and the step adds the line's size afterwards, so a handler that moves
 // it stores its target minus that size.
+#include "machine/mc6809.h"
 #include "machine/memory.h"
 #include "simulator/handlers.h"
 
@@ -9,8 +10,9 @@ namespace etabli {
 
 namespace {
 
+using namespace mc6809;
+
 constexpr uint8_t kBSR = 0x8D;
-constexpr uint8_t kEXG = 0x1E;
 constexpr uint8_t kBranchRefused = 4, kJumpRefused = 5, kBranchTooFar = 8;
 
 bool flag(const Machine& m, uint8_t bit) { return (m.regs.Reg_CC_Num & bit) != 0; }
@@ -55,25 +57,22 @@ uint8_t branchTarget(Machine& m, const Op& op, uint16_t& target) {
   return 0;
 }
 
-// Register codes of EXG and TFR (post-byte nibbles).
-enum RegCode : uint8_t { kD = 0, kX = 1, kY = 2, kU = 3, kS = 4, kPC = 5, kA = 8, kB = 9, kCC = 10, kDP = 11 };
-
 uint8_t* narrowRegister(Machine& m, uint8_t code) {
   switch (code) {
-    case kA: return &m.regs.Reg_A_Num;
-    case kB: return &m.regs.Reg_B_Num;
-    case kCC: return &m.regs.Reg_CC_Num;
-    case kDP: return &m.regs.Reg_DP_Num;
+    case kPairA: return &m.regs.Reg_A_Num;
+    case kPairB: return &m.regs.Reg_B_Num;
+    case kPairCC: return &m.regs.Reg_CC_Num;
+    case kPairDP: return &m.regs.Reg_DP_Num;
     default: return nullptr;
   }
 }
 
 uint16_t* wideRegister(Machine& m, uint8_t code) {
   switch (code) {
-    case kX: return &m.regs.Reg_X_Num;
-    case kY: return &m.regs.Reg_Y_Num;
-    case kU: return &m.regs.Reg_U_Num;
-    case kS: return &m.regs.Reg_S_Num;
+    case kPairX: return &m.regs.Reg_X_Num;
+    case kPairY: return &m.regs.Reg_Y_Num;
+    case kPairU: return &m.regs.Reg_U_Num;
+    case kPairS: return &m.regs.Reg_S_Num;
     default: return nullptr;
   }
 }
@@ -81,8 +80,8 @@ uint16_t* wideRegister(Machine& m, uint8_t code) {
 // A register as a 16-bit value: an 8-bit one reads with $FF above it, as the
 // MC6809 does in a mixed transfer; an unused code reads $FFFF.
 uint16_t readRegister(Machine& m, uint8_t code, uint16_t nextPc) {
-  if (code == kD) return m.regs.regD();
-  if (code == kPC) return nextPc;
+  if (code == kPairD) return m.regs.regD();
+  if (code == kPairPC) return nextPc;
   if (const uint16_t* wide = wideRegister(m, code)) return *wide;
   if (const uint8_t* narrow = narrowRegister(m, code)) return uint16_t(0xFF00 | *narrow);
   return 0xFFFF;
@@ -91,8 +90,8 @@ uint16_t readRegister(Machine& m, uint8_t code, uint16_t nextPc) {
 // Writes a 16-bit value; an 8-bit register keeps the low byte, an unused code
 // takes nothing, and PC names the next line executed.
 void writeRegister(Machine& m, uint8_t code, uint16_t value, uint8_t size) {
-  if (code == kD) m.regs.setRegD(value);
-  else if (code == kPC) jumpTo(m, value, size);
+  if (code == kPairD) m.regs.setRegD(value);
+  else if (code == kPairPC) jumpTo(m, value, size);
   else if (uint16_t* wide = wideRegister(m, code)) *wide = value;
   else if (uint8_t* narrow = narrowRegister(m, code)) *narrow = uint8_t(value);
 }
@@ -162,7 +161,7 @@ void IEXG(Machine& m, const Op& op) {
   const uint16_t sourceValue = readRegister(m, source, nextPc);
   const uint16_t destinationValue = readRegister(m, destination, nextPc);
   writeRegister(m, destination, sourceValue, op.size);
-  if (op.code == kEXG) writeRegister(m, source, destinationValue, op.size);
+  if (op.code == kExg) writeRegister(m, source, destinationValue, op.size);
 }
 
 // 0x3C CWAI: masks CC and stacks the whole state with E set and the next

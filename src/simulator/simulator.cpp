@@ -6,6 +6,7 @@
 #include <climits>
 #include <initializer_list>
 
+#include "machine/mc6809.h"
 #include "simulator/handlers.h"
 
 namespace etabli {
@@ -42,14 +43,14 @@ constexpr Table page1() {
   put(t, {0x1A}, IORCC);
   put(t, {0x1C}, iANDCC);
   put(t, {0x1D}, iSEX);
-  put(t, {0x1E, 0x1F}, IEXG);
+  put(t, {mc6809::kExg, mc6809::kTfr}, IEXG);
   for (int code = 0x20; code <= 0x2F; ++code) t[code] = IBRA;
   put(t, {0x8D}, IBRA);
   put(t, {0x30, 0x31, 0x32, 0x33}, iLEA);
-  put(t, {0x34}, IPSHS);
-  put(t, {0x35}, IPULS);
-  put(t, {0x36}, IPSHU);
-  put(t, {0x37}, IPULU);
+  put(t, {mc6809::kPshs}, IPSHS);
+  put(t, {mc6809::kPuls}, IPULS);
+  put(t, {mc6809::kPshu}, IPSHU);
+  put(t, {mc6809::kPulu}, IPULU);
   put(t, {0x39}, IRTS);
   put(t, {0x3A}, IABX);
   put(t, {0x3B}, IRTI);
