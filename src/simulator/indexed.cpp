@@ -24,7 +24,6 @@ uint16_t directIndexedAddress(Machine& m, const Op& op) {
   const uint8_t post = op.operand[0];
   uint16_t& r = indexRegister(m, post);
   if (!hasForm(post)) return uint16_t(r + (int8_t(uint8_t(post << 3)) >> 3));  // 5-bit signed offset
-  const uint16_t next = uint16_t(m.regs.Reg_PC_Num + op.size);  // program-counter-relative base
   switch (formOf(post)) {
     case kPostIncrement: r = uint16_t(r + 1); return uint16_t(r - 1);
     case kPostIncrement2: r = uint16_t(r + 2); return uint16_t(r - 2);
@@ -35,8 +34,8 @@ uint16_t directIndexedAddress(Machine& m, const Op& op) {
     case kOffset8: return uint16_t(r + int8_t(op.operand[1]));
     case kOffset16: return uint16_t(r + codeWord(op.operand + 1));
     case kOffsetD: return uint16_t(r + m.regs.regD());
-    case kPcOffset8: return uint16_t(next + int8_t(op.operand[1]));
-    case kPcOffset16: return uint16_t(next + codeWord(op.operand + 1));
+    case kPcOffset8: return uint16_t(op.next + int8_t(op.operand[1]));
+    case kPcOffset16: return uint16_t(op.next + codeWord(op.operand + 1));
     case kExtendedIndirect: return codeWord(op.operand + 1);
     case kNoOffset: break;
   }

@@ -53,7 +53,7 @@ uint8_t pushList(Machine& m, uint16_t& sp, uint16_t other, uint8_t list, uint16_
 }
 
 // Pulls the listed registers from CC up to PC; returns the bytes read.
-uint8_t pullList(Machine& m, uint16_t& sp, uint16_t& other, uint8_t list, uint8_t size) {
+uint8_t pullList(Machine& m, uint16_t& sp, uint16_t& other, uint8_t list) {
   const uint16_t start = sp;
   if (list & kListCC) m.regs.Reg_CC_Num = pull8(m, sp);
   if (list & kListA) m.regs.Reg_A_Num = pull8(m, sp);
@@ -62,17 +62,16 @@ uint8_t pullList(Machine& m, uint16_t& sp, uint16_t& other, uint8_t list, uint8_
   if (list & kListX) m.regs.Reg_X_Num = pull16(m, sp);
   if (list & kListY) m.regs.Reg_Y_Num = pull16(m, sp);
   if (list & kListOtherStack) other = pull16(m, sp);
-  // The step adds the instruction's size after the pull.
-  if (list & kListPC) m.regs.Reg_PC_Num = uint16_t(pull16(m, sp) - size);
+  if (list & kListPC) m.regs.Reg_PC_Num = pull16(m, sp);
   return uint8_t(sp - start);
 }
 
 void pushInstruction(Machine& m, const Op& op, uint16_t& sp, uint16_t other) {
-  countCycles(m, pushList(m, sp, other, op.operand[0], uint16_t(m.regs.Reg_PC_Num + op.size)));
+  countCycles(m, pushList(m, sp, other, op.operand[0], op.next));
 }
 
 void pullInstruction(Machine& m, const Op& op, uint16_t& sp, uint16_t& other) {
-  countCycles(m, pullList(m, sp, other, op.operand[0], op.size));
+  countCycles(m, pullList(m, sp, other, op.operand[0]));
 }
 
 }  // namespace
