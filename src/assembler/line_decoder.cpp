@@ -29,6 +29,10 @@ std::string joined(std::string_view mnemonic, std::string_view operand) {
 
 bool isHexRun(std::string_view digits) { return std::all_of(digits.begin(), digits.end(), isHexDigit); }
 
+std::string opcodeText(uint16_t code) {
+  return code > 0xFF ? Hex(code >> 8, 2) + " " + Hex(code & 0xFF, 2) : Hex(code, 2);
+}
+
 bool hasIndexRegister(std::string_view operand) { return operand.find_first_of("XYUS") != std::string_view::npos; }
 
 // A line without code: label, comment, origin or constant.
@@ -108,10 +112,10 @@ TInstr labelLine(Machine& m, std::string_view line, std::string_view statement) 
 
 TInstr inherentLine(Machine& m, std::string_view line, const TMnem& row, std::string_view operand) {
   TInstr rec;
-  if (!operand.empty() || !takeAddress(m, rec, row.NbrOctet)) return erroneousLine(m, line);
+  if (!operand.empty() || !takeAddress(m, rec, opcodeLength(row.Code))) return erroneousLine(m, line);
   rec.Instruction = row.Instr;
-  rec.CodeHexa = row.Code;
-  rec.Taille = row.NbrOctet;
+  rec.CodeHexa = opcodeText(row.Code);
+  rec.Taille = opcodeLength(row.Code);
   rec.nbCycle = row.NbCycle;
   if (row.Instr == "END") m.program.EndExiste = true;
   return rec;
@@ -121,7 +125,7 @@ TInstr inherentLine(Machine& m, std::string_view line, const TMnem& row, std::st
 // displacement $hh given directly.
 TInstr branchLine(Machine& m, std::string_view line, const TMnem& row, std::string_view operand) {
   TInstr rec;
-  rec.Taille = row.NbrOctet;
+  rec.Taille = uint8_t(opcodeLength(row.Code) + 1);
   rec.nbCycle = row.NbCycle;
   if (!takeAddress(m, rec, rec.Taille)) return erroneousLine(m, line);
   if (operand.empty()) {
@@ -130,9 +134,9 @@ TInstr branchLine(Machine& m, std::string_view line, const TMnem& row, std::stri
   }
   rec.Instruction = shown(joined(row.Instr, operand));
   if (operand.size() == 3 && ValidHexStr(operand, 3, true)) {
-    rec.CodeHexa = std::string(row.Code).append(" ").append(operand.substr(1));
+    rec.CodeHexa = opcodeText(row.Code).append(" ").append(operand.substr(1));
   } else {
-    rec.CodeHexa = std::string(row.Code).append(" /*");
+    rec.CodeHexa = opcodeText(row.Code).append(" /*");
     rec.Etiquette = operand;
   }
   return rec;
@@ -140,7 +144,7 @@ TInstr branchLine(Machine& m, std::string_view line, const TMnem& row, std::stri
 
 TInstr registerLine(Machine& m, std::string_view line, const TMnem& row, std::string_view operand) {
   TInstr rec;
-  rec.Taille = row.NbrOctet;
+  rec.Taille = uint8_t(opcodeLength(row.Code) + 1);
   const std::optional<uint8_t> postByte = DefautRegMode(operand, row);
   if (!postByte) {
     m.program.TotalByte += rec.Taille;  // counted, though the counter does not move
@@ -150,7 +154,7 @@ TInstr registerLine(Machine& m, std::string_view line, const TMnem& row, std::st
   if (!takeAddress(m, rec, rec.Taille)) return erroneousLine(m, line);
   rec.nbCycle = row.NbCycle;
   rec.Operande = Hex(*postByte, 2);
-  rec.CodeHexa = std::string(row.Code).append(" ").append(rec.Operande);
+  rec.CodeHexa = opcodeText(row.Code).append(" ").append(rec.Operande);
   rec.Instruction = shown(joined(row.Instr, operand));
   return rec;
 }
@@ -177,7 +181,7 @@ TInstr operandLine(Machine& m, std::string_view line, int first, std::string_vie
     return rec;
   }
   const TMnem& row = Mnem[size_t(rowForMode(first, rec.Mode))];
-  rec.CodeHexa = std::string(row.Code).append(" ").append(rec.Operande);
+  rec.CodeHexa = opcodeText(row.Code).append(" ").append(rec.Operande);
   rec.Taille = uint8_t((rec.CodeHexa.size() + 1) / 3);
   rec.nbCycle = uint8_t(row.NbCycle + rec.nbCycle);
   rec.Instruction = shown(what);
@@ -286,12 +290,13 @@ TInstr decodeLine(Machine& m, std::string_view source) {
   if (first < 0) return hasColon ? labelLine(m, line, statement) : erroneousLine(m, line);
   const TMnem& row = Mnem[size_t(first)];
   const std::string operand = compact(statement.substr(row.Instr.size()));
-  if (row.NbrOctet == kClassOperand) return operandLine(m, line, first, operand);
-  switch (row.Mode) {
-    case ModeRelative: return branchLine(m, line, row, operand);
-    case ModeRegisters: return registerLine(m, line, row, operand);
-    default: return inherentLine(m, line, row, operand);
+  switch (row.Kind) {
+    case KindInherent: return inherentLine(m, line, row, operand);
+    case KindBranch: return branchLine(m, line, row, operand);
+    case KindRegisters: return registerLine(m, line, row, operand);
+    case KindOperand: break;
   }
+  return operandLine(m, line, first, operand);
 }
 
 }  // namespace etabli

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "machine/conversions.h"
 #include "machine/mc6809.h"
 
 namespace etabli {
@@ -59,9 +58,8 @@ std::optional<uint8_t> registerList(std::string_view operand, std::string_view o
 
 std::optional<uint8_t> DefautRegMode(std::string_view operand, const TMnem& row) {
   if (operand.empty()) return std::nullopt;
-  const uint32_t opcode = hexValue(row.Code);
-  if (opcode == kExg || opcode == kTfr) return registerPair(operand);
-  const bool sStack = opcode == kPshs || opcode == kPuls;
+  if (row.Code == kExg || row.Code == kTfr) return registerPair(operand);
+  const bool sStack = row.Code == kPshs || row.Code == kPuls;
   return registerList(operand, sStack ? "U" : "S");
 }
 
