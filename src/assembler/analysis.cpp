@@ -159,9 +159,9 @@ struct SourceLine {
   }
 };
 
-// The code text of a branch to a label, its displacement resolved.
-std::string GetBranchCode(Machine& m, const TInstr& rec) {
-  const std::string opcode = rec.CodeHexa.substr(0, rec.CodeHexa.size() - 2);
+// Completes a branch to a label with its displacement byte, or leaves it
+// without and reports why: an unknown label, a target out of reach.
+void GetBranchCode(Machine& m, TInstr& rec) {
   bool found = false;
   const uint16_t target = ChercheLabelAdress(m, rec.Etiquette, found);
   if (!found) {
@@ -170,32 +170,20 @@ std::string GetBranchCode(Machine& m, const TInstr& rec) {
                    "L'étiquette spécifiée dans l'instruction\n" + rec.Instruction +
                        " est inexistante. \nLa simulation est impossible.",
                    0);
-    return opcode;
+    return;
   }
   const int displacement = int(target) - int(rec.address + rec.Taille);
   if (displacement > 127 || displacement < -128) {
     m.program.PrgOK = false;
     m.ui().message(MessageKind::Error,
-                   "Vous tentez un branchement de l'adresse $" + rec.Adresse + " vers $" + Hex(target, 4) +
+                   "Vous tentez un branchement de l'adresse $" + Hex(rec.address, 4) + " vers $" + Hex(target, 4) +
                        " .\n Ce branchement est trop long pour cette instruction.",
                    0);
-    return opcode + "**";
+    rec.mark = BranchMark::OutOfRange;
+    return;
   }
-  return opcode + Hex(displacement & 0xFF, 2);
-}
-
-// The code text as the bytes the simulator reads. Once the branches are
-// resolved, the only text that is not a byte is the "**" of a displacement
-// out of range (an undefined label leaves the opcode alone).
-void decodeCodeText(TInstr& rec) {
-  rec.nbBytes = 0;
+  rec.addByte(uint8_t(displacement));
   rec.mark = BranchMark::None;
-  for (size_t i = 0; i < rec.CodeHexa.size(); i += 3) {
-    const std::string_view token = std::string_view(rec.CodeHexa).substr(i, 2);
-    if (token == "**") rec.mark = BranchMark::OutOfRange;
-    else if (token.size() == 2 && rec.nbBytes < rec.bytes.size()) rec.bytes[rec.nbBytes++] = uint8_t(hexValue(token));
-  }
-  rec.isEnd = rec.Instruction == "END";
 }
 
 }  // namespace
@@ -248,18 +236,15 @@ uint16_t ChercheLabelAdress(const Machine& m, std::string_view etiquette, bool& 
   for (const TEtiq& label : m.program.ListeLabel)
     if (label.Nom == etiquette) {
       ok = true;
-      return uint16_t(hexValue(label.Adresse));
+      return label.Adresse;
     }
   ok = false;
   return 0;
 }
 
 void ResolveBranches(Machine& m) {
-  for (TInstr& rec : m.program.ListeInstr) {
-    if (!rec.isCode) continue;
-    if (!rec.Etiquette.empty()) rec.CodeHexa = GetBranchCode(m, rec);
-    decodeCodeText(rec);
-  }
+  for (TInstr& rec : m.program.ListeInstr)
+    if (rec.isCode() && rec.mark == BranchMark::Unresolved) GetBranchCode(m, rec);
 }
 
 }  // namespace etabli

@@ -58,9 +58,9 @@ std::optional<IndexedOperand> GetPostByte(std::string_view operand) {
     if (!found) continue;
     const int cycles = indirect ? f.indirectCycles : f.cycles;
     if (cycles < 0) return std::nullopt;
-    const uint8_t postByte = indexedPostByte(f.form, uint8_t(found->reg), indirect);
-    IndexedOperand result{Hex(postByte, 2), uint8_t(cycles)};
-    for (size_t i = 0; i < found->digits.size(); i += 2) result.bytes.append(" ").append(found->digits, i, 2);
+    IndexedOperand result{{}, uint8_t(cycles)};
+    result.bytes.add(indexedPostByte(f.form, uint8_t(found->reg), indirect));
+    result.bytes.addHexPairs(found->digits);
     return result;
   }
   return std::nullopt;

@@ -41,12 +41,7 @@ bool runnableTarget(const Machine& m, uint32_t target) {
 
 // The target of a taken branch, or the error code that refuses it.
 uint8_t branchTarget(Machine& m, const Op& op, uint16_t& target) {
-  switch (op.line.mark) {
-    case BranchMark::OutOfRange:
-      return kBranchTooFar;
-    case BranchMark::None:
-      break;
-  }
+  if (op.line.mark == BranchMark::OutOfRange) return kBranchTooFar;
   const int32_t landing = int32_t(op.next) + int8_t(op.operand[0]);
   if (landing < 0 || !runnableTarget(m, uint32_t(landing))) return kBranchRefused;
   target = uint16_t(landing);

@@ -14,6 +14,7 @@
 
 #include "assembler/analysis.h"
 #include "assembler/line_decoder.h"
+#include "assembler/listing.h"
 #include "machine/conversions.h"
 #include "machine/machine.h"
 #include "machine/memory.h"

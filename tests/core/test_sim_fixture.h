@@ -89,8 +89,7 @@ inline Cells ramChanges(const Machine& m, const std::vector<uint8_t>& before) {
 // A code line at `address` as the analysis leaves it.
 inline TInstr codeLine(uint16_t address, const std::vector<uint8_t>& code) {
   TInstr line;
-  line.Adresse = Hex(address, 4);
-  line.isCode = true;
+  line.kind = LineKind::Code;
   line.address = address;
   line.nbBytes = line.Taille = uint8_t(code.size());
   std::copy(code.begin(), code.end(), line.bytes.begin());
