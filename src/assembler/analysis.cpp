@@ -70,11 +70,6 @@ size_t substitutionStart(std::string_view upper) {
 
 bool isWord(std::string_view text) { return !text.empty() && std::all_of(text.begin(), text.end(), isWordChar); }
 
-struct NameHash {
-  using is_transparent = void;
-  size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
-};
-
 // Where a constant occurs in a line.
 struct Occurrence {
   size_t constant, position;
@@ -161,9 +156,9 @@ struct SourceLine {
 
 // Completes a branch to a label with its displacement byte, or leaves it
 // without and reports why: an unknown label, a target out of reach.
-void GetBranchCode(Machine& m, TInstr& rec) {
+void GetBranchCode(Machine& m, const LabelIndex& labels, TInstr& rec) {
   bool found = false;
-  const uint16_t target = ChercheLabelAdress(m, rec.Etiquette, found);
+  const uint16_t target = ChercheLabelAdress(labels, rec.Etiquette, found);
   if (!found) {
     m.program.PrgOK = false;
     m.ui().message(MessageKind::Error,
@@ -219,32 +214,30 @@ bool InitListeInstr(Machine& m) {
   const int last = std::max(0, int(program.lines.size()) - 1);
   m.ui().progress(0, last, 0, kSyntaxHint);
   m.program.ListeInstr.reserve(program.lines.size());
+  LabelIndex labels;
   for (const std::string& line : program.lines) {
     const std::string text = LTrim(line);
     if (text.empty()) {
       ++m.program.ScanLigne;
       continue;
     }
-    m.program.ListeInstr.push_back(decodeLine(m, upperCase(text)));
+    m.program.ListeInstr.push_back(decodeLine(m, labels, upperCase(text)));
     if (!m.program.PrgOK && m.options.SpeedDebug) break;
   }
   m.ui().progress(0, last, last, kSyntaxHint);
   return true;
 }
 
-uint16_t ChercheLabelAdress(const Machine& m, std::string_view etiquette, bool& ok) {
-  for (const TEtiq& label : m.program.ListeLabel)
-    if (label.Nom == etiquette) {
-      ok = true;
-      return label.Adresse;
-    }
-  ok = false;
-  return 0;
+uint16_t ChercheLabelAdress(const LabelIndex& labels, std::string_view etiquette, bool& ok) {
+  const uint16_t* address = labels.addressOf(etiquette);
+  ok = address != nullptr;
+  return ok ? *address : 0;
 }
 
 void ResolveBranches(Machine& m) {
+  const LabelIndex labels(m.program.ListeLabel);
   for (TInstr& rec : m.program.ListeInstr)
-    if (rec.isCode() && rec.mark == BranchMark::Unresolved) GetBranchCode(m, rec);
+    if (rec.isCode() && rec.mark == BranchMark::Unresolved) GetBranchCode(m, labels, rec);
 }
 
 }  // namespace etabli

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "assembler/label_index.h"
 #include "machine/machine.h"
 
 namespace etabli {
@@ -18,6 +19,6 @@ bool InitListeInstr(Machine& m);
 // label or a target out of reach is reported and clears m.program.PrgOK).
 void ResolveBranches(Machine& m);
 // Address of a label (names compared whole); ok tells whether it exists.
-uint16_t ChercheLabelAdress(const Machine& m, std::string_view etiquette, bool& ok);
+uint16_t ChercheLabelAdress(const LabelIndex& labels, std::string_view etiquette, bool& ok);
 
 }  // namespace etabli

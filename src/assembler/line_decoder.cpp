@@ -95,17 +95,18 @@ TInstr originLine(Machine& m, std::string_view line, uint16_t address) {
 
 // A label line holds the label, its colon and nothing else; a label is
 // defined once and denotes the address of the next code line.
-TInstr labelLine(Machine& m, std::string_view line, std::string_view statement) {
+TInstr labelLine(Machine& m, LabelIndex& labels, std::string_view line, std::string_view statement) {
   const size_t colon = statement.find(':');
   const std::string_view name = statement.substr(0, colon);
   bool defined = false;
-  ChercheLabelAdress(m, name, defined);
+  ChercheLabelAdress(labels, name, defined);
   if (defined || m.program.AdresseScanDepassee || !compact(statement.substr(colon + 1)).empty())
     return erroneousLine(m, line);
   TInstr rec = nonCodeLine(name);
   rec.kind = LineKind::Label;
   rec.address = m.program.AdresseScan;
   m.program.ListeLabel.push_back({std::string(name), rec.address});
+  labels.add(m.program.ListeLabel.back());
   return rec;
 }
 
@@ -277,7 +278,7 @@ DetectedOperand ChercheMode(std::string_view operand, int first) {
   return found;
 }
 
-TInstr decodeLine(Machine& m, std::string_view source) {
+TInstr decodeLine(Machine& m, LabelIndex& labels, std::string_view source) {
   ++m.program.ScanLigne;
   const std::string line = blanksForTabs(source);
   if (isCommentLine(line)) {
@@ -289,7 +290,7 @@ TInstr decodeLine(Machine& m, std::string_view source) {
   if (statement.find(" EQU ") != std::string_view::npos) return nonCodeLine(line);
   const bool hasColon = statement.find(':') != std::string_view::npos;
   const int first = hasColon ? -1 : findMnemonic(statement);
-  if (first < 0) return hasColon ? labelLine(m, line, statement) : erroneousLine(m, line);
+  if (first < 0) return hasColon ? labelLine(m, labels, line, statement) : erroneousLine(m, line);
   const TMnem& row = Mnem[size_t(first)];
   const std::string operand = compact(statement.substr(row.Instr.size()));
   switch (row.Kind) {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "assembler/instruction_table.h"
+#include "assembler/label_index.h"
 #include "assembler/operand_bytes.h"
 #include "machine/machine.h"
 
@@ -25,9 +26,11 @@ std::string compact(std::string_view text);
 
 // Decodes one line: upper case, without leading blanks and control
 // characters. Advances the analysis state of `m` (ScanLigne, AdresseScan,
-// TotalByte, FirstAdress, EndExiste, PrgOK, ListeLabel, ListeDB). Every line
-// gives a record: an erroneous one shows "---->" and has no address.
-TInstr decodeLine(Machine& m, std::string_view line);
+// TotalByte, FirstAdress, EndExiste, PrgOK, ListeLabel, ListeDB); a label
+// line adds its label to ListeLabel and to `labels`, the labels defined so
+// far. Every line gives a record: an erroneous one shows "---->" and has no
+// address.
+TInstr decodeLine(Machine& m, LabelIndex& labels, std::string_view line);
 
 // An operand as mode detection reads it.
 struct DetectedOperand {

@@ -172,6 +172,22 @@ TEST_F(AnalysisTest, UndefinedLabel) {
   EXPECT_EQ(ui.states.back(), ProgramState::HasErrors);
 }
 
+TEST(LabelIndex, NamesAreComparedWholeAndKeepTheirFirstDefinition) {
+  const LabelIndex labels(std::vector<TEtiq>{{"FIN", 0xE000}, {"DEBUT", 0xE010}, {"FIN", 0xE020}});
+  struct Case {
+    std::string_view name;
+    bool defined;
+    uint16_t address;
+  };
+  for (const Case& c : {Case{"FIN", true, 0xE000}, Case{"DEBUT", true, 0xE010}, Case{"FI", false, 0},
+                        Case{"FINS", false, 0}, Case{"", false, 0}}) {
+    SCOPED_TRACE(std::string(c.name));
+    bool ok = !c.defined;
+    EXPECT_EQ(ChercheLabelAdress(labels, c.name, ok), c.address);
+    EXPECT_EQ(ok, c.defined);
+  }
+}
+
 TEST_F(AnalysisTest, MissingEndAloneIsReportedAsSuch) {
   analyse("NOP\n");
   EXPECT_TRUE(m.program.PrgOK);
