@@ -29,7 +29,9 @@ std::string joined(std::string_view mnemonic, std::string_view operand) {
 
 bool isHexRun(std::string_view digits) { return std::all_of(digits.begin(), digits.end(), isHexDigit); }
 
-bool hasIndexRegister(std::string_view operand) { return operand.find_first_of("XYUS") != std::string_view::npos; }
+bool hasIndexRegister(std::string_view operand) {
+  return operand.find_first_of(mc6809::kIndexRegisters) != std::string_view::npos;
+}
 
 // A line without code: comment, origin or constant.
 TInstr nonCodeLine(std::string_view text) {

@@ -15,7 +15,7 @@ enum class LineKind : uint8_t {
   Erroneous,  // neither address nor code
 };
 
-// How far a branch to a label has its displacement.
+// Whether a branch to a label has its displacement byte.
 enum class BranchMark : uint8_t {
   None,        // a displacement byte, given or resolved
   Unresolved,  // the label is not known (yet): the byte is missing

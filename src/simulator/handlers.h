@@ -12,7 +12,7 @@ namespace etabli {
 struct Op {
   uint8_t code;            // opcode; for page 2 and 3, the byte after the prefix
   const uint8_t* operand;  // the bytes after that opcode
-  uint16_t next;           // the next line's address: where the program counter goes unless the instruction jumps
+  uint16_t next;           // the next line's address, where PC goes unless the instruction jumps
   const TInstr& line;
 };
 using Handler = void (*)(Machine& m, const Op& op);
