@@ -34,8 +34,7 @@ void placeLoop(Machine& m) {
   uint16_t address = 0xC000;
   for (size_t i = 0; i < kLoop.size(); ++i) {
     TInstr line;
-    line.Adresse = "XXXX";
-    line.isCode = true;
+    line.kind = LineKind::Code;
     line.address = address;
     line.nbBytes = line.Taille = uint8_t(kLoop[i].size());
     line.nbCycle = kLoopCycles[i];

@@ -70,11 +70,6 @@ size_t substitutionStart(std::string_view upper) {
 
 bool isWord(std::string_view text) { return !text.empty() && std::all_of(text.begin(), text.end(), isWordChar); }
 
-struct NameHash {
-  using is_transparent = void;
-  size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
-};
-
 // Where a constant occurs in a line.
 struct Occurrence {
   size_t constant, position;
@@ -159,43 +154,31 @@ struct SourceLine {
   }
 };
 
-// The code text of a branch to a label, its displacement resolved.
-std::string GetBranchCode(Machine& m, const TInstr& rec) {
-  const std::string opcode = rec.CodeHexa.substr(0, rec.CodeHexa.size() - 2);
+// Completes a branch to a label with its displacement byte, or leaves it
+// without and reports why: an unknown label, a target out of reach.
+void GetBranchCode(Machine& m, const LabelIndex& labels, TInstr& rec) {
   bool found = false;
-  const uint16_t target = ChercheLabelAdress(m, rec.Etiquette, found);
+  const uint16_t target = ChercheLabelAdress(labels, rec.Etiquette, found);
   if (!found) {
     m.program.PrgOK = false;
     m.ui().message(MessageKind::Error,
                    "L'étiquette spécifiée dans l'instruction\n" + rec.Instruction +
                        " est inexistante. \nLa simulation est impossible.",
                    0);
-    return opcode;
+    return;
   }
   const int displacement = int(target) - int(rec.address + rec.Taille);
   if (displacement > 127 || displacement < -128) {
     m.program.PrgOK = false;
     m.ui().message(MessageKind::Error,
-                   "Vous tentez un branchement de l'adresse $" + rec.Adresse + " vers $" + Hex(target, 4) +
+                   "Vous tentez un branchement de l'adresse $" + Hex(rec.address, 4) + " vers $" + Hex(target, 4) +
                        " .\n Ce branchement est trop long pour cette instruction.",
                    0);
-    return opcode + "**";
+    rec.mark = BranchMark::OutOfRange;
+    return;
   }
-  return opcode + Hex(displacement & 0xFF, 2);
-}
-
-// The code text as the bytes the simulator reads. Once the branches are
-// resolved, the only text that is not a byte is the "**" of a displacement
-// out of range (an undefined label leaves the opcode alone).
-void decodeCodeText(TInstr& rec) {
-  rec.nbBytes = 0;
+  rec.addByte(uint8_t(displacement));
   rec.mark = BranchMark::None;
-  for (size_t i = 0; i < rec.CodeHexa.size(); i += 3) {
-    const std::string_view token = std::string_view(rec.CodeHexa).substr(i, 2);
-    if (token == "**") rec.mark = BranchMark::OutOfRange;
-    else if (token.size() == 2 && rec.nbBytes < rec.bytes.size()) rec.bytes[rec.nbBytes++] = uint8_t(hexValue(token));
-  }
-  rec.isEnd = rec.Instruction == "END";
 }
 
 }  // namespace
@@ -231,35 +214,30 @@ bool InitListeInstr(Machine& m) {
   const int last = std::max(0, int(program.lines.size()) - 1);
   m.ui().progress(0, last, 0, kSyntaxHint);
   m.program.ListeInstr.reserve(program.lines.size());
+  LabelIndex labels;
   for (const std::string& line : program.lines) {
     const std::string text = LTrim(line);
     if (text.empty()) {
       ++m.program.ScanLigne;
       continue;
     }
-    m.program.ListeInstr.push_back(decodeLine(m, upperCase(text)));
+    m.program.ListeInstr.push_back(decodeLine(m, labels, upperCase(text)));
     if (!m.program.PrgOK && m.options.SpeedDebug) break;
   }
   m.ui().progress(0, last, last, kSyntaxHint);
   return true;
 }
 
-uint16_t ChercheLabelAdress(const Machine& m, std::string_view etiquette, bool& ok) {
-  for (const TEtiq& label : m.program.ListeLabel)
-    if (label.Nom == etiquette) {
-      ok = true;
-      return uint16_t(hexValue(label.Adresse));
-    }
-  ok = false;
-  return 0;
+uint16_t ChercheLabelAdress(const LabelIndex& labels, std::string_view etiquette, bool& ok) {
+  const uint16_t* address = labels.addressOf(etiquette);
+  ok = address != nullptr;
+  return ok ? *address : 0;
 }
 
 void ResolveBranches(Machine& m) {
-  for (TInstr& rec : m.program.ListeInstr) {
-    if (!rec.isCode) continue;
-    if (!rec.Etiquette.empty()) rec.CodeHexa = GetBranchCode(m, rec);
-    decodeCodeText(rec);
-  }
+  const LabelIndex labels(m.program.ListeLabel);
+  for (TInstr& rec : m.program.ListeInstr)
+    if (rec.isCode() && rec.mark == BranchMark::Unresolved) GetBranchCode(m, labels, rec);
 }
 
 }  // namespace etabli

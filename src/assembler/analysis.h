@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "assembler/label_index.h"
 #include "machine/machine.h"
 
 namespace etabli {
@@ -15,10 +16,9 @@ bool TraiterEQU(Machine& m);
 // First pass over m.files.TempFile into ListeInstr, ListeLabel and ListeDB.
 bool InitListeInstr(Machine& m);
 // Second pass: each branch to a label gets its displacement (an unknown
-// label or a target out of reach is reported and clears m.program.PrgOK), and each
-// code line its bytes.
+// label or a target out of reach is reported and clears m.program.PrgOK).
 void ResolveBranches(Machine& m);
 // Address of a label (names compared whole); ok tells whether it exists.
-uint16_t ChercheLabelAdress(const Machine& m, std::string_view etiquette, bool& ok);
+uint16_t ChercheLabelAdress(const LabelIndex& labels, std::string_view etiquette, bool& ok);
 
 }  // namespace etabli

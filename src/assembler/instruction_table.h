@@ -22,18 +22,24 @@ enum AddressingMode : uint8_t {
   ModeNone = 9,              // the line has no valid mode
 };
 
-// Decoding class of a row (TMnem::NbrOctet).
-inline constexpr uint8_t kClassInherent = 1;
-inline constexpr uint8_t kClassFixedSize = 2;  // branches and register operands
-inline constexpr uint8_t kClassOperand = 3;    // mode read from the operand
+// How the line of a mnemonic is decoded.
+enum RowKind : uint8_t {
+  KindInherent,   // no operand
+  KindBranch,     // a short branch: label or displacement, one byte
+  KindRegisters,  // a register pair or list: one post-byte
+  KindOperand,    // the mode, hence the row, is read from the operand
+};
 
 struct TMnem {
   std::string_view Instr;  // mnemonic, upper case
-  uint8_t NbrOctet;        // decoding class (size for classes 1 and 2)
+  RowKind Kind;
   uint8_t Mode;            // AddressingMode
-  std::string_view Code;   // "86", or "10 8E" with a page prefix
+  uint16_t Code;           // 0x86, or 0x108E with a page prefix
   uint8_t NbCycle;         // base cycles
 };
+
+// The opcode's bytes: two when it carries a page prefix.
+constexpr uint8_t opcodeLength(uint16_t code) { return code > 0xFF ? 2 : 1; }
 
 inline constexpr int NbMnem = 309;
 // Rows are indexed from 0 here.

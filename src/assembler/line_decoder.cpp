@@ -9,13 +9,13 @@
 #include "assembler/operand_indexed.h"
 #include "assembler/operand_registers.h"
 #include "machine/conversions.h"
+#include "machine/mc6809.h"
 
 namespace etabli {
 namespace {
 
 constexpr size_t kShownWidth = 40;
 constexpr std::string_view kErrorMark = "---->";
-constexpr std::string_view kNoAddress = "    ";
 // An origin leaves room for the vectors at $FFF2-$FFFF.
 constexpr uint32_t kOriginLimit = 0xFFF2;
 
@@ -29,12 +29,13 @@ std::string joined(std::string_view mnemonic, std::string_view operand) {
 
 bool isHexRun(std::string_view digits) { return std::all_of(digits.begin(), digits.end(), isHexDigit); }
 
-bool hasIndexRegister(std::string_view operand) { return operand.find_first_of("XYUS") != std::string_view::npos; }
+bool hasIndexRegister(std::string_view operand) {
+  return operand.find_first_of(mc6809::kIndexRegisters) != std::string_view::npos;
+}
 
-// A line without code: label, comment, origin or constant.
+// A line without code: comment, origin or constant.
 TInstr nonCodeLine(std::string_view text) {
   TInstr rec;
-  rec.Adresse = kNoAddress;
   rec.Instruction = shown(text);
   return rec;
 }
@@ -42,10 +43,14 @@ TInstr nonCodeLine(std::string_view text) {
 // The line keeps what it has counted; it loses its address and code.
 void makeErroneous(Machine& m, TInstr& rec, std::string_view what) {
   m.program.PrgOK = false;
-  rec.Adresse.clear();
-  rec.CodeHexa.clear();
-  rec.isCode = false;
+  rec.kind = LineKind::Erroneous;
+  rec.nbBytes = 0;
   rec.Instruction = shown(std::string(kErrorMark).append(what));
+}
+
+void addOpcode(TInstr& rec, uint16_t code) {
+  if (opcodeLength(code) == 2) rec.addByte(uint8_t(code >> 8));
+  rec.addByte(uint8_t(code));
 }
 
 TInstr erroneousLine(Machine& m, std::string_view line) {
@@ -63,9 +68,8 @@ bool takeAddress(Machine& m, TInstr& rec, uint8_t size) {
     m.program.AdresseScanDepassee = true;
     return false;
   }
-  rec.isCode = true;
+  rec.kind = LineKind::Code;
   rec.address = m.program.AdresseScan;
-  rec.Adresse = Hex(m.program.AdresseScan, 4);
   m.program.AdresseScanDepassee = next > 0xFFFF;
   m.program.AdresseScan = uint16_t(next);
   m.program.TotalByte += size;
@@ -93,27 +97,30 @@ TInstr originLine(Machine& m, std::string_view line, uint16_t address) {
 
 // A label line holds the label, its colon and nothing else; a label is
 // defined once and denotes the address of the next code line.
-TInstr labelLine(Machine& m, std::string_view line, std::string_view statement) {
+TInstr labelLine(Machine& m, LabelIndex& labels, std::string_view line, std::string_view statement) {
   const size_t colon = statement.find(':');
   const std::string_view name = statement.substr(0, colon);
   bool defined = false;
-  ChercheLabelAdress(m, name, defined);
+  ChercheLabelAdress(labels, name, defined);
   if (defined || m.program.AdresseScanDepassee || !compact(statement.substr(colon + 1)).empty())
     return erroneousLine(m, line);
   TInstr rec = nonCodeLine(name);
-  rec.CodeHexa = Hex(m.program.AdresseScan, 4);
-  m.program.ListeLabel.push_back({std::string(name), rec.CodeHexa});
+  rec.kind = LineKind::Label;
+  rec.address = m.program.AdresseScan;
+  m.program.ListeLabel.push_back({std::string(name), rec.address});
+  labels.add(m.program.ListeLabel.back());
   return rec;
 }
 
 TInstr inherentLine(Machine& m, std::string_view line, const TMnem& row, std::string_view operand) {
   TInstr rec;
-  if (!operand.empty() || !takeAddress(m, rec, row.NbrOctet)) return erroneousLine(m, line);
+  if (!operand.empty() || !takeAddress(m, rec, opcodeLength(row.Code))) return erroneousLine(m, line);
   rec.Instruction = row.Instr;
-  rec.CodeHexa = row.Code;
-  rec.Taille = row.NbrOctet;
+  addOpcode(rec, row.Code);
+  rec.Taille = opcodeLength(row.Code);
   rec.nbCycle = row.NbCycle;
-  if (row.Instr == "END") m.program.EndExiste = true;
+  rec.isEnd = row.Instr == "END";
+  if (rec.isEnd) m.program.EndExiste = true;
   return rec;
 }
 
@@ -121,7 +128,7 @@ TInstr inherentLine(Machine& m, std::string_view line, const TMnem& row, std::st
 // displacement $hh given directly.
 TInstr branchLine(Machine& m, std::string_view line, const TMnem& row, std::string_view operand) {
   TInstr rec;
-  rec.Taille = row.NbrOctet;
+  rec.Taille = uint8_t(opcodeLength(row.Code) + 1);
   rec.nbCycle = row.NbCycle;
   if (!takeAddress(m, rec, rec.Taille)) return erroneousLine(m, line);
   if (operand.empty()) {
@@ -129,18 +136,19 @@ TInstr branchLine(Machine& m, std::string_view line, const TMnem& row, std::stri
     return rec;
   }
   rec.Instruction = shown(joined(row.Instr, operand));
+  addOpcode(rec, row.Code);
   if (operand.size() == 3 && ValidHexStr(operand, 3, true)) {
-    rec.CodeHexa = std::string(row.Code).append(" ").append(operand.substr(1));
+    rec.addByte(uint8_t(hexValue(operand.substr(1))));
   } else {
-    rec.CodeHexa = std::string(row.Code).append(" /*");
     rec.Etiquette = operand;
+    rec.mark = BranchMark::Unresolved;
   }
   return rec;
 }
 
 TInstr registerLine(Machine& m, std::string_view line, const TMnem& row, std::string_view operand) {
   TInstr rec;
-  rec.Taille = row.NbrOctet;
+  rec.Taille = uint8_t(opcodeLength(row.Code) + 1);
   const std::optional<uint8_t> postByte = DefautRegMode(operand, row);
   if (!postByte) {
     m.program.TotalByte += rec.Taille;  // counted, though the counter does not move
@@ -149,8 +157,8 @@ TInstr registerLine(Machine& m, std::string_view line, const TMnem& row, std::st
   }
   if (!takeAddress(m, rec, rec.Taille)) return erroneousLine(m, line);
   rec.nbCycle = row.NbCycle;
-  rec.Operande = Hex(*postByte, 2);
-  rec.CodeHexa = std::string(row.Code).append(" ").append(rec.Operande);
+  addOpcode(rec, row.Code);
+  rec.addByte(*postByte);
   rec.Instruction = shown(joined(row.Instr, operand));
   return rec;
 }
@@ -171,15 +179,18 @@ bool beginsWithMarker(uint8_t mode, std::string_view operand) {
 TInstr operandLine(Machine& m, std::string_view line, int first, std::string_view operand) {
   TInstr rec;
   const std::string what = joined(Mnem[size_t(first)].Instr, operand);
-  rec.Mode = ChercheMode(rec, operand, first);
+  const DetectedOperand found = ChercheMode(operand, first);
+  rec.Mode = found.mode;
   if (rec.Mode == ModeNone) {
+    rec.Taille = uint8_t(1 + found.bytes.count);  // one opcode byte and the operand bytes found
     makeErroneous(m, rec, what);
     return rec;
   }
   const TMnem& row = Mnem[size_t(rowForMode(first, rec.Mode))];
-  rec.CodeHexa = std::string(row.Code).append(" ").append(rec.Operande);
-  rec.Taille = uint8_t((rec.CodeHexa.size() + 1) / 3);
-  rec.nbCycle = uint8_t(row.NbCycle + rec.nbCycle);
+  addOpcode(rec, row.Code);
+  for (uint8_t i = 0; i < found.bytes.count; ++i) rec.addByte(found.bytes.bytes[i]);
+  rec.Taille = uint8_t(opcodeLength(row.Code) + found.bytes.count);
+  rec.nbCycle = uint8_t(row.NbCycle + found.extraCycles);
   rec.Instruction = shown(what);
   if (!takeAddress(m, rec, rec.Taille)) return erroneousLine(m, line);
   if (!beginsWithMarker(rec.Mode, operand)) {
@@ -190,54 +201,54 @@ TInstr operandLine(Machine& m, std::string_view line, int first, std::string_vie
   return rec;
 }
 
-// Appends the bytes written by pairs of hexadecimal digits to the operand.
-void addOperandBytes(TInstr& instr, std::string_view digits) {
-  for (size_t i = 0; i + 1 < digits.size(); i += 2) {
-    if (!instr.Operande.empty()) instr.Operande += ' ';
-    instr.Operande.append(digits.substr(i, 2));
-    ++instr.Taille;
-  }
-}
-
 // #$hh, #%bbbbbbbb or #$hhhh.
-uint8_t immediateMode(TInstr& instr, std::string_view tail) {
+DetectedOperand immediateMode(std::string_view tail) {
   const std::string_view value = tail.substr(std::min<size_t>(2, tail.size()));
+  DetectedOperand found;
   if (tail.size() == 10 && tail[1] == '%' && value.find_first_not_of("01") == std::string_view::npos) {
-    addOperandBytes(instr, Hex(BinToNum(value), 2));
-    return ModeImmediate8;
+    found.mode = ModeImmediate8;
+    found.bytes.add(BinToNum(value));
+  } else if ((tail.size() == 4 || tail.size() == 6) && tail[1] == '$' && isHexRun(value)) {
+    found.mode = tail.size() == 4 ? ModeImmediate8 : ModeImmediate16;
+    found.bytes.addHexPairs(value);
   }
-  if ((tail.size() != 4 && tail.size() != 6) || tail[1] != '$' || !isHexRun(value)) return ModeNone;
-  addOperandBytes(instr, value);
-  return tail.size() == 4 ? ModeImmediate8 : ModeImmediate16;
+  return found;
 }
 
-uint8_t detectMode(TInstr& instr, std::string_view operand) {
-  if (operand.empty()) return ModeNone;
-  if (const size_t hash = operand.find('#'); hash != std::string_view::npos)
-    return immediateMode(instr, operand.substr(hash));
+// $hh or $hhhh.
+DetectedOperand memoryMode(std::string_view digits) {
+  DetectedOperand found;
+  if (!isHexRun(digits)) return found;
+  found.mode = digits.size() == 2 ? ModeDirect : ModeExtended;
+  found.bytes.addHexPairs(digits);
+  return found;
+}
+
+DetectedOperand indexedMode(std::string_view operand) {
+  const std::optional<IndexedOperand> indexed = GetPostByte(operand);
+  if (!indexed) return {};
+  return {ModeIndexed, indexed->bytes, indexed->extraCycles};
+}
+
+// [$hhhh]: the indexed post-byte of an extended indirect address, then the address.
+DetectedOperand extendedIndirectMode(std::string_view pointer) {
+  DetectedOperand found;
+  if (pointer.size() != 7 || pointer[1] != '$' || pointer[6] != ']' || !isHexRun(pointer.substr(2, 4))) return found;
+  found.mode = ModeExtendedIndirect;
+  found.bytes.add(mc6809::indexedPostByte(mc6809::kExtendedIndirect, 0, true));
+  found.bytes.addHexPairs(pointer.substr(2, 4));
+  return found;
+}
+
+DetectedOperand detectMode(std::string_view operand) {
+  if (operand.empty()) return {};
+  if (const size_t hash = operand.find('#'); hash != std::string_view::npos) return immediateMode(operand.substr(hash));
   const size_t dollar = operand.find('$');
   const std::string_view number = dollar == std::string_view::npos ? "" : operand.substr(dollar);
-  if (number.size() == 3 || (number.size() == 5 && !hasIndexRegister(operand))) {
-    if (!isHexRun(number.substr(1))) return ModeNone;
-    addOperandBytes(instr, number.substr(1));
-    return number.size() == 3 ? ModeDirect : ModeExtended;
-  }
-  if (hasIndexRegister(operand)) {
-    const std::optional<IndexedOperand> indexed = GetPostByte(operand);
-    if (!indexed) return ModeNone;
-    instr.Operande = indexed->bytes;
-    instr.Taille = uint8_t(instr.Taille + (indexed->bytes.size() + 1) / 3);
-    instr.nbCycle = indexed->extraCycles;
-    return ModeIndexed;
-  }
+  if (number.size() == 3 || (number.size() == 5 && !hasIndexRegister(operand))) return memoryMode(number.substr(1));
+  if (hasIndexRegister(operand)) return indexedMode(operand);
   const size_t bracket = operand.find('[');
-  const std::string_view pointer = bracket == std::string_view::npos ? "" : operand.substr(bracket);
-  if (pointer.size() == 7 && pointer[1] == '$' && pointer[6] == ']' && isHexRun(pointer.substr(2, 4))) {
-    addOperandBytes(instr, "9F");
-    addOperandBytes(instr, pointer.substr(2, 4));
-    return ModeExtendedIndirect;
-  }
-  return ModeNone;
+  return extendedIndirectMode(bracket == std::string_view::npos ? "" : operand.substr(bracket));
 }
 
 }  // namespace
@@ -260,18 +271,16 @@ std::string compact(std::string_view text) {
   return s;
 }
 
-uint8_t ChercheMode(TInstr& instr, std::string_view operand, int first) {
-  instr.Taille = 1;
-  instr.nbCycle = 0;
-  instr.Operande.clear();
-  const uint8_t mode = detectMode(instr, operand);
-  if (mode != ModeNone && rowForMode(first, mode) >= 0) return mode;
-  instr.Operande.clear();
-  instr.nbCycle = 0;
-  return ModeNone;
+DetectedOperand ChercheMode(std::string_view operand, int first) {
+  DetectedOperand found = detectMode(operand);
+  if (found.mode != ModeNone && rowForMode(first, found.mode) < 0) {
+    found.mode = ModeNone;
+    found.extraCycles = 0;
+  }
+  return found;
 }
 
-TInstr decodeLine(Machine& m, std::string_view source) {
+TInstr decodeLine(Machine& m, LabelIndex& labels, std::string_view source) {
   ++m.program.ScanLigne;
   const std::string line = blanksForTabs(source);
   if (isCommentLine(line)) {
@@ -283,15 +292,16 @@ TInstr decodeLine(Machine& m, std::string_view source) {
   if (statement.find(" EQU ") != std::string_view::npos) return nonCodeLine(line);
   const bool hasColon = statement.find(':') != std::string_view::npos;
   const int first = hasColon ? -1 : findMnemonic(statement);
-  if (first < 0) return hasColon ? labelLine(m, line, statement) : erroneousLine(m, line);
+  if (first < 0) return hasColon ? labelLine(m, labels, line, statement) : erroneousLine(m, line);
   const TMnem& row = Mnem[size_t(first)];
   const std::string operand = compact(statement.substr(row.Instr.size()));
-  if (row.NbrOctet == kClassOperand) return operandLine(m, line, first, operand);
-  switch (row.Mode) {
-    case ModeRelative: return branchLine(m, line, row, operand);
-    case ModeRegisters: return registerLine(m, line, row, operand);
-    default: return inherentLine(m, line, row, operand);
+  switch (row.Kind) {
+    case KindInherent: return inherentLine(m, line, row, operand);
+    case KindBranch: return branchLine(m, line, row, operand);
+    case KindRegisters: return registerLine(m, line, row, operand);
+    case KindOperand: break;
   }
+  return operandLine(m, line, first, operand);
 }
 
 }  // namespace etabli

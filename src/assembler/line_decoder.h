@@ -1,11 +1,14 @@
 // Decoding of one source line into its listing record: class of the line,
-// mnemonic, addressing mode, code text, address, size and cycles.
+// mnemonic, addressing mode, machine code, address, size and cycles.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "assembler/instruction_table.h"
+#include "assembler/label_index.h"
+#include "assembler/operand_bytes.h"
 #include "machine/machine.h"
 
 namespace etabli {
@@ -23,15 +26,22 @@ std::string compact(std::string_view text);
 
 // Decodes one line: upper case, without leading blanks and control
 // characters. Advances the analysis state of `m` (ScanLigne, AdresseScan,
-// TotalByte, FirstAdress, EndExiste, PrgOK, ListeLabel, ListeDB). Every line
-// gives a record: an erroneous one shows "---->" and has no address.
-TInstr decodeLine(Machine& m, std::string_view line);
+// TotalByte, FirstAdress, EndExiste, PrgOK, ListeLabel, ListeDB); a label
+// line adds its label to ListeLabel and to `labels`, the labels defined so
+// far. Every line gives a record: an erroneous one shows "---->" and has no
+// address.
+TInstr decodeLine(Machine& m, LabelIndex& labels, std::string_view line);
+
+// An operand as mode detection reads it.
+struct DetectedOperand {
+  uint8_t mode = ModeNone;
+  OperandBytes bytes;       // found with the mode, kept when the mnemonic lacks it
+  uint8_t extraCycles = 0;  // an indexed post-byte's
+};
 
 // Mode detection for a mnemonic whose mode is read from its operand (blanks
-// removed), `first` being the mnemonic's first row. Returns the mode, or
-// ModeNone when the operand fits none of the mnemonic's modes. Sets the
-// record's Operande, its Taille to 1 plus the operand bytes found, and its
-// nbCycle to the indexed post-byte's extra cycles.
-uint8_t ChercheMode(TInstr& instr, std::string_view operand, int first);
+// removed), `first` being the mnemonic's first row. The mode is ModeNone
+// when the operand fits none of the mnemonic's modes.
+DetectedOperand ChercheMode(std::string_view operand, int first);
 
 }  // namespace etabli

@@ -1,29 +1,28 @@
 #include "assembler/operand_indexed.h"
 
 #include "machine/conversions.h"
+#include "machine/mc6809.h"
 
 namespace etabli {
 namespace {
 
+using namespace mc6809;
+
 // A pattern's R stands for the index register and each h for a hexadecimal
-// digit of the offset; the register bits are added to the post-byte.
-struct IndexedForm {
+// digit of the offset.
+struct IndexedPattern {
   std::string_view pattern;
-  uint8_t postByte;
+  IndexedForm form;
   int8_t cycles;
   int8_t indirectCycles;  // -1: the form has no indirect version
 };
 
-constexpr IndexedForm kForms[] = {
-    {",R+", 0x80, 2, -1},    {",R++", 0x81, 3, 6}, {",-R", 0x82, 2, -1},
-    {",--R", 0x83, 3, 6},    {",R", 0x84, 0, 3},   {"$00,R", 0x84, 0, 3},  // a zero offset needs no byte
-    {"B,R", 0x85, 1, 4},     {"A,R", 0x86, 1, 4},  {"$hh,R", 0x88, 1, 4},
-    {"$hhhh,R", 0x89, 4, 7}, {"D,R", 0x8B, 4, 7},
+constexpr IndexedPattern kForms[] = {
+    {",R+", kPostIncrement, 2, -1},  {",R++", kPostIncrement2, 3, 6}, {",-R", kPreDecrement, 2, -1},
+    {",--R", kPreDecrement2, 3, 6},  {",R", kNoOffset, 0, 3},         {"$00,R", kNoOffset, 0, 3},  // no byte for a zero offset
+    {"B,R", kOffsetB, 1, 4},         {"A,R", kOffsetA, 1, 4},         {"$hh,R", kOffset8, 1, 4},
+    {"$hhhh,R", kOffset16, 4, 7},    {"D,R", kOffsetD, 4, 7},
 };
-
-constexpr uint8_t kIndirectBit = 0x10;
-// Index registers in the order of their post-byte bits 6-5 (00, 01, 10, 11).
-constexpr std::string_view kIndexRegisters = "XYUS";
 
 struct Match {
   int reg = 0;
@@ -54,14 +53,14 @@ std::optional<Match> match(std::string_view text, std::string_view pattern) {
 std::optional<IndexedOperand> GetPostByte(std::string_view operand) {
   const bool indirect = operand.size() >= 2 && operand.front() == '[' && operand.back() == ']';
   const std::string_view form = indirect ? operand.substr(1, operand.size() - 2) : operand;
-  for (const IndexedForm& f : kForms) {
+  for (const IndexedPattern& f : kForms) {
     const std::optional<Match> found = match(form, f.pattern);
     if (!found) continue;
     const int cycles = indirect ? f.indirectCycles : f.cycles;
     if (cycles < 0) return std::nullopt;
-    const int postByte = f.postByte | found->reg << 5 | (indirect ? kIndirectBit : 0);
-    IndexedOperand result{Hex(postByte, 2), uint8_t(cycles)};
-    for (size_t i = 0; i < found->digits.size(); i += 2) result.bytes.append(" ").append(found->digits, i, 2);
+    IndexedOperand result{{}, uint8_t(cycles)};
+    result.bytes.add(indexedPostByte(f.form, uint8_t(found->reg), indirect));
+    result.bytes.addHexPairs(found->digits);
     return result;
   }
   return std::nullopt;

@@ -3,13 +3,14 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <string_view>
+
+#include "assembler/operand_bytes.h"
 
 namespace etabli {
 
 struct IndexedOperand {
-  std::string bytes;        // "84", "88 10" or "89 12 34"
+  OperandBytes bytes;       // the post-byte, then the offset's bytes
   uint8_t extraCycles = 0;  // added to the row's base cycles
 };
 

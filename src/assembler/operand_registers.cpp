@@ -2,34 +2,15 @@
 
 #include <vector>
 
-#include "machine/conversions.h"
+#include "machine/mc6809.h"
 
 namespace etabli {
 namespace {
 
-struct RegisterCode {
-  std::string_view name;
-  uint8_t code;  // in the EXG/TFR post-byte nibbles; 8 and above: 8-bit
-};
-constexpr RegisterCode kPairCodes[] = {
-    {"D", 0x0}, {"X", 0x1}, {"Y", 0x2}, {"U", 0x3}, {"S", 0x4},
-    {"PC", 0x5}, {"A", 0x8}, {"B", 0x9}, {"CC", 0xA}, {"DP", 0xB},
-};
-
-struct RegisterBits {
-  std::string_view name;
-  uint8_t bits;  // in the PSH/PUL post-byte
-};
-constexpr RegisterBits kListBits[] = {
-    {"CC", 0x01}, {"A", 0x02}, {"B", 0x04}, {"D", 0x06},
-    {"DP", 0x08}, {"X", 0x10}, {"Y", 0x20}, {"PC", 0x80},
-};
-constexpr uint8_t kOtherStackBit = 0x40;
-
-constexpr uint8_t kExg = 0x1E, kTfr = 0x1F, kPshs = 0x34, kPuls = 0x35;
+using namespace mc6809;
 
 std::optional<uint8_t> pairCode(std::string_view name) {
-  for (const RegisterCode& r : kPairCodes)
+  for (const NamedPairCode& r : kPairCodes)
     if (r.name == name) return r.code;
   return std::nullopt;
 }
@@ -40,7 +21,7 @@ std::optional<uint8_t> registerPair(std::string_view operand) {
   const std::optional<uint8_t> source = pairCode(operand.substr(0, comma));
   const std::optional<uint8_t> destination = pairCode(operand.substr(comma + 1));
   if (!source || !destination || *source == *destination) return std::nullopt;
-  if ((*source >= 8) != (*destination >= 8)) return std::nullopt;
+  if (isNarrowPair(*source) != isNarrowPair(*destination)) return std::nullopt;
   return uint8_t(*source << 4 | *destination);
 }
 
@@ -59,11 +40,11 @@ std::optional<uint8_t> registerList(std::string_view operand, std::string_view o
   uint8_t postByte = 0;
   for (std::string_view name : names) {
     if (name == otherStack) {
-      postByte |= kOtherStackBit;
+      postByte |= kListOtherStack;
       continue;
     }
     bool known = false;
-    for (const RegisterBits& r : kListBits)
+    for (const NamedListBits& r : kListBits)
       if (r.name == name) {
         postByte |= r.bits;
         known = true;
@@ -77,9 +58,8 @@ std::optional<uint8_t> registerList(std::string_view operand, std::string_view o
 
 std::optional<uint8_t> DefautRegMode(std::string_view operand, const TMnem& row) {
   if (operand.empty()) return std::nullopt;
-  const uint32_t opcode = hexValue(row.Code);
-  if (opcode == kExg || opcode == kTfr) return registerPair(operand);
-  const bool sStack = opcode == kPshs || opcode == kPuls;
+  if (row.Code == kExg || row.Code == kTfr) return registerPair(operand);
+  const bool sStack = row.Code == kPshs || row.Code == kPuls;
   return registerList(operand, sStack ? "U" : "S");
 }
 

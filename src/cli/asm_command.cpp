@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <string>
 
+#include "assembler/listing.h"
 #include "assembler/s19.h"
 #include "cli/commands.h"
 #include "cli/common.h"
@@ -13,9 +14,9 @@ namespace {
 void printListing(const Machine& m) {
   std::string out;
   for (const TInstr& line : m.program.ListeInstr) {
-    out += line.Adresse;
+    out += Adresse(line);
     out += '\t';
-    out += line.CodeHexa;
+    out += CodeHexa(line);
     out += '\t';
     out += std::to_string(line.nbCycle);
     out += '\t';

@@ -7,37 +7,44 @@
 
 namespace etabli {
 
-// Marks that a branch's code text may carry in place of its displacement.
-enum class BranchMark : uint8_t {
-  None,        // a resolved displacement byte
-  OutOfRange,  // "**": the displacement did not fit in a signed byte
+// What a line of the program list is.
+enum class LineKind : uint8_t {
+  NoCode,     // comment, origin or constant
+  Code,       // an instruction placed at `address`
+  Label,      // `address` is the label's: the next code line's
+  Erroneous,  // neither address nor code
 };
 
-// One analysed source line, as the listing shows it.
+// Whether a branch to a label has its displacement byte.
+enum class BranchMark : uint8_t {
+  None,        // a displacement byte, given or resolved
+  Unresolved,  // the label is not known (yet): the byte is missing
+  OutOfRange,  // the displacement did not fit in a signed byte
+};
+
+// One analysed source line: what the listing shows and the simulator runs.
 struct TInstr {
-  std::string Adresse;      // "HHHH" for code, four blanks for a line without code, empty when erroneous
   std::string Instruction;  // shown text, at most 40 characters
   uint8_t Taille = 0;       // size in bytes
   uint8_t Mode = 0;         // addressing mode (0..8, 9 = no valid mode)
-  std::string CodeHexa;     // "10 8E 12 34"; a label line holds its address
-  std::string Operande;     // operand bytes, same notation
   uint8_t nbCycle = 0;
   std::string Etiquette;    // a branch's target label, whole (Instruction may be cut)
 
-  // Filled by the analysis once the code text is final, so that the
-  // simulator never reads text while stepping.
-  bool isCode = false;           // Adresse holds an address
-  uint16_t address = 0;          // Adresse as a number
-  std::array<uint8_t, 5> bytes{};  // the code text as bytes
-  uint8_t nbBytes = 0;           // number of valid entries in `bytes`
+  LineKind kind = LineKind::NoCode;
+  uint16_t address = 0;
+  std::array<uint8_t, 5> bytes{};  // the machine code, page prefix first
+  uint8_t nbBytes = 0;             // number of valid entries in `bytes`
   BranchMark mark = BranchMark::None;
-  bool isEnd = false;            // the END line
+  bool isEnd = false;              // the END line
+
+  bool isCode() const { return kind == LineKind::Code; }
+  void addByte(uint8_t b) { bytes[nbBytes++] = b; }
 };
 
 // One label.
 struct TEtiq {
-  std::string Nom;      // upper case, compared whole
-  std::string Adresse;  // four hexadecimal digits
+  std::string Nom;  // upper case, compared whole
+  uint16_t Adresse = 0;
 };
 
 // One byte of initial memory given by a DB directive.

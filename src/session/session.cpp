@@ -57,7 +57,7 @@ void placeCode(Machine& m) {
   m.program.lineAtAddress.assign(0x10000, -1);
   for (size_t i = 0; i < m.program.ListeInstr.size(); ++i) {
     const TInstr& rec = m.program.ListeInstr[i];
-    if (!rec.isCode) continue;
+    if (!rec.isCode()) continue;
     // Code lines lie in the ROM, below $10000, by construction.
     for (uint8_t k = 0; k < rec.nbBytes; ++k) romCell(m, uint16_t(rec.address + k)) = rec.bytes[k];
     if (m.program.lineAtAddress[rec.address] < 0) m.program.lineAtAddress[rec.address] = int32_t(i);

@@ -40,71 +40,58 @@ uint16_t sub16(Machine& m, uint16_t a, uint16_t b) {
   return uint16_t(r);
 }
 
+// The 8-bit operations on A or B, each a combination of the accumulator
+// with the operand that sets CC.
+using Combine = uint8_t (*)(Machine& m, uint8_t acc, uint8_t operand);
+
+uint8_t add(Machine& m, uint8_t a, uint8_t b) { return add8(m, a, b, false); }
+uint8_t addWithCarry(Machine& m, uint8_t a, uint8_t b) { return add8(m, a, b, carry(m)); }
+uint8_t subtract(Machine& m, uint8_t a, uint8_t b) { return sub8(m, a, b, false); }
+uint8_t subtractWithBorrow(Machine& m, uint8_t a, uint8_t b) { return sub8(m, a, b, carry(m)); }
+uint8_t bitAnd(Machine& m, uint8_t a, uint8_t b) { return logic8(m, a & b); }
+uint8_t bitXor(Machine& m, uint8_t a, uint8_t b) { return logic8(m, a ^ b); }
+uint8_t bitOr(Machine& m, uint8_t a, uint8_t b) { return logic8(m, a | b); }
+
+// Reads the operand, then combines; CMP and BIT keep the accumulator.
+template <Combine combine, bool stores = true>
+void accumulatorOperation(Machine& m, const Op& op) {
+  const uint8_t v = readOperand8(m, op);
+  uint8_t& acc = accumulator(m, op);
+  const uint8_t r = combine(m, acc, v);
+  if (stores) acc = r;
+}
+
 // Column $x3 of page 3 is CMPU, column $xC is CMPS; likewise CMPD and CMPY on page 2.
 bool lowColumn3(const Op& op) { return (op.code & 0x0F) == 0x03; }
 
 }  // namespace
 
 // 0x8B 0x9B 0xAB 0xBB ADDA, 0xCB 0xDB 0xEB 0xFB ADDB
-void IADD(Machine& m, const Op& op) {
-  const uint8_t v = readOperand8(m, op);
-  uint8_t& acc = accumulator(m, op);
-  acc = add8(m, acc, v, false);
-}
+void IADD(Machine& m, const Op& op) { accumulatorOperation<add>(m, op); }
 
 // 0x89 0x99 0xA9 0xB9 ADCA, 0xC9 0xD9 0xE9 0xF9 ADCB
-void IADC(Machine& m, const Op& op) {
-  const uint8_t v = readOperand8(m, op);
-  uint8_t& acc = accumulator(m, op);
-  acc = add8(m, acc, v, carry(m));
-}
+void IADC(Machine& m, const Op& op) { accumulatorOperation<addWithCarry>(m, op); }
 
 // 0x80 0x90 0xA0 0xB0 SUBA, 0xC0 0xD0 0xE0 0xF0 SUBB
-void ISUB(Machine& m, const Op& op) {
-  const uint8_t v = readOperand8(m, op);
-  uint8_t& acc = accumulator(m, op);
-  acc = sub8(m, acc, v, false);
-}
+void ISUB(Machine& m, const Op& op) { accumulatorOperation<subtract>(m, op); }
 
 // 0x82 0x92 0xA2 0xB2 SBCA, 0xC2 0xD2 0xE2 0xF2 SBCB
-void ISBC(Machine& m, const Op& op) {
-  const uint8_t v = readOperand8(m, op);
-  uint8_t& acc = accumulator(m, op);
-  acc = sub8(m, acc, v, carry(m));
-}
+void ISBC(Machine& m, const Op& op) { accumulatorOperation<subtractWithBorrow>(m, op); }
 
 // 0x81 0x91 0xA1 0xB1 CMPA, 0xC1 0xD1 0xE1 0xF1 CMPB
-void iCMP(Machine& m, const Op& op) {
-  const uint8_t v = readOperand8(m, op);
-  sub8(m, accumulator(m, op), v, false);
-}
+void iCMP(Machine& m, const Op& op) { accumulatorOperation<subtract, false>(m, op); }
 
 // 0x84 0x94 0xA4 0xB4 ANDA, 0xC4 0xD4 0xE4 0xF4 ANDB
-void IAND(Machine& m, const Op& op) {
-  const uint8_t v = readOperand8(m, op);
-  uint8_t& acc = accumulator(m, op);
-  acc = logic8(m, acc & v);
-}
+void IAND(Machine& m, const Op& op) { accumulatorOperation<bitAnd>(m, op); }
 
 // 0x85 0x95 0xA5 0xB5 BITA, 0xC5 0xD5 0xE5 0xF5 BITB
-void IBIT(Machine& m, const Op& op) {
-  const uint8_t v = readOperand8(m, op);
-  logic8(m, accumulator(m, op) & v);
-}
+void IBIT(Machine& m, const Op& op) { accumulatorOperation<bitAnd, false>(m, op); }
 
 // 0x88 0x98 0xA8 0xB8 EORA, 0xC8 0xD8 0xE8 0xF8 EORB
-void IEOR(Machine& m, const Op& op) {
-  const uint8_t v = readOperand8(m, op);
-  uint8_t& acc = accumulator(m, op);
-  acc = logic8(m, acc ^ v);
-}
+void IEOR(Machine& m, const Op& op) { accumulatorOperation<bitXor>(m, op); }
 
 // 0x8A 0x9A 0xAA 0xBA ORA, 0xCA 0xDA 0xEA 0xFA ORB
-void IOR(Machine& m, const Op& op) {
-  const uint8_t v = readOperand8(m, op);
-  uint8_t& acc = accumulator(m, op);
-  acc = logic8(m, acc | v);
-}
+void IOR(Machine& m, const Op& op) { accumulatorOperation<bitOr>(m, op); }
 
 // 0xC3 0xD3 0xE3 0xF3 ADDD (H unchanged)
 void IADDD(Machine& m, const Op& op) { m.regs.setRegD(add16(m, m.regs.regD(), readOperand16(m, op))); }

@@ -1,7 +1,7 @@
 // Branches, jumps, subroutine calls and returns, register transfers, CWAI.
-// The program counter holds the current line's address while a handler
-// runs and the step adds the line's size afterwards, so a handler that moves
-// it stores its target minus that size.
+// The step has moved the program counter to the next line before a handler
+// runs (CWAI excepted); a handler that jumps sets it to its target.
+#include "machine/mc6809.h"
 #include "machine/memory.h"
 #include "simulator/handlers.h"
 
@@ -9,8 +9,9 @@ namespace etabli {
 
 namespace {
 
+using namespace mc6809;
+
 constexpr uint8_t kBSR = 0x8D;
-constexpr uint8_t kEXG = 0x1E;
 constexpr uint8_t kBranchRefused = 4, kJumpRefused = 5, kBranchTooFar = 8;
 
 bool flag(const Machine& m, uint8_t bit) { return (m.regs.Reg_CC_Num & bit) != 0; }
@@ -38,51 +39,40 @@ bool runnableTarget(const Machine& m, uint32_t target) {
   return target >= m.config.ROMBaseAdress && target <= 0xFFFE;
 }
 
-void jumpTo(Machine& m, uint16_t target, uint8_t size) { m.regs.Reg_PC_Num = uint16_t(target - size); }
-
 // The target of a taken branch, or the error code that refuses it.
 uint8_t branchTarget(Machine& m, const Op& op, uint16_t& target) {
-  switch (op.line.mark) {
-    case BranchMark::OutOfRange:
-      return kBranchTooFar;
-    case BranchMark::None:
-      break;
-  }
-  const uint32_t next = uint32_t(m.regs.Reg_PC_Num) + op.size;
-  const int32_t landing = int32_t(next) + int8_t(op.operand[0]);
+  if (op.line.mark == BranchMark::OutOfRange) return kBranchTooFar;
+  const int32_t landing = int32_t(op.next) + int8_t(op.operand[0]);
   if (landing < 0 || !runnableTarget(m, uint32_t(landing))) return kBranchRefused;
   target = uint16_t(landing);
   return 0;
 }
 
-// Register codes of EXG and TFR (post-byte nibbles).
-enum RegCode : uint8_t { kD = 0, kX = 1, kY = 2, kU = 3, kS = 4, kPC = 5, kA = 8, kB = 9, kCC = 10, kDP = 11 };
-
 uint8_t* narrowRegister(Machine& m, uint8_t code) {
   switch (code) {
-    case kA: return &m.regs.Reg_A_Num;
-    case kB: return &m.regs.Reg_B_Num;
-    case kCC: return &m.regs.Reg_CC_Num;
-    case kDP: return &m.regs.Reg_DP_Num;
+    case kPairA: return &m.regs.Reg_A_Num;
+    case kPairB: return &m.regs.Reg_B_Num;
+    case kPairCC: return &m.regs.Reg_CC_Num;
+    case kPairDP: return &m.regs.Reg_DP_Num;
     default: return nullptr;
   }
 }
 
 uint16_t* wideRegister(Machine& m, uint8_t code) {
   switch (code) {
-    case kX: return &m.regs.Reg_X_Num;
-    case kY: return &m.regs.Reg_Y_Num;
-    case kU: return &m.regs.Reg_U_Num;
-    case kS: return &m.regs.Reg_S_Num;
+    case kPairX: return &m.regs.Reg_X_Num;
+    case kPairY: return &m.regs.Reg_Y_Num;
+    case kPairU: return &m.regs.Reg_U_Num;
+    case kPairS: return &m.regs.Reg_S_Num;
     default: return nullptr;
   }
 }
 
 // A register as a 16-bit value: an 8-bit one reads with $FF above it, as the
 // MC6809 does in a mixed transfer; an unused code reads $FFFF.
-uint16_t readRegister(Machine& m, uint8_t code, uint16_t nextPc) {
-  if (code == kD) return m.regs.regD();
-  if (code == kPC) return nextPc;
+uint16_t readRegister(Machine& m, uint8_t code, const Op& op) {
+  if (code == kPairD) return m.regs.regD();
+  if (code == kPairPC) return op.next;
   if (const uint16_t* wide = wideRegister(m, code)) return *wide;
   if (const uint8_t* narrow = narrowRegister(m, code)) return uint16_t(0xFF00 | *narrow);
   return 0xFFFF;
@@ -90,9 +80,9 @@ uint16_t readRegister(Machine& m, uint8_t code, uint16_t nextPc) {
 
 // Writes a 16-bit value; an 8-bit register keeps the low byte, an unused code
 // takes nothing, and PC names the next line executed.
-void writeRegister(Machine& m, uint8_t code, uint16_t value, uint8_t size) {
-  if (code == kD) m.regs.setRegD(value);
-  else if (code == kPC) jumpTo(m, value, size);
+void writeRegister(Machine& m, uint8_t code, uint16_t value) {
+  if (code == kPairD) m.regs.setRegD(value);
+  else if (code == kPairPC) m.regs.Reg_PC_Num = value;
   else if (uint16_t* wide = wideRegister(m, code)) *wide = value;
   else if (uint8_t* narrow = narrowRegister(m, code)) *narrow = uint8_t(value);
 }
@@ -100,7 +90,7 @@ void writeRegister(Machine& m, uint8_t code, uint16_t value, uint8_t size) {
 }  // namespace
 
 // 0x20..0x2F Bcc, 0x8D BSR. A refused target leaves the program counter on
-// the branch (the step then moves past it) and, for BSR, pushes nothing.
+// the next line and, for BSR, pushes nothing.
 void IBRA(Machine& m, const Op& op) {
   const bool isBsr = op.code == kBSR;
   if (!isBsr && !branchCondition(m, op.code)) return;
@@ -109,8 +99,8 @@ void IBRA(Machine& m, const Op& op) {
     m.run.ExecErreur = refused;
     return;
   }
-  if (isBsr) push16(m, m.regs.Reg_S_Num, uint16_t(m.regs.Reg_PC_Num + op.size));
-  jumpTo(m, target, op.size);
+  if (isBsr) push16(m, m.regs.Reg_S_Num, op.next);
+  m.regs.Reg_PC_Num = target;
 }
 
 // 0x0E 0x6E 0x7E JMP.
@@ -120,7 +110,7 @@ void IJMP(Machine& m, const Op& op) {
     m.run.ExecErreur = kJumpRefused;
     return;
   }
-  jumpTo(m, target, op.size);
+  m.regs.Reg_PC_Num = target;
 }
 
 // 0x9D 0xAD 0xBD JSR.
@@ -130,16 +120,16 @@ void IJSR(Machine& m, const Op& op) {
     m.run.ExecErreur = kJumpRefused;
     return;
   }
-  push16(m, m.regs.Reg_S_Num, uint16_t(m.regs.Reg_PC_Num + op.size));
-  jumpTo(m, target, op.size);
+  push16(m, m.regs.Reg_S_Num, op.next);
+  m.regs.Reg_PC_Num = target;
 }
 
 // 0x39 RTS.
-void IRTS(Machine& m, const Op& op) { jumpTo(m, pull16(m, m.regs.Reg_S_Num), op.size); }
+void IRTS(Machine& m, const Op&) { m.regs.Reg_PC_Num = pull16(m, m.regs.Reg_S_Num); }
 
 // 0x3B RTI: with E set the whole state comes back, 9 cycles more than the
 // line's count (which is the FIRQ case).
-void IRTI(Machine& m, const Op& op) {
+void IRTI(Machine& m, const Op&) {
   uint16_t& s = m.regs.Reg_S_Num;
   m.regs.Reg_CC_Num = pull8(m, s);
   if (m.regs.Reg_CC_Num & CC_E) {
@@ -151,25 +141,25 @@ void IRTI(Machine& m, const Op& op) {
     m.regs.Reg_U_Num = pull16(m, s);
     countCycles(m, 9);
   }
-  jumpTo(m, pull16(m, s), op.size);
+  m.regs.Reg_PC_Num = pull16(m, s);
 }
 
 // 0x1E EXG, 0x1F TFR: source in the post-byte's high nibble, destination in
 // its low nibble; PC reads as the next line's address.
 void IEXG(Machine& m, const Op& op) {
   const uint8_t source = op.operand[0] >> 4, destination = op.operand[0] & 0x0F;
-  const uint16_t nextPc = uint16_t(m.regs.Reg_PC_Num + op.size);
-  const uint16_t sourceValue = readRegister(m, source, nextPc);
-  const uint16_t destinationValue = readRegister(m, destination, nextPc);
-  writeRegister(m, destination, sourceValue, op.size);
-  if (op.code == kEXG) writeRegister(m, source, destinationValue, op.size);
+  const uint16_t sourceValue = readRegister(m, source, op);
+  const uint16_t destinationValue = readRegister(m, destination, op);
+  writeRegister(m, destination, sourceValue);
+  if (op.code == kExg) writeRegister(m, source, destinationValue);
 }
 
 // 0x3C CWAI: masks CC and stacks the whole state with E set and the next
-// line's address; the step then waits on this line for an interrupt.
+// line's address; the step keeps the program counter on this line, where
+// it waits for an interrupt.
 void ICWAI(Machine& m, const Op& op) {
   m.regs.Reg_CC_Num = uint8_t((m.regs.Reg_CC_Num & op.operand[0]) | CC_E);
-  pushEntireState(m, uint16_t(m.regs.Reg_PC_Num + op.size));
+  pushEntireState(m, op.next);
 }
 
 }  // namespace etabli

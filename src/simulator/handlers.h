@@ -12,10 +12,12 @@ namespace etabli {
 struct Op {
   uint8_t code;            // opcode; for page 2 and 3, the byte after the prefix
   const uint8_t* operand;  // the bytes after that opcode
-  uint8_t size;            // size of the whole line, prefix included
+  uint16_t next;           // the next line's address, where PC goes unless the instruction jumps
   const TInstr& line;
 };
 using Handler = void (*)(Machine& m, const Op& op);
+// The instruction of `line` executed at `pc` (simulator.cpp).
+Op decodeInstruction(const TInstr& line, uint16_t pc);
 
 // Operand addressing (addressing.cpp, indexed forms in indexed.cpp).
 enum class AddrMode : uint8_t { Inherent, Immediate, Direct, Indexed, Extended };

@@ -1,15 +1,16 @@
 // The indexed post-byte at run time, and LEA.
+#include "machine/mc6809.h"
 #include "simulator/handlers.h"
 
 namespace etabli {
 
 namespace {
 
-constexpr uint8_t kIndirect = 0x10;
+using namespace mc6809;
 
 // Bits 6 and 5 of the post-byte: X, Y, U or S.
 uint16_t& indexRegister(Machine& m, uint8_t post) {
-  switch ((post >> 5) & 3) {
+  switch (indexRegisterOf(post)) {
     case 0: return m.regs.Reg_X_Num;
     case 1: return m.regs.Reg_Y_Num;
     case 2: return m.regs.Reg_U_Num;
@@ -22,31 +23,30 @@ uint16_t& indexRegister(Machine& m, uint8_t post) {
 uint16_t directIndexedAddress(Machine& m, const Op& op) {
   const uint8_t post = op.operand[0];
   uint16_t& r = indexRegister(m, post);
-  // Bit 7 clear: a 5-bit signed offset.
-  if (!(post & 0x80)) return uint16_t(r + (int8_t(uint8_t(post << 3)) >> 3));
-  const uint16_t next = uint16_t(m.regs.Reg_PC_Num + op.size);  // program-counter-relative base
-  switch (post & 0x0F) {
-    case 0x0: r = uint16_t(r + 1); return uint16_t(r - 1);       // ,R+
-    case 0x1: r = uint16_t(r + 2); return uint16_t(r - 2);       // ,R++
-    case 0x2: return r = uint16_t(r - 1);                        // ,-R
-    case 0x3: return r = uint16_t(r - 2);                        // ,--R
-    case 0x5: return uint16_t(r + int8_t(m.regs.Reg_B_Num));          // B,R
-    case 0x6: return uint16_t(r + int8_t(m.regs.Reg_A_Num));          // A,R
-    case 0x8: return uint16_t(r + int8_t(op.operand[1]));        // n,R 8-bit
-    case 0x9: return uint16_t(r + codeWord(op.operand + 1));     // n,R 16-bit
-    case 0xB: return uint16_t(r + m.regs.regD());                     // D,R
-    case 0xC: return uint16_t(next + int8_t(op.operand[1]));     // n,PCR 8-bit
-    case 0xD: return uint16_t(next + codeWord(op.operand + 1));  // n,PCR 16-bit
-    case 0xF: return codeWord(op.operand + 1);                   // [n]
-    default: return r;  // ,R, and the codes the MC6809 leaves undefined
+  if (!hasForm(post)) return uint16_t(r + (int8_t(uint8_t(post << 3)) >> 3));  // 5-bit signed offset
+  switch (formOf(post)) {
+    case kPostIncrement: r = uint16_t(r + 1); return uint16_t(r - 1);
+    case kPostIncrement2: r = uint16_t(r + 2); return uint16_t(r - 2);
+    case kPreDecrement: return r = uint16_t(r - 1);
+    case kPreDecrement2: return r = uint16_t(r - 2);
+    case kOffsetB: return uint16_t(r + int8_t(m.regs.Reg_B_Num));
+    case kOffsetA: return uint16_t(r + int8_t(m.regs.Reg_A_Num));
+    case kOffset8: return uint16_t(r + int8_t(op.operand[1]));
+    case kOffset16: return uint16_t(r + codeWord(op.operand + 1));
+    case kOffsetD: return uint16_t(r + m.regs.regD());
+    case kPcOffset8: return uint16_t(op.next + int8_t(op.operand[1]));
+    case kPcOffset16: return uint16_t(op.next + codeWord(op.operand + 1));
+    case kExtendedIndirect: return codeWord(op.operand + 1);
+    case kNoOffset: break;
   }
+  return r;  // ,R, and the codes the MC6809 leaves undefined
 }
 
 }  // namespace
 
 uint16_t RendAdresseIdx(Machine& m, const Op& op) {
   const uint16_t address = directIndexedAddress(m, op);
-  return op.operand[0] & 0x80 && op.operand[0] & kIndirect ? readWord(m, address) : address;
+  return isIndirect(op.operand[0]) ? readWord(m, address) : address;
 }
 
 // 0x30 LEAX, 0x31 LEAY, 0x32 LEAS, 0x33 LEAU. The register change of the

@@ -6,6 +6,7 @@
 #include <climits>
 #include <initializer_list>
 
+#include "machine/mc6809.h"
 #include "simulator/handlers.h"
 
 namespace etabli {
@@ -42,14 +43,14 @@ constexpr Table page1() {
   put(t, {0x1A}, IORCC);
   put(t, {0x1C}, iANDCC);
   put(t, {0x1D}, iSEX);
-  put(t, {0x1E, 0x1F}, IEXG);
+  put(t, {mc6809::kExg, mc6809::kTfr}, IEXG);
   for (int code = 0x20; code <= 0x2F; ++code) t[code] = IBRA;
   put(t, {0x8D}, IBRA);
   put(t, {0x30, 0x31, 0x32, 0x33}, iLEA);
-  put(t, {0x34}, IPSHS);
-  put(t, {0x35}, IPULS);
-  put(t, {0x36}, IPSHU);
-  put(t, {0x37}, IPULU);
+  put(t, {mc6809::kPshs}, IPSHS);
+  put(t, {mc6809::kPuls}, IPULS);
+  put(t, {mc6809::kPshu}, IPSHU);
+  put(t, {mc6809::kPulu}, IPULU);
   put(t, {0x39}, IRTS);
   put(t, {0x3A}, IABX);
   put(t, {0x3B}, IRTI);
@@ -92,6 +93,16 @@ constexpr Table page3() {
 
 constexpr Table kPage1 = page1(), kPage2Table = page2(), kPage3Table = page3();
 
+bool isPagePrefix(uint8_t byte) { return byte == kPage2 || byte == kPage3; }
+
+const Table& tableOf(uint8_t firstByte) {
+  switch (firstByte) {
+    case kPage2: return kPage2Table;
+    case kPage3: return kPage3Table;
+    default: return kPage1;
+  }
+}
+
 bool hasCurrentLine(const Machine& m) {
   return m.run.LigneCourante >= 0 && size_t(m.run.LigneCourante) < m.program.ListeInstr.size();
 }
@@ -132,6 +143,11 @@ void AfficheErreurMsg(Machine& m, uint8_t code) {
   if (code >= 1 && code <= 8) m.ui().message(MessageKind::Error, ErrMsg(code), kErrorHelpContext);
 }
 
+Op decodeInstruction(const TInstr& line, uint16_t pc) {
+  const size_t opcodeAt = isPagePrefix(line.bytes[0]) ? 1 : 0;
+  return {line.bytes[opcodeAt], line.bytes.data() + opcodeAt + 1, uint16_t(pc + line.Taille), line};
+}
+
 void ChercheInstrCourante(Machine& m) {
   const int32_t index = m.regs.Reg_PC_Num < m.program.lineAtAddress.size() ? m.program.lineAtAddress[m.regs.Reg_PC_Num] : -1;
   if (index >= 0) m.run.LigneCourante = index;
@@ -151,10 +167,8 @@ void UnPas(Machine& m) {
   m.memory.memo = MemoWindow{};
   TUndo& snapshot = recordStateBefore(m);
 
-  const uint8_t first = line.bytes[0];
-  const bool prefixed = first == kPage2 || first == kPage3;
-  const Op op{prefixed ? line.bytes[1] : first, line.bytes.data() + (prefixed ? 2 : 1), line.Taille, line};
-  const Table& table = !prefixed ? kPage1 : first == kPage2 ? kPage2Table : kPage3Table;
+  const bool prefixed = isPagePrefix(line.bytes[0]);
+  const Op op = decodeInstruction(line, m.regs.Reg_PC_Num);
   uint8_t cycles = line.nbCycle;
   bool wroteMemory = writesMemory(op.code);
 
@@ -167,8 +181,8 @@ void UnPas(Machine& m) {
     if (!prefixed && op.code == kSWI) {
       cycles = swiOrEnd(m, line);
     } else {
-      if (const Handler handler = table[op.code]) handler(m, op);
-      m.regs.Reg_PC_Num = uint16_t(m.regs.Reg_PC_Num + op.size);
+      m.regs.Reg_PC_Num = op.next;  // before the handler, which may jump
+      if (const Handler handler = tableOf(line.bytes[0])[op.code]) handler(m, op);
     }
     m.run.CWait = false;
   }

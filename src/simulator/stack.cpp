@@ -1,4 +1,5 @@
 // The two stacks and the instructions that push and pull register lists.
+#include "machine/mc6809.h"
 #include "machine/memory.h"
 #include "simulator/handlers.h"
 
@@ -35,46 +36,42 @@ void pushEntireState(Machine& m, uint16_t pc) {
 
 namespace {
 
-// Post-byte bits of a register list: bit 6 names the other stack's pointer.
-enum ListBit : uint8_t {
-  kCC = 0x01, kA = 0x02, kB = 0x04, kDP = 0x08, kX = 0x10, kY = 0x20, kOther = 0x40, kPC = 0x80,
-};
+using namespace mc6809;
 
 // Pushes the listed registers from PC down to CC; returns the bytes written.
 uint8_t pushList(Machine& m, uint16_t& sp, uint16_t other, uint8_t list, uint16_t returnPc) {
   const uint16_t start = sp;
-  if (list & kPC) push16(m, sp, returnPc);
-  if (list & kOther) push16(m, sp, other);
-  if (list & kY) push16(m, sp, m.regs.Reg_Y_Num);
-  if (list & kX) push16(m, sp, m.regs.Reg_X_Num);
-  if (list & kDP) push8(m, sp, m.regs.Reg_DP_Num);
-  if (list & kB) push8(m, sp, m.regs.Reg_B_Num);
-  if (list & kA) push8(m, sp, m.regs.Reg_A_Num);
-  if (list & kCC) push8(m, sp, m.regs.Reg_CC_Num);
+  if (list & kListPC) push16(m, sp, returnPc);
+  if (list & kListOtherStack) push16(m, sp, other);
+  if (list & kListY) push16(m, sp, m.regs.Reg_Y_Num);
+  if (list & kListX) push16(m, sp, m.regs.Reg_X_Num);
+  if (list & kListDP) push8(m, sp, m.regs.Reg_DP_Num);
+  if (list & kListB) push8(m, sp, m.regs.Reg_B_Num);
+  if (list & kListA) push8(m, sp, m.regs.Reg_A_Num);
+  if (list & kListCC) push8(m, sp, m.regs.Reg_CC_Num);
   return uint8_t(start - sp);
 }
 
 // Pulls the listed registers from CC up to PC; returns the bytes read.
-uint8_t pullList(Machine& m, uint16_t& sp, uint16_t& other, uint8_t list, uint8_t size) {
+uint8_t pullList(Machine& m, uint16_t& sp, uint16_t& other, uint8_t list) {
   const uint16_t start = sp;
-  if (list & kCC) m.regs.Reg_CC_Num = pull8(m, sp);
-  if (list & kA) m.regs.Reg_A_Num = pull8(m, sp);
-  if (list & kB) m.regs.Reg_B_Num = pull8(m, sp);
-  if (list & kDP) m.regs.Reg_DP_Num = pull8(m, sp);
-  if (list & kX) m.regs.Reg_X_Num = pull16(m, sp);
-  if (list & kY) m.regs.Reg_Y_Num = pull16(m, sp);
-  if (list & kOther) other = pull16(m, sp);
-  // The step adds the instruction's size after the pull.
-  if (list & kPC) m.regs.Reg_PC_Num = uint16_t(pull16(m, sp) - size);
+  if (list & kListCC) m.regs.Reg_CC_Num = pull8(m, sp);
+  if (list & kListA) m.regs.Reg_A_Num = pull8(m, sp);
+  if (list & kListB) m.regs.Reg_B_Num = pull8(m, sp);
+  if (list & kListDP) m.regs.Reg_DP_Num = pull8(m, sp);
+  if (list & kListX) m.regs.Reg_X_Num = pull16(m, sp);
+  if (list & kListY) m.regs.Reg_Y_Num = pull16(m, sp);
+  if (list & kListOtherStack) other = pull16(m, sp);
+  if (list & kListPC) m.regs.Reg_PC_Num = pull16(m, sp);
   return uint8_t(sp - start);
 }
 
 void pushInstruction(Machine& m, const Op& op, uint16_t& sp, uint16_t other) {
-  countCycles(m, pushList(m, sp, other, op.operand[0], uint16_t(m.regs.Reg_PC_Num + op.size)));
+  countCycles(m, pushList(m, sp, other, op.operand[0], op.next));
 }
 
 void pullInstruction(Machine& m, const Op& op, uint16_t& sp, uint16_t& other) {
-  countCycles(m, pullList(m, sp, other, op.operand[0], op.size));
+  countCycles(m, pullList(m, sp, other, op.operand[0]));
 }
 
 }  // namespace

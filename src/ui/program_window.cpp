@@ -1,6 +1,6 @@
 #include "ui/program_window.h"
 
-#include "machine/conversions.h"
+#include "assembler/listing.h"
 
 namespace etabli {
 
@@ -26,7 +26,7 @@ QString TWinPrg::sourceLine(int row) const {
   if (row >= int(m_.program.ListeInstr.size())) return {};
   const TInstr& line = m_.program.ListeInstr[size_t(row)];
   const bool marked = m_.run.BreakAdress != 0 && row == m_.run.BreakIDX;
-  return QString(marked ? kBreakMark : QChar(' ')) + QStringLiteral(" \t") + QString::fromStdString(line.Adresse) +
+  return QString(marked ? kBreakMark : QChar(' ')) + QStringLiteral(" \t") + QString::fromStdString(Adresse(line)) +
          QLatin1Char('\t') + QString::fromStdString(line.Instruction);
 }
 
@@ -42,14 +42,14 @@ void TWinPrg::SetSelindex(int index) {
 
 void TWinPrg::LBox_PrgDblClick(int row) {
   if (row < 0 || row >= int(m_.program.ListeInstr.size())) return;
-  const std::string& address = m_.program.ListeInstr[size_t(row)].Adresse;
-  if (!ValidHexStr(address, 4, false)) {
+  const TInstr& line = m_.program.ListeInstr[size_t(row)];
+  if (!line.isCode()) {
     dialogs_.ask(this, QMessageBox::Critical, QStringLiteral("Erreur"),
                  QStringLiteral("La ligne sélectionnée ne pointe pas vers\nune ligne contenant une instruction."),
                  QMessageBox::Ok);
   } else {
     const int previous = m_.run.BreakIDX;
-    const uint16_t a = uint16_t(hexValue(std::string_view(address).substr(0, 4)));
+    const uint16_t a = line.address;
     // The marked line again removes the breakpoint; 0 stands for none.
     if (a == m_.run.BreakAdress) {
       m_.run.BreakAdress = 0;

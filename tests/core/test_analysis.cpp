@@ -43,7 +43,7 @@ TEST_F(AnalysisTest, CountingLoopIsPlacedAndTheProcessorReset) {
 
   ASSERT_EQ(m.program.ListeInstr.size(), 7u);  // the blank line gives no record
   const TInstr& bne = m.program.ListeInstr[5];
-  EXPECT_EQ(bne.CodeHexa, "26 FD");
+  EXPECT_EQ(CodeHexa(bne), "26 FD");
   EXPECT_EQ(bne.nbBytes, 2);
   EXPECT_EQ(bne.bytes[1], 0xFD);
   EXPECT_EQ(bne.mark, BranchMark::None);
@@ -133,7 +133,7 @@ TEST_F(AnalysisTest, ForwardBranchReachesAtMost127BytesAhead) {
       for (int i = 0; i < c.nops; ++i) body += "NOP\n";
       return body;
     }() + "FIN:\nEND\n");
-    EXPECT_EQ(m.program.ListeInstr[0].CodeHexa, c.code);
+    EXPECT_EQ(CodeHexa(m.program.ListeInstr[0]), c.code);
     EXPECT_EQ(m.program.PrgOK, c.ok);
     if (c.ok) continue;
     EXPECT_EQ(ui.messages.front().text,
@@ -151,15 +151,15 @@ TEST_F(AnalysisTest, BackwardBranch) {
     for (int i = 0; i < 13; ++i) body += "NOP\n";
     return body;
   }() + "BRA BOUCLE\nEND\n");
-  EXPECT_EQ(m.program.ListeInstr[16].Adresse, "F010");
-  EXPECT_EQ(m.program.ListeInstr[16].CodeHexa, "20 EE");
+  EXPECT_EQ(Adresse(m.program.ListeInstr[16]), "F010");
+  EXPECT_EQ(CodeHexa(m.program.ListeInstr[16]), "20 EE");
   EXPECT_TRUE(m.program.PrgOK);
 }
 
 TEST_F(AnalysisTest, UndefinedLabel) {
   analyse("BRA NULLEPART\nEND\n");
   EXPECT_FALSE(m.program.PrgOK);
-  EXPECT_EQ(m.program.ListeInstr[0].CodeHexa, "20 ");
+  EXPECT_EQ(CodeHexa(m.program.ListeInstr[0]), "20 ");
   EXPECT_EQ(m.program.ListeInstr[0].nbBytes, 1);
   EXPECT_EQ(ui.texts(), (std::vector<std::string>{
                             "L'étiquette spécifiée dans l'instruction\nBRA NULLEPART est inexistante. \n"
@@ -170,6 +170,22 @@ TEST_F(AnalysisTest, UndefinedLabel) {
   EXPECT_EQ(ui.ledHint, "Indicateur d'erreurs|Votre programme comporte des erreurs");
   EXPECT_EQ(ui.beeps, 1);
   EXPECT_EQ(ui.states.back(), ProgramState::HasErrors);
+}
+
+TEST(LabelIndex, NamesAreComparedWholeAndKeepTheirFirstDefinition) {
+  const LabelIndex labels(std::vector<TEtiq>{{"FIN", 0xE000}, {"DEBUT", 0xE010}, {"FIN", 0xE020}});
+  struct Case {
+    std::string_view name;
+    bool defined;
+    uint16_t address;
+  };
+  for (const Case& c : {Case{"FIN", true, 0xE000}, Case{"DEBUT", true, 0xE010}, Case{"FI", false, 0},
+                        Case{"FINS", false, 0}, Case{"", false, 0}}) {
+    SCOPED_TRACE(std::string(c.name));
+    bool ok = !c.defined;
+    EXPECT_EQ(ChercheLabelAdress(labels, c.name, ok), c.address);
+    EXPECT_EQ(ok, c.defined);
+  }
 }
 
 TEST_F(AnalysisTest, MissingEndAloneIsReportedAsSuch) {
@@ -236,7 +252,7 @@ TEST_F(AnalysisTest, ConstantsAreReplacedAsWholeWordsInLaterLines) {
                             "        END"}));
   ASSERT_EQ(m.program.ListeDB.size(), 1u);
   EXPECT_EQ(m.program.ListeDB[0].Adresse, 0xFFF8);
-  EXPECT_EQ(m.program.ListeInstr[3].CodeHexa, "86 10");
+  EXPECT_EQ(CodeHexa(m.program.ListeInstr[3]), "86 10");
 }
 
 TEST_F(AnalysisTest, InitSPutsTheStack64BytesBelowTheEndOfRam) {
@@ -312,9 +328,9 @@ TEST_F(AnalysisTest, WindowsTextWithCrLfAndVeryLongLines) {
   analyse("; \xE9l\xE8ve\r\nLDA #$01\r\n" + std::string(10000, 'x') + "\r\nEND\r\n");
   ASSERT_EQ(m.program.ListeInstr.size(), 4u);
   EXPECT_EQ(m.program.ListeInstr[0].Instruction, "; ÉLÈVE");
-  EXPECT_EQ(m.program.ListeInstr[1].CodeHexa, "86 01");
+  EXPECT_EQ(CodeHexa(m.program.ListeInstr[1]), "86 01");
   EXPECT_EQ(m.program.ListeInstr[2].Instruction, "---->" + std::string(35, 'X'));
-  EXPECT_EQ(m.program.ListeInstr[3].Adresse, "E002");
+  EXPECT_EQ(Adresse(m.program.ListeInstr[3]), "E002");
   EXPECT_FALSE(m.program.PrgOK);
 }
 

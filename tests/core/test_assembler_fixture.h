@@ -14,6 +14,7 @@
 
 #include "assembler/analysis.h"
 #include "assembler/line_decoder.h"
+#include "assembler/listing.h"
 #include "machine/conversions.h"
 #include "machine/machine.h"
 #include "machine/memory.h"
@@ -69,10 +70,11 @@ class DecoderTest : public ::testing::Test {
   }
 
   // As the first pass hands a line to the decoder.
-  TInstr decode(std::string_view line) { return decodeLine(m, upperCase(LTrim(line))); }
+  TInstr decode(std::string_view line) { return decodeLine(m, labels, upperCase(LTrim(line))); }
 
   RecordingNotifications ui;
   Machine m;
+  LabelIndex labels;
 };
 
 // A private folder holding the working copy, the substituted copy and the

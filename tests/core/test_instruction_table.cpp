@@ -2,6 +2,8 @@
 // against the MC6809 datasheet.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -41,15 +43,21 @@ TEST(InstructionTable, FirstRowDecidesHowALineIsDecoded) {
   for (const auto& [name, span] : spans()) {
     SCOPED_TRACE(std::string(name));
     const TMnem& first = Mnem[size_t(span.first)];
-    if (first.NbrOctet != kClassOperand) {
+    // The mode of each kind but the last, whose modes come from operands.
+    constexpr uint8_t kModeOfKind[] = {ModeInherent, ModeRelative, ModeRegisters};
+    const bool fixedMode = first.Kind != KindOperand;
+    if (fixedMode) {
       EXPECT_EQ(span.count, 1);
-      EXPECT_TRUE(first.Mode == ModeInherent || first.Mode == ModeRelative || first.Mode == ModeRegisters);
-      EXPECT_EQ(first.NbrOctet, first.Mode == ModeInherent ? kClassInherent : kClassFixedSize);
+      EXPECT_EQ(first.Mode, kModeOfKind[first.Kind]);
     }
     std::set<uint8_t> modes;
     for (int i = span.first; i < span.first + span.count; ++i) {
-      EXPECT_EQ(Mnem[size_t(i)].NbrOctet, first.NbrOctet);
-      EXPECT_TRUE(modes.insert(Mnem[size_t(i)].Mode).second) << "mode given twice";
+      const TMnem& row = Mnem[size_t(i)];
+      EXPECT_EQ(row.Kind, first.Kind);
+      EXPECT_TRUE(modes.insert(row.Mode).second) << "mode given twice";
+      if (!fixedMode) {
+        EXPECT_EQ(std::count(std::begin(kModeOfKind), std::end(kModeOfKind), row.Mode), 0) << "mode of another kind";
+      }
     }
   }
 }
@@ -92,30 +100,30 @@ TEST(InstructionTable, ExtendedIndirectRowsAreIndexedPlusFiveCycles) {
 struct DatasheetRow {
   std::string_view mnemonic;
   uint8_t mode;
-  std::string_view code;
+  uint16_t code;
   uint8_t cycles;
 };
 
 // Opcodes and base cycles from the MC6809 datasheet.
 constexpr DatasheetRow kDatasheet[] = {
-    {"ABX", ModeInherent, "3A", 3},          {"MUL", ModeInherent, "3D", 11},
-    {"SWI", ModeInherent, "3F", 19},         {"RTI", ModeInherent, "3B", 6},
-    {"END", ModeInherent, "3F", 0},          {"LSLA", ModeInherent, "48", 2},
-    {"BHS", ModeRelative, "24", 3},          {"BLO", ModeRelative, "25", 3},
-    {"BSR", ModeRelative, "8D", 7},          {"EXG", ModeRegisters, "1E", 8},
-    {"TFR", ModeRegisters, "1F", 6},         {"PULU", ModeRegisters, "37", 5},
-    {"LDA", ModeImmediate8, "86", 2},        {"LDA", ModeDirect, "96", 4},
-    {"LDA", ModeIndexed, "A6", 4},           {"LDA", ModeExtended, "B6", 5},
-    {"LDY", ModeImmediate16, "10 8E", 4},    {"LDY", ModeExtended, "10 BE", 7},
-    {"LDS", ModeImmediate16, "10 CE", 4},    {"LDU", ModeImmediate16, "CE", 3},
-    {"CMPS", ModeImmediate16, "11 8C", 5},   {"CMPU", ModeDirect, "11 93", 7},
-    {"ADDD", ModeImmediate16, "C3", 4},      {"SUBD", ModeExtended, "B3", 7},
-    {"STS", ModeDirect, "10 DF", 6},         {"STU", ModeIndexed, "EF", 5},
-    {"STU", ModeExtendedIndirect, "EF", 10}, {"STB", ModeExtended, "F7", 5},
-    {"JMP", ModeDirect, "0E", 3},            {"JSR", ModeExtended, "BD", 8},
-    {"NEG", ModeDirect, "00", 6},            {"CLR", ModeExtended, "7F", 7},
-    {"TST", ModeIndexed, "6D", 6},           {"LEAU", ModeIndexed, "33", 4},
-    {"ANDCC", ModeImmediate8, "1C", 3},      {"CWAI", ModeImmediate8, "3C", 20},
+    {"ABX", ModeInherent, 0x3A, 3},          {"MUL", ModeInherent, 0x3D, 11},
+    {"SWI", ModeInherent, 0x3F, 19},         {"RTI", ModeInherent, 0x3B, 6},
+    {"END", ModeInherent, 0x3F, 0},          {"LSLA", ModeInherent, 0x48, 2},
+    {"BHS", ModeRelative, 0x24, 3},          {"BLO", ModeRelative, 0x25, 3},
+    {"BSR", ModeRelative, 0x8D, 7},          {"EXG", ModeRegisters, 0x1E, 8},
+    {"TFR", ModeRegisters, 0x1F, 6},         {"PULU", ModeRegisters, 0x37, 5},
+    {"LDA", ModeImmediate8, 0x86, 2},        {"LDA", ModeDirect, 0x96, 4},
+    {"LDA", ModeIndexed, 0xA6, 4},           {"LDA", ModeExtended, 0xB6, 5},
+    {"LDY", ModeImmediate16, 0x108E, 4},     {"LDY", ModeExtended, 0x10BE, 7},
+    {"LDS", ModeImmediate16, 0x10CE, 4},     {"LDU", ModeImmediate16, 0xCE, 3},
+    {"CMPS", ModeImmediate16, 0x118C, 5},    {"CMPU", ModeDirect, 0x1193, 7},
+    {"ADDD", ModeImmediate16, 0xC3, 4},      {"SUBD", ModeExtended, 0xB3, 7},
+    {"STS", ModeDirect, 0x10DF, 6},          {"STU", ModeIndexed, 0xEF, 5},
+    {"STU", ModeExtendedIndirect, 0xEF, 10}, {"STB", ModeExtended, 0xF7, 5},
+    {"JMP", ModeDirect, 0x0E, 3},            {"JSR", ModeExtended, 0xBD, 8},
+    {"NEG", ModeDirect, 0x00, 6},            {"CLR", ModeExtended, 0x7F, 7},
+    {"TST", ModeIndexed, 0x6D, 6},           {"LEAU", ModeIndexed, 0x33, 4},
+    {"ANDCC", ModeImmediate8, 0x1C, 3},      {"CWAI", ModeImmediate8, 0x3C, 20},
 };
 
 TEST(InstructionTable, RowsMatchTheDatasheet) {

@@ -1,4 +1,4 @@
-// The line decoder: classes of lines, modes, code text, sizes, cycles,
+// The line decoder: classes of lines, modes, machine code, sizes, cycles,
 // addresses, and what an erroneous line counts.
 #include <gtest/gtest.h>
 
@@ -48,7 +48,7 @@ const CodeCase kCodeLines[] = {
     {"BRA $FE", "20 FE", 2, 3, "BRA $FE", ModeInherent},
     {"BHS $10", "24 10", 2, 3, "BHS $10", ModeInherent},
     {"BCC $10", "24 10", 2, 3, "BCC $10", ModeInherent},
-    {"BRA BOUCLE", "20 /*", 2, 3, "BRA BOUCLE", ModeInherent},
+    {"BRA BOUCLE", "20 ", 2, 3, "BRA BOUCLE", ModeInherent},  // waits for its displacement
     {"EXG A,B", "1E 89", 2, 8, "EXG A,B", ModeInherent},
     {"TFR X,Y", "1F 12", 2, 6, "TFR X,Y", ModeInherent},
     {"PSHS A, B, X", "34 16", 2, 5, "PSHS A,B,X", ModeInherent},
@@ -68,10 +68,10 @@ TEST_F(DecoderTest, CodeLines) {
     m.program.AdresseScan = 0xE000;
     m.program.TotalByte = 0;
     const TInstr line = decode(c.line);
-    EXPECT_EQ(line.Adresse, "E000");
-    EXPECT_TRUE(line.isCode);
+    EXPECT_EQ(Adresse(line), "E000");
+    EXPECT_TRUE(line.isCode());
     EXPECT_EQ(line.address, 0xE000);
-    EXPECT_EQ(line.CodeHexa, c.code);
+    EXPECT_EQ(CodeHexa(line), c.code);
     EXPECT_EQ(line.Taille, c.size);
     EXPECT_EQ(line.nbCycle, c.cycles);
     EXPECT_EQ(line.Instruction, c.shown);
@@ -84,12 +84,13 @@ TEST_F(DecoderTest, CodeLines) {
 
 TEST_F(DecoderTest, WholeStatementIsDecodedHoweverLong) {
   const TInstr blanks = decode("LDA" + std::string(60, ' ') + "#$10");
-  EXPECT_EQ(blanks.CodeHexa, "86 10");
+  EXPECT_EQ(CodeHexa(blanks), "86 10");
   const TInstr comment = decode("LDX #$1234 ;" + std::string(10000, 'x'));
-  EXPECT_EQ(comment.CodeHexa, "8E 12 34");
+  EXPECT_EQ(CodeHexa(comment), "8E 12 34");
   EXPECT_EQ(comment.Instruction, "LDX #$1234");
   const TInstr label = decode("BRA " + std::string(60, 'L'));
   EXPECT_EQ(label.Etiquette, std::string(60, 'L'));
+  EXPECT_EQ(label.mark, BranchMark::Unresolved);
   EXPECT_EQ(label.Instruction, "BRA " + std::string(36, 'L'));
   EXPECT_TRUE(m.program.PrgOK);
 }
@@ -143,9 +144,9 @@ TEST_F(DecoderTest, ErroneousLines) {
     m.program.PrgOK = true;
     const TInstr line = decode(c.line);
     EXPECT_FALSE(m.program.PrgOK);
-    EXPECT_EQ(line.Adresse, "");
-    EXPECT_EQ(line.CodeHexa, "");
-    EXPECT_FALSE(line.isCode);
+    EXPECT_EQ(Adresse(line), "");
+    EXPECT_EQ(CodeHexa(line), "");
+    EXPECT_FALSE(line.isCode());
     EXPECT_EQ(line.Instruction, c.shown);
     EXPECT_EQ(line.Taille, c.size);
     EXPECT_EQ(line.nbCycle, c.cycles);
@@ -175,11 +176,11 @@ TEST_F(DecoderTest, LinesWithoutCode) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.line));
     const TInstr line = decode(c.line);
-    EXPECT_EQ(line.Adresse, "    ");
+    EXPECT_EQ(Adresse(line), "    ");
     EXPECT_EQ(line.Instruction, c.shown);
-    EXPECT_EQ(line.CodeHexa, "");
+    EXPECT_EQ(CodeHexa(line), "");
     EXPECT_EQ(line.Taille, 0);
-    EXPECT_FALSE(line.isCode);
+    EXPECT_FALSE(line.isCode());
   }
   EXPECT_TRUE(m.program.ListeLabel.empty());
   EXPECT_EQ(m.program.AdresseScan, 0xE000);
@@ -214,14 +215,14 @@ TEST_F(DecoderTest, LabelDenotesTheNextCodeAddress) {
   decode("NOP");
   const TInstr label = decode("Boucle: ; début");
   EXPECT_EQ(label.Instruction, "BOUCLE");
-  EXPECT_EQ(label.CodeHexa, "E001");
-  EXPECT_EQ(label.Adresse, "    ");
+  EXPECT_EQ(CodeHexa(label), "E001");
+  EXPECT_EQ(Adresse(label), "    ");
   const std::string longName(30, 'N');
   decode(longName + "A:");
   decode(longName + "B:");
   ASSERT_EQ(m.program.ListeLabel.size(), 3u);
   EXPECT_EQ(m.program.ListeLabel[0].Nom, "BOUCLE");
-  EXPECT_EQ(m.program.ListeLabel[0].Adresse, "E001");
+  EXPECT_EQ(m.program.ListeLabel[0].Adresse, 0xE001);
   EXPECT_EQ(m.program.ListeLabel[2].Nom, longName + "B");
   EXPECT_TRUE(m.program.PrgOK);
 }
@@ -233,21 +234,21 @@ TEST_F(DecoderTest, SecondDefinitionOfALabelIsErroneous) {
   EXPECT_EQ(again.Instruction, "---->FIN:");
   EXPECT_FALSE(m.program.PrgOK);
   ASSERT_EQ(m.program.ListeLabel.size(), 1u);
-  EXPECT_EQ(m.program.ListeLabel[0].Adresse, "E000");
+  EXPECT_EQ(m.program.ListeLabel[0].Adresse, 0xE000);
 }
 
 TEST_F(DecoderTest, EndIsNotedAndLinesAfterItAreDecoded) {
   decode("END ; fin");
   EXPECT_TRUE(m.program.EndExiste);
-  EXPECT_EQ(decode("NOP").Adresse, "E001");
-  EXPECT_EQ(decode("END").Adresse, "E002");
+  EXPECT_EQ(Adresse(decode("NOP")), "E001");
+  EXPECT_EQ(Adresse(decode("END")), "E002");
   EXPECT_TRUE(m.program.PrgOK);
 }
 
 TEST_F(DecoderTest, CodeNeverPassesTheTopOfMemory) {
   decode("ORG $FFF0");
   for (int i = 0; i < 15; ++i) decode("NOP");
-  EXPECT_EQ(decode("NOP").Adresse, "FFFF");  // fills the last cell
+  EXPECT_EQ(Adresse(decode("NOP")), "FFFF");  // fills the last cell
   EXPECT_TRUE(m.program.PrgOK);
   EXPECT_EQ(decode("NOP").Instruction, "---->NOP");
   EXPECT_EQ(decode("APRES:").Instruction, "---->APRES:");
@@ -258,10 +259,10 @@ TEST_F(DecoderTest, CodeNeverPassesTheTopOfMemory) {
   for (int i = 0; i < 5; ++i) decode("LDX #$1234");  // $FFF0..$FFFE
   const TInstr across = decode("LDX #$1234");     // would need $FFFF-$10001
   EXPECT_EQ(across.Instruction, "---->LDX #$1234");
-  EXPECT_FALSE(across.isCode);
-  EXPECT_EQ(decode("NOP").Adresse, "");           // no code after it
+  EXPECT_FALSE(across.isCode());
+  EXPECT_EQ(Adresse(decode("NOP")), "");           // no code after it
   EXPECT_EQ(decode("ORG $FFF1").Instruction, "ORG $FFF1");
-  EXPECT_EQ(decode("NOP").Adresse, "FFF1");
+  EXPECT_EQ(Adresse(decode("NOP")), "FFF1");
 }
 
 }  // namespace

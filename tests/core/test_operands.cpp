@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "assembler/db_directive.h"
 #include "assembler/instruction_table.h"
@@ -16,26 +17,26 @@ namespace {
 
 struct IndexedCase {
   std::string_view operand;
-  std::string_view bytes;  // empty: not an indexed operand
+  std::vector<uint8_t> bytes;  // empty: not an indexed operand
   uint8_t extraCycles;
 };
 
 // Post-bytes and extra cycles from the MC6809 datasheet's indexed table.
-constexpr IndexedCase kIndexed[] = {
-    {",X", "84", 0},          {",Y", "A4", 0},          {",U", "C4", 0},
-    {",S", "E4", 0},          {"$00,X", "84", 0},       {"$10,X", "88 10", 1},
-    {"$FF,X", "88 FF", 1},    {"$1234,Y", "A9 12 34", 4}, {"[$1234,Y]", "B9 12 34", 7},
-    {",X+", "80", 2},         {",X++", "81", 3},        {"[,X++]", "91", 6},
-    {",-S", "E2", 2},         {",--U", "C3", 3},        {"[,--X]", "93", 6},
-    {"A,X", "86", 1},         {"B,Y", "A5", 1},         {"D,U", "CB", 4},
-    {"[D,S]", "FB", 7},       {"[A,Y]", "B6", 4},       {"[,X]", "94", 3},
-    {"[$10,X]", "98 10", 4},  {"[$00,U]", "D4", 3},
+const IndexedCase kIndexed[] = {
+    {",X", {0x84}, 0},              {",Y", {0xA4}, 0},                  {",U", {0xC4}, 0},
+    {",S", {0xE4}, 0},              {"$00,X", {0x84}, 0},               {"$10,X", {0x88, 0x10}, 1},
+    {"$FF,X", {0x88, 0xFF}, 1},     {"$1234,Y", {0xA9, 0x12, 0x34}, 4}, {"[$1234,Y]", {0xB9, 0x12, 0x34}, 7},
+    {",X+", {0x80}, 2},             {",X++", {0x81}, 3},                {"[,X++]", {0x91}, 6},
+    {",-S", {0xE2}, 2},             {",--U", {0xC3}, 3},                {"[,--X]", {0x93}, 6},
+    {"A,X", {0x86}, 1},             {"B,Y", {0xA5}, 1},                 {"D,U", {0xCB}, 4},
+    {"[D,S]", {0xFB}, 7},           {"[A,Y]", {0xB6}, 4},               {"[,X]", {0x94}, 3},
+    {"[$10,X]", {0x98, 0x10}, 4},   {"[$00,U]", {0xD4}, 3},
     // Not indexed forms.
-    {"[,X+]", "", 0},         {"[,-X]", "", 0},         {"10,X", "", 0},
-    {"$1,X", "", 0},          {"$123,X", "", 0},        {"$1G,X", "", 0},
-    {"$10,PC", "", 0},        {"XX", "", 0},            {",Z", "", 0},
-    {"[,X", "", 0},           {",X]", "", 0},           {"X,", "", 0},
-    {"E,X", "", 0},           {",X+++", "", 0},         {"", "", 0},
+    {"[,X+]", {}, 0},               {"[,-X]", {}, 0},                   {"10,X", {}, 0},
+    {"$1,X", {}, 0},                {"$123,X", {}, 0},                  {"$1G,X", {}, 0},
+    {"$10,PC", {}, 0},              {"XX", {}, 0},                      {",Z", {}, 0},
+    {"[,X", {}, 0},                 {",X]", {}, 0},                     {"X,", {}, 0},
+    {"E,X", {}, 0},                 {",X+++", {}, 0},                   {"", {}, 0},
 };
 
 TEST(IndexedOperand, PostByteOffsetAndCycles) {
@@ -47,7 +48,7 @@ TEST(IndexedOperand, PostByteOffsetAndCycles) {
       continue;
     }
     ASSERT_TRUE(got.has_value());
-    EXPECT_EQ(got->bytes, c.bytes);
+    EXPECT_EQ(std::vector<uint8_t>(got->bytes.bytes.begin(), got->bytes.bytes.begin() + got->bytes.count), c.bytes);
     EXPECT_EQ(got->extraCycles, c.extraCycles);
   }
 }
@@ -135,7 +136,7 @@ TEST_F(DbDirective, AddressOutsideMemoryIsAnErrorOfTheProgram) {
 
 TEST_F(DbDirective, CommentLineWithTabsStaysAComment) {
   const TInstr line = decode("*$0100\tDB\t$3F");
-  EXPECT_EQ(line.Adresse, "    ");
+  EXPECT_EQ(Adresse(line), "    ");
   EXPECT_EQ(line.Taille, 0);
   ASSERT_EQ(m.program.ListeDB.size(), 1u);
   EXPECT_EQ(m.program.ListeDB[0].Adresse, 0x0100);

@@ -89,8 +89,7 @@ inline Cells ramChanges(const Machine& m, const std::vector<uint8_t>& before) {
 // A code line at `address` as the analysis leaves it.
 inline TInstr codeLine(uint16_t address, const std::vector<uint8_t>& code) {
   TInstr line;
-  line.Adresse = Hex(address, 4);
-  line.isCode = true;
+  line.kind = LineKind::Code;
   line.address = address;
   line.nbBytes = line.Taille = uint8_t(code.size());
   std::copy(code.begin(), code.end(), line.bytes.begin());
@@ -196,12 +195,12 @@ class SimMachine : public ::testing::Test {
     return in;
   }
 
-  // Runs the line at PC through its handler alone, then moves PC past it
-  // as the step does after every instruction but CWAI.
+  // Runs the line at PC through its handler alone, PC first moved past it
+  // as the step does for every instruction but CWAI.
   void execute(Handler handler, const TInstr& line) {
-    const Op op{line.bytes[0], &line.bytes[1], line.Taille, line};
+    const Op op = decodeInstruction(line, m.regs.Reg_PC_Num);
+    if (op.code != 0x3C) m.regs.Reg_PC_Num = op.next;
     handler(m, op);
-    if (op.code != 0x3C) m.regs.Reg_PC_Num = uint16_t(m.regs.Reg_PC_Num + op.size);
   }
   void execute(Handler handler, const std::vector<uint8_t>& code) {
     execute(handler, codeLine(m.regs.Reg_PC_Num, code));

@@ -1,0 +1,29 @@
+#include "assembler/listing.h"
+
+#include "machine/conversions.h"
+
+namespace etabli {
+
+std::string Adresse(const TInstr& line) {
+  switch (line.kind) {
+    case LineKind::Code: return Hex(line.address, 4);
+    case LineKind::Erroneous: return "";
+    case LineKind::NoCode:
+    case LineKind::Label: break;
+  }
+  return "    ";
+}
+
+std::string CodeHexa(const TInstr& line) {
+  if (line.kind == LineKind::Label) return Hex(line.address, 4);
+  if (!line.isCode()) return "";
+  std::string text;
+  for (uint8_t i = 0; i < line.nbBytes; ++i) {
+    if (i > 0) text += ' ';
+    text += Hex(line.bytes[i], 2);
+  }
+  if (line.mark != BranchMark::None) text += line.mark == BranchMark::OutOfRange ? " **" : " ";
+  return text;
+}
+
+}  // namespace etabli
