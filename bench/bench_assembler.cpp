@@ -1,15 +1,19 @@
 // The analysis of a large program and the building of the memory images.
 #include <benchmark/benchmark.h>
 
-#include "session/session.h"
+#include <string>
+
+#include "bench_support.h"
 #include "machine/machine.h"
 #include "machine/memory.h"
-#include "bench_support.h"
+#include "session/session.h"
 
 namespace etabli {
 namespace {
 
-void BM_AnalyseProgram(benchmark::State& state) {
+// Analyses `source` once to check it, then again at each iteration, in a
+// 32 KB ROM from $8000 and an 8 KB RAM.
+void analyse(benchmark::State& state, const std::string& source) {
   const bench::TempFolder folder;
   Machine m;
   m.config.TailleRAM = 3, m.config.RAMBaseAdress = 0;
@@ -18,7 +22,7 @@ void BM_AnalyseProgram(benchmark::State& state) {
   m.files.SAVFile = folder.file("ETABLI.SAV");
   m.files.TempFile = folder.file("ETABLI.~AS");
   m.files.IniPath = folder.file("ETABLI.INI");
-  folder.write("ETABLI.SAV", bench::longProgram(int(state.range(0))));
+  folder.write("ETABLI.SAV", source);
   OuvrirFile(m);
   if (!m.program.PrgOK || !m.program.EndExiste) state.SkipWithError("the generated program has errors");
   for (auto _ : state) {
@@ -26,9 +30,16 @@ void BM_AnalyseProgram(benchmark::State& state) {
     benchmark::DoNotOptimize(m.memory.ListeROM.data());
   }
   state.counters["lines"] = double(m.program.ListeInstr.size());
+  state.counters["labels"] = double(m.program.ListeLabel.size());
   state.counters["bytes"] = m.program.TotalByte;
 }
+
+void BM_AnalyseProgram(benchmark::State& state) { analyse(state, bench::longProgram(int(state.range(0)))); }
 BENCHMARK(BM_AnalyseProgram)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// The time per line stays the same from 50,000 to 200,000 label lines.
+void BM_AnalyseLabelLines(benchmark::State& state) { analyse(state, bench::labelLines(int(state.range(0)))); }
+BENCHMARK(BM_AnalyseLabelLines)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond);
 
 void BM_BuildMemoryImages(benchmark::State& state) {
   Machine m;

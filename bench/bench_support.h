@@ -69,8 +69,20 @@ inline std::string longProgram(int lines) {
 inline std::string labelledProgram(int lines) {
   std::string text = "        ORG $8000\n";
   for (int k = 0; 4 * k < lines - 2; ++k) {
-    const std::string label = "L" + std::to_string(k);
-    text += label + ":\n        BNE " + label + "\n* bloc " + std::to_string(k) + "\n;\n";
+    const std::string n = std::to_string(k);
+    text.append("L").append(n).append(":\n        BNE L").append(n).append("\n* bloc ").append(n).append("\n;\n");
+  }
+  return text + "        END\n";
+}
+
+// `count` label lines, every hundredth followed by a branch to the label
+// before it: the labels' lookups are nearly all the analysis does.
+inline std::string labelLines(int count) {
+  std::string text = "        ORG $8000\n";
+  for (int k = 0; k < count; ++k) {
+    const std::string n = std::to_string(k);
+    text.append("E").append(n).append(":\n");
+    if (k % 100 == 99) text.append("        BRA E").append(n).append("\n");
   }
   return text + "        END\n";
 }
