@@ -18,6 +18,8 @@ constexpr size_t kShownWidth = 40;
 constexpr std::string_view kErrorMark = "---->";
 // An origin leaves room for the vectors at $FFF2-$FFFF.
 constexpr uint32_t kOriginLimit = 0xFFF2;
+// Code ends before the reset vector, which the analysis writes.
+constexpr uint32_t kResetVector = 0xFFFE;
 
 std::string shown(std::string_view text) { return utf8Left(text, kShownWidth); }
 
@@ -60,17 +62,17 @@ TInstr erroneousLine(Machine& m, std::string_view line) {
 }
 
 // Gives the line the address counter and moves the counter past its `size`
-// bytes. Code never wraps to $0000: a line that would pass $FFFF gets no
-// address (false), nor does any code line after it until the next origin.
+// bytes. Code never reaches the reset vector: a line that would cover it gets
+// no address (false), nor does any code line after it until the next origin.
 bool takeAddress(Machine& m, TInstr& rec, uint8_t size) {
   const uint32_t next = uint32_t(m.program.AdresseScan) + size;
-  if (m.program.AdresseScanDepassee || next > 0x10000) {
+  if (m.program.AdresseScanDepassee || next > kResetVector) {
     m.program.AdresseScanDepassee = true;
     return false;
   }
   rec.kind = LineKind::Code;
   rec.address = m.program.AdresseScan;
-  m.program.AdresseScanDepassee = next > 0xFFFF;
+  m.program.AdresseScanDepassee = next >= kResetVector;
   m.program.AdresseScan = uint16_t(next);
   m.program.TotalByte += size;
   return true;

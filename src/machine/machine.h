@@ -74,7 +74,8 @@ struct Program {
   // The analysis' counters while it reads the lines.
   int32_t ScanLigne = 0, TotalByte = 0;
   uint16_t AdresseScan = 0, FirstAdress = 0;
-  // The address counter went past $FFFF: no code line fits until the next ORG.
+  // The address counter reached the reset vector ($FFFE): no code line fits
+  // until the next ORG.
   bool AdresseScanDepassee = false;
 };
 

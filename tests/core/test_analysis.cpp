@@ -280,16 +280,19 @@ TEST_F(AnalysisTest, LinesAfterEndAreAssembled) {
   EXPECT_EQ(romBytes(m, 0xE000, 4), (std::vector<uint8_t>{0x12, 0x3F, 0x12, 0x3F}));
 }
 
-TEST_F(AnalysisTest, CodePastTheTopOfMemoryNeverWraps) {
+// Code that would run into the reset vector is an error: the vector keeps
+// the program's start, and nothing wraps to $0000.
+TEST_F(AnalysisTest, CodeNeverCoversTheResetVector) {
   std::string source = "ORG $FFF0\n";
   for (int i = 0; i < 20; ++i) source += "NOP\n";
   analyse(source + "END\n");
   EXPECT_FALSE(m.program.PrgOK);
-  EXPECT_EQ(romBytes(m, 0xFFFE, 2), (std::vector<uint8_t>{0x12, 0x12}));
+  EXPECT_EQ(romBytes(m, 0xFFFC, 4), (std::vector<uint8_t>{0x12, 0x12, 0xFF, 0xF0}));
   EXPECT_EQ(rom(0xE000), 0xFF);
   for (uint16_t a = 0; a < 0x20; ++a) EXPECT_EQ(m.program.lineAtAddress[a], -1);
-  EXPECT_EQ(m.program.ListeInstr[17].Instruction, "---->NOP");
-  EXPECT_EQ(ui.bytes, 16);
+  EXPECT_EQ(m.program.ListeInstr[14].Instruction, "NOP");
+  EXPECT_EQ(m.program.ListeInstr[15].Instruction, "---->NOP");
+  EXPECT_EQ(ui.bytes, 14);
   EXPECT_EQ(ui.texts(), std::vector<std::string>{"Votre programme comporte des erreurs"});
 }
 

@@ -245,19 +245,22 @@ TEST_F(DecoderTest, EndIsNotedAndLinesAfterItAreDecoded) {
   EXPECT_TRUE(m.program.PrgOK);
 }
 
-TEST_F(DecoderTest, CodeNeverPassesTheTopOfMemory) {
+// Code ends before the reset vector ($FFFE-$FFFF), which the analysis
+// writes: a line that would cover it is an error, and so is every code or
+// label line after it until the next origin.
+TEST_F(DecoderTest, CodeStopsBeforeTheResetVector) {
   decode("ORG $FFF0");
-  for (int i = 0; i < 15; ++i) decode("NOP");
-  EXPECT_EQ(Adresse(decode("NOP")), "FFFF");  // fills the last cell
+  for (int i = 0; i < 13; ++i) decode("NOP");
+  EXPECT_EQ(Adresse(decode("NOP")), "FFFD");  // the last cell before the vector
   EXPECT_TRUE(m.program.PrgOK);
-  EXPECT_EQ(decode("NOP").Instruction, "---->NOP");
+  EXPECT_EQ(decode("END").Instruction, "---->END");
   EXPECT_EQ(decode("APRES:").Instruction, "---->APRES:");
   EXPECT_FALSE(m.program.PrgOK);
-  EXPECT_EQ(m.program.TotalByte, 16);
+  EXPECT_EQ(m.program.TotalByte, 14);
 
   decode("ORG $FFF0");
-  for (int i = 0; i < 5; ++i) decode("LDX #$1234");  // $FFF0..$FFFE
-  const TInstr across = decode("LDX #$1234");     // would need $FFFF-$10001
+  for (int i = 0; i < 4; ++i) decode("LDX #$1234");  // $FFF0..$FFFB
+  const TInstr across = decode("LDX #$1234");     // would need $FFFC-$FFFE
   EXPECT_EQ(across.Instruction, "---->LDX #$1234");
   EXPECT_FALSE(across.isCode());
   EXPECT_EQ(Adresse(decode("NOP")), "");           // no code after it
