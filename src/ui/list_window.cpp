@@ -69,8 +69,8 @@ void TListWindow::hideEvent(QHideEvent* event) {
 
 // The window commands of the main window open and close these windows.
 void TListWindow::closeEvent(QCloseEvent* event) {
-  if (event->spontaneous()) event->ignore();
-  else QWidget::closeEvent(event);
+  event->ignore();
+  emit closeAsked();
 }
 
 }  // namespace etabli

@@ -43,6 +43,11 @@ class TListWindow : public QWidget {
   void rebuild();
   void empty();
 
+ signals:
+  // The window's close button: the main window closes it as its menu item
+  // does (a window manager may show that button whatever the window asks).
+  void closeAsked();
+
  protected:
   TListWindow(Machine& m, Dialogs& dialogs, const QString& caption, int clientWidth, int helpContext,
               QWidget* parent);

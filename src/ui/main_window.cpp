@@ -227,8 +227,8 @@ struct TWinMain::ListWindowEntry {
   const char* recordKey;
 };
 
-QWidget* TWinMain::listWindow(ListWindow w) const {
-  QWidget* const windows[] = {prgWin_, ramWin_, romWin_};
+TListWindow* TWinMain::listWindow(ListWindow w) const {
+  TListWindow* const windows[] = {prgWin_, ramWin_, romWin_};
   return windows[int(w)];
 }
 
@@ -317,6 +317,10 @@ void TWinMain::createWindows() {
   ramDlg_ = new TNewValRAMDlg(m_, dialogs_, this);
   ramWin_ = new TWinRAM(m_, *ramDlg_, dialogs_, this);
   romWin_ = new TWinROM(m_, dialogs_, this);
+  for (ListWindow w : kListWindows)
+    connect(listWindow(w), &TListWindow::closeAsked, this, [this, w] {
+      if (isOpen(w)) toggleWindow(w);
+    });
 }
 
 QAction* TWinMain::newAction(const char* name, const QString& text, const QString& hint,

@@ -32,6 +32,7 @@ namespace etabli {
 
 class TEditWin;
 class TLED;
+class TListWindow;
 class TNewValRAMDlg;
 class TuPWin;
 class TWinPrg;
@@ -146,7 +147,7 @@ class TWinMain : public QMainWindow, public EditorHost, private FileCommandHost 
   static constexpr ListWindow kListWindows[] = {ListWindow::Programme, ListWindow::RAM, ListWindow::ROM};
   struct ListWindowEntry;
   const ListWindowEntry& entry(ListWindow w) const;
-  QWidget* listWindow(ListWindow w) const;
+  TListWindow* listWindow(ListWindow w) const;
   void toggleWindow(ListWindow w);
   bool isOpen(ListWindow w) const;
   // Starts or stops the run timer and swaps RUN and STOP after the state.

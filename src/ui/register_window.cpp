@@ -252,9 +252,11 @@ void TuPWin::showEvent(QShowEvent* event) {
 }
 
 // The window stays for the whole session: only its owner closes it.
+// The registers are always shown: a close button that a window manager
+// shows anyway puts the window away as its minimise button does.
 void TuPWin::closeEvent(QCloseEvent* event) {
-  if (event->spontaneous()) event->ignore();
-  else QWidget::closeEvent(event);
+  event->ignore();
+  showMinimized();
 }
 
 void TuPWin::paintEvent(QPaintEvent*) {

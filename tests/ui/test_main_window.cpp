@@ -416,6 +416,21 @@ class TestMainWindow : public WindowTest {
     QTEST(out.editor, "editor");
   }
 
+  // A close button that a window manager shows anyway does what the
+  // window's menu item does; the register window only goes out of the way.
+  void closeButtonsAreNeverDead() {
+    MainSession s(dialogs_);
+    s.open(program_);
+    s.trigger("RAM1");
+    s.win->ramWindow()->close();
+    QVERIFY(!s.win->ramWindow()->isVisible());
+    QVERIFY(!s.action("RAM1")->isChecked());
+    s.trigger("RAM1");
+    QVERIFY(s.win->ramWindow()->isVisible());
+    s.win->registerWindow()->close();
+    QVERIFY(s.win->registerWindow()->isMinimized());
+  }
+
   void arrangePlacesTheOpenWindows() {
     MainSession s(dialogs_);
     s.open(program_);
