@@ -103,26 +103,25 @@ void IBRA(Machine& m, const Op& op) {
   m.regs.Reg_PC_Num = target;
 }
 
-// 0x0E 0x6E 0x7E JMP.
-void IJMP(Machine& m, const Op& op) {
+namespace {
+
+// JMP and JSR go to their operand's address when code may run there; JSR
+// first pushes the return address.
+template <bool call>
+void jumpTo(Machine& m, const Op& op) {
   const uint16_t target = effectiveAddress(m, op, modeOf(op.code));
   if (!runnableTarget(m, target)) {
     m.run.ExecErreur = kJumpRefused;
     return;
   }
+  if (call) push16(m, m.regs.Reg_S_Num, op.next);
   m.regs.Reg_PC_Num = target;
 }
 
-// 0x9D 0xAD 0xBD JSR.
-void IJSR(Machine& m, const Op& op) {
-  const uint16_t target = effectiveAddress(m, op, modeOf(op.code));
-  if (!runnableTarget(m, target)) {
-    m.run.ExecErreur = kJumpRefused;
-    return;
-  }
-  push16(m, m.regs.Reg_S_Num, op.next);
-  m.regs.Reg_PC_Num = target;
-}
+}  // namespace
+
+void IJMP(Machine& m, const Op& op) { jumpTo<false>(m, op); }  // 0x0E 0x6E 0x7E
+void IJSR(Machine& m, const Op& op) { jumpTo<true>(m, op); }   // 0x9D 0xAD 0xBD
 
 // 0x39 RTS.
 void IRTS(Machine& m, const Op&) { m.regs.Reg_PC_Num = pull16(m, m.regs.Reg_S_Num); }
