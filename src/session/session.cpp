@@ -218,6 +218,12 @@ void SBIRQClick(Machine& m) { raiseInterrupt(m, Interrupt::IRQ); }
 void SBFIRQClick(Machine& m) { raiseInterrupt(m, Interrupt::FIRQ); }
 void SBNMIClick(Machine& m) { raiseInterrupt(m, Interrupt::NMI); }
 
+void PIAClickLed(Machine& m, PiaPort port, int line) { clickPortLed(m, port, line); }
+void PIAPressC1(Machine& m, PiaPort port) { raiseInterrupt(m, pressC1(m, port)); }
+void PIAReleaseC1(Machine& m, PiaPort port) { raiseInterrupt(m, releaseC1(m, port)); }
+void PIAPressC2(Machine& m, PiaPort port) { raiseInterrupt(m, pressC2(m, port)); }
+void PIAReleaseC2(Machine& m, PiaPort port) { raiseInterrupt(m, releaseC2(m, port)); }
+
 void StatusCycleCountDblClick(Machine& m) {
   m.run.CmptCycle = 0;
   m.ui().registersChanged();

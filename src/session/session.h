@@ -5,6 +5,7 @@
 #pragma once
 
 #include "machine/machine.h"
+#include "pia/pia.h"
 
 namespace etabli {
 
@@ -32,6 +33,15 @@ void Defaire1Click(Machine& m);
 void SBIRQClick(Machine& m);
 void SBFIRQClick(Machine& m);
 void SBNMIClick(Machine& m);
+// The PIA panel's inputs: a click on a port line's LED, press and release
+// on the control lines C1 (push button) and C2 (LED). An active edge whose
+// interrupt is enabled enters the interrupt its port is wired to, as the
+// interrupt buttons do, also during a run.
+void PIAClickLed(Machine& m, PiaPort port, int line);
+void PIAPressC1(Machine& m, PiaPort port);
+void PIAReleaseC1(Machine& m, PiaPort port);
+void PIAPressC2(Machine& m, PiaPort port);
+void PIAReleaseC2(Machine& m, PiaPort port);
 // Cycle counter back to 0.
 void StatusCycleCountDblClick(Machine& m);
 
