@@ -10,25 +10,53 @@ namespace etabli {
 
 namespace {
 
+// The lamp's colour when lit and the dark tint of its unlit lens.
 struct LedShades {
-  QColor off, on;
+  QColor on, off;
 };
 
-LedShades shadesOf(LedColor color) {
-  switch (color) {
-    case LedColor::lcGreen: return {QColor(0, 96, 0), QColor(0, 255, 0)};
-    case LedColor::lcYellow: return {QColor(128, 128, 0), QColor(255, 255, 0)};
-    case LedColor::lcRed: break;
-  }
-  return {QColor(128, 0, 0), QColor(255, 0, 0)};
+const LedShades kShades[] = {
+    {QColor(255, 48, 32), QColor(112, 18, 12)},   // lcRed
+    {QColor(64, 255, 72), QColor(16, 92, 24)},    // lcGreen
+    {QColor(255, 226, 40), QColor(116, 98, 12)},  // lcYellow
+};
+const LedShades kDisabledShades{QColor(176, 176, 176), QColor(150, 150, 150)};
+
+constexpr qreal kLensRadius = 4.3;
+
+// The glow a lit lamp throws on the board around it.
+void drawHalo(QPainter& p, QPointF centre, qreal radius, QColor colour) {
+  QRadialGradient halo(centre, radius);
+  colour.setAlpha(150);
+  halo.setColorAt(0.5, colour);
+  colour.setAlpha(0);
+  halo.setColorAt(1, colour);
+  p.setPen(Qt::NoPen);
+  p.setBrush(halo);
+  p.drawEllipse(centre, radius, radius);
+}
+
+// The domed lens: brightest towards the light (up and left), a dark rim.
+void drawLens(QPainter& p, QPointF centre, QColor face, bool lit) {
+  QRadialGradient lens(centre, kLensRadius, centre - QPointF(1.2, 1.4));
+  lens.setColorAt(0, lit ? face.lighter(160) : face.lighter(140));
+  lens.setColorAt(0.6, face);
+  lens.setColorAt(1, face.darker(lit ? 130 : 170));
+  p.setBrush(lens);
+  p.setPen(QPen(face.darker(lit ? 250 : 300), 0.8));
+  p.drawEllipse(centre, kLensRadius, kLensRadius);
+}
+
+// The reflection of the light on the dome.
+void drawHighlight(QPainter& p, QPointF centre, bool lit) {
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(255, 255, 255, lit ? 220 : 90));
+  p.drawEllipse(centre - QPointF(1.5, 1.7), 1.3, 0.9);
 }
 
 }  // namespace
 
-TLED::TLED(QWidget* parent) : QWidget(parent) {
-  setFixedSize(kCellWidth, kCellHeight);
-  setAttribute(Qt::WA_TranslucentBackground);
-}
+TLED::TLED(QWidget* parent) : CaptionedCell(QSize(kCellWidth, kCellHeight), parent) {}
 
 void TLED::setLit(bool lit) {
   if (lit == lit_) return;
@@ -46,21 +74,13 @@ void TLED::setColor(LedColor color) {
 
 void TLED::setHint(const QString& hint) { etabli::setHint(this, hint); }
 
-void TLED::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.setRenderHint(QPainter::Antialiasing);
-  const QRectF lamp(0.5, 1.0, kCellWidth - 1.0, kCellWidth - 1.0);
-  QColor face;
-  if (!isEnabled())
-    face = QColor(160, 160, 160);
-  else
-    face = lit_ ? shadesOf(color_).on : shadesOf(color_).off;
-  QRadialGradient light(lamp.center() - QPointF(1.5, 1.5), lamp.width() / 2);
-  light.setColorAt(0, isEnabled() && lit_ ? face.lighter(170) : face.lighter(125));
-  light.setColorAt(1, face);
-  p.setBrush(light);
-  p.setPen(QPen(QColor(64, 64, 64), 1));
-  p.drawEllipse(lamp);
+void TLED::drawCell(QPainter& p, const QRectF& cell) const {
+  const bool lit = lit_ && isEnabled();
+  const LedShades& shades = isEnabled() ? kShades[int(color_)] : kDisabledShades;
+  const QPointF centre = cell.center();
+  if (lit) drawHalo(p, centre, cell.width() / 2, shades.on);
+  drawLens(p, centre, lit ? shades.on : shades.off, lit);
+  drawHighlight(p, centre, lit);
 }
 
 void TLED::mousePressEvent(QMouseEvent* event) { emit mousePressed(event); }
@@ -70,9 +90,9 @@ void TLED::mouseReleaseEvent(QMouseEvent* event) {
   if (rect().contains(event->position().toPoint())) emit clicked();
 }
 
-void TLED::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::EnabledChange) update();
-  QWidget::changeEvent(event);
+TLEDLabel::TLEDLabel(const QString& caption, CaptionAlignment alignment, QWidget* parent) : TLED(parent) {
+  setAlignment(alignment);
+  setCaption(caption);
 }
 
 }  // namespace etabli

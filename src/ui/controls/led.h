@@ -1,15 +1,15 @@
-// TLED: a small round indicator lamp, drawn in a 12 x 13 cell: off or lit,
-// red, green or yellow; a disabled LED is drawn grey and off. The parent's
-// background shows around it.
+// TLED: a small round indicator lamp in a 12 x 13 cell, off or lit, red,
+// green or yellow; a disabled LED is grey and off. TLEDLabel: the same with
+// a caption beside it.
 #pragma once
 
-#include <QWidget>
+#include "ui/controls/captioned_cell.h"
 
 namespace etabli {
 
 enum class LedColor { lcRed, lcGreen, lcYellow };
 
-class TLED : public QWidget {
+class TLED : public CaptionedCell {
   Q_OBJECT
 
  public:
@@ -24,8 +24,6 @@ class TLED : public QWidget {
   // "tooltip|status text", as every ETABLI hint.
   void setHint(const QString& hint);
 
-  QSize sizeHint() const override { return {kCellWidth, kCellHeight}; }
-
  signals:
   // After Lit or Color changed.
   void changeState();
@@ -34,14 +32,25 @@ class TLED : public QWidget {
   void mouseReleased(QMouseEvent* event);
 
  protected:
-  void paintEvent(QPaintEvent* event) override;
+  void drawCell(QPainter& p, const QRectF& cell) const override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
-  void changeEvent(QEvent* event) override;
 
  private:
   bool lit_ = false;
   LedColor color_ = LedColor::lcRed;
+};
+
+class TLEDLabel : public TLED {
+  Q_OBJECT
+
+ public:
+  explicit TLEDLabel(const QString& caption, CaptionAlignment alignment = CaptionAlignment::caBottom,
+                     QWidget* parent = nullptr);
+
+  using CaptionedCell::setAlignment;
+  using CaptionedCell::setCaption;
+  using CaptionedCell::setTransparent;
 };
 
 }  // namespace etabli
