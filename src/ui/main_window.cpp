@@ -35,6 +35,7 @@
 #include "ui/controls/led.h"
 #include "ui/editor_window.h"
 #include "ui/memory_window.h"
+#include "ui/pia_window.h"
 #include "ui/program_window.h"
 #include "ui/ram_value_dialog.h"
 #include "ui/register_window.h"
@@ -216,27 +217,29 @@ ArrangeLayout arrangeWindows(const ArrangeInput& in) {
   return out;
 }
 
-// The list windows' commands: menu item, position keys with the default
-// left edge (the default top is under the main window), and the key that
-// records the window as open.
-struct TWinMain::ListWindowEntry {
+// The window commands: menu item, position keys with the default left edge
+// and the default top's distance under the main window's frame, and the key
+// that records the window as open.
+struct TWinMain::ToolWindowEntry {
   const char* action;
   const char* xKey;
   int x;
   const char* yKey;
+  int yBelowFrame;
   const char* recordKey;
 };
 
-TListWindow* TWinMain::listWindow(ListWindow w) const {
-  TListWindow* const windows[] = {prgWin_, ramWin_, romWin_};
+QWidget* TWinMain::toolWindow(ToolWindow w) const {
+  QWidget* const windows[] = {prgWin_, ramWin_, romWin_, piaWin_};
   return windows[int(w)];
 }
 
-const TWinMain::ListWindowEntry& TWinMain::entry(ListWindow w) const {
-  static const ListWindowEntry kEntries[] = {
-      {"Programme1", "Prg_X", 227, "Prg_Y", "Programme"},
-      {"RAM1", "RAM_X", 389, "RAM_Y", "RAM"},
-      {"ROM1", "ROM_X", 501, "ROM_Y", "ROM"},
+const TWinMain::ToolWindowEntry& TWinMain::entry(ToolWindow w) const {
+  static const ToolWindowEntry kEntries[] = {
+      {"Programme1", "Prg_X", 227, "Prg_Y", 0, "Programme"},
+      {"RAM1", "RAM_X", 389, "RAM_Y", 0, "RAM"},
+      {"ROM1", "ROM_X", 501, "ROM_Y", 0, "ROM"},
+      {"PIA1", "PIA_X", 389, "PIA_Y", 192, "PIA"},
   };
   return kEntries[int(w)];
 }
@@ -317,10 +320,15 @@ void TWinMain::createWindows() {
   ramDlg_ = new TNewValRAMDlg(m_, dialogs_, this);
   ramWin_ = new TWinRAM(m_, *ramDlg_, dialogs_, this);
   romWin_ = new TWinROM(m_, dialogs_, this);
-  for (ListWindow w : kListWindows)
-    connect(listWindow(w), &TListWindow::closeAsked, this, [this, w] {
+  piaWin_ = new TWinPIA(m_, dialogs_, this);
+  const auto closeAsTheMenuDoes = [this](ToolWindow w) {
+    return [this, w] {
       if (isOpen(w)) toggleWindow(w);
-    });
+    };
+  };
+  for (ToolWindow w : kListWindows)
+    connect(static_cast<TListWindow*>(toolWindow(w)), &TListWindow::closeAsked, this, closeAsTheMenuDoes(w));
+  connect(piaWin_, &TWinPIA::closeAsked, this, closeAsTheMenuDoes(ToolWindow::PIA));
 }
 
 QAction* TWinMain::newAction(const char* name, const QString& text, const QString& hint,
@@ -366,10 +374,10 @@ void TWinMain::createActions() {
   newAction("Information1", "&Information", "|Ouvre une fenêtre d'information sur votre système");
 
   on(newAction("Programme1", "&Programme", "|Ouvrir ou fermer la fenêtre programme"),
-     [this] { toggleWindow(ListWindow::Programme); });
-  on(newAction("RAM1", "R&AM", "|Ouvrir ou fermer la fenêtre RAM"), [this] { toggleWindow(ListWindow::RAM); });
-  on(newAction("ROM1", "R&OM", "|Ouvrir ou fermer la fenêtre ROM"), [this] { toggleWindow(ListWindow::ROM); });
-  newAction("PIA1", "&PIA", "|Visualiser ou non le PIA");
+     [this] { toggleWindow(ToolWindow::Programme); });
+  on(newAction("RAM1", "R&AM", "|Ouvrir ou fermer la fenêtre RAM"), [this] { toggleWindow(ToolWindow::RAM); });
+  on(newAction("ROM1", "R&OM", "|Ouvrir ou fermer la fenêtre ROM"), [this] { toggleWindow(ToolWindow::ROM); });
+  on(newAction("PIA1", "&PIA", "|Visualiser ou non le PIA"), [this] { toggleWindow(ToolWindow::PIA); });
   for (const char* name : {"Programme1", "RAM1", "ROM1", "PIA1"}) act(name)->setCheckable(true);
   on(newAction("Arranger1", "&Arranger", "|Arranger la position des fenêtres"), &TWinMain::Arranger1Click);
 
@@ -680,11 +688,11 @@ void TWinMain::Reset1Click() {
 
 void TWinMain::Reouvrir() {
   m_.run.ExecErreur = 0;
-  for (ListWindow w : kListWindows)
-    if (isOpen(w)) listWindow(w)->hide();
+  for (ToolWindow w : kListWindows)
+    if (isOpen(w)) toolWindow(w)->hide();
   OuvrirFile(m_);
-  for (ListWindow w : kListWindows)
-    if (isOpen(w)) listWindow(w)->show();
+  for (ToolWindow w : kListWindows)
+    if (isOpen(w)) toolWindow(w)->show();
   // The windows shown again come up on top: the text being edited goes back
   // above them, with the keyboard, once their showing is done.
   if (TEditWin* ed = editor())
@@ -700,40 +708,40 @@ void TWinMain::Reouvrir() {
 
 // ---- Windows -------------------------------------------------------------
 
-void TWinMain::toggleWindow(ListWindow w) {
-  const ListWindowEntry& e = entry(w);
-  QWidget* window = listWindow(w);
-  if (w == ListWindow::Programme) {
+void TWinMain::toggleWindow(ToolWindow w) {
+  const ToolWindowEntry& e = entry(w);
+  QWidget* window = toolWindow(w);
+  if (w == ToolWindow::Programme) {
     // Either way the program window loses its breakpoint.
     m_.run.BreakAdress = 0;
     m_.run.BreakIDX = 0;
     showBreakpoint(0);
   }
   const bool open = !isOpen(w);
-  listWindowOpen_[int(w)] = open;
+  windowOpen_[int(w)] = open;
   act(e.action)->setChecked(open);
   if (!open) {
     window->hide();
   } else {
     IniFile ini;
     ini.load(m_.files.IniPath);
-    window->move(int(ini.readInteger("Bureau", e.xKey, e.x)), int(ini.readInteger("Bureau", e.yKey, belowFrame())));
+    window->move(int(ini.readInteger("Bureau", e.xKey, e.x)), int(ini.readInteger("Bureau", e.yKey, belowFrame() + e.yBelowFrame)));
     window->show();
   }
 }
 
-bool TWinMain::isOpen(ListWindow w) const { return listWindowOpen_[int(w)]; }
+bool TWinMain::isOpen(ToolWindow w) const { return windowOpen_[int(w)]; }
 
 void TWinMain::closeListWindows() {
-  for (ListWindow w : kListWindows)
+  for (ToolWindow w : kListWindows)
     if (isOpen(w)) toggleWindow(w);
 }
 
 void TWinMain::restoreRecordedWindows() {
   IniFile ini;
   ini.load(m_.files.IniPath);
-  for (ListWindow w : kListWindows) {
-    const ListWindowEntry& e = entry(w);
+  for (ToolWindow w : kToolWindows) {
+    const ToolWindowEntry& e = entry(w);
     if (ini.readInteger("BUREAU", e.recordKey, 0) == 1 && !isOpen(w)) toggleWindow(w);
   }
 }
@@ -752,6 +760,7 @@ void TWinMain::Arranger1Click() {
   regWin_->move(layout.registers);
   if (in.program) prgWin_->move(layout.program);
   if (in.ram) ramWin_->move(layout.ram);
+  if (in.pia) piaWin_->move(layout.pia);
   if (in.rom) romWin_->move(layout.rom);
   if (in.editor) editor_->move(layout.editor);
 }
@@ -849,14 +858,14 @@ void TWinMain::Sauver1Click() {
     ini.write("POLICE", "Font", font.family().toStdString());
     ini.writeInteger("POLICE", "Taille", font.pointSize());
     ini.writeInteger("POLICE", "Couleur", colorRefFromColor(regWin_->registerColor()));
-    ini.writeBool("Bureau", "Programme", isOpen(ListWindow::Programme));
-    ini.writeBool("Bureau", "ROM", isOpen(ListWindow::ROM));
-    ini.writeBool("Bureau", "RAM", isOpen(ListWindow::RAM));
-    ini.writeBool("Bureau", "PIA", act("PIA1")->isChecked());
-    for (ListWindow w : kListWindows) {
-      const ListWindowEntry& e = entry(w);
+    ini.writeBool("Bureau", "Programme", isOpen(ToolWindow::Programme));
+    ini.writeBool("Bureau", "ROM", isOpen(ToolWindow::ROM));
+    ini.writeBool("Bureau", "RAM", isOpen(ToolWindow::RAM));
+    ini.writeBool("Bureau", "PIA", isOpen(ToolWindow::PIA));
+    for (ToolWindow w : kToolWindows) {
+      const ToolWindowEntry& e = entry(w);
       if (!isOpen(w)) continue;  // closed windows keep their recorded place
-      const QWidget* window = listWindow(w);
+      const QWidget* window = toolWindow(w);
       ini.writeInteger("Bureau", e.xKey, window->x());
       ini.writeInteger("Bureau", e.yKey, window->y());
     }

@@ -35,6 +35,7 @@ class TLED;
 class TListWindow;
 class TNewValRAMDlg;
 class TuPWin;
+class TWinPIA;
 class TWinPrg;
 class TWinRAM;
 class TWinROM;
@@ -89,6 +90,7 @@ class TWinMain : public QMainWindow, public EditorHost, private FileCommandHost 
   TWinRAM* ramWindow() const { return ramWin_; }
   TWinROM* romWindow() const { return romWin_; }
   TNewValRAMDlg* ramValueDialog() const { return ramDlg_; }
+  TWinPIA* piaWindow() const { return piaWin_; }
   // The open editor, or null.
   TEditWin* editor() const;
   FileCommands& files() { return files_; }
@@ -143,13 +145,17 @@ class TWinMain : public QMainWindow, public EditorHost, private FileCommandHost 
   void Quitter1Click();
   void Calculatrice1Click();
 
-  enum class ListWindow { Programme, RAM, ROM };
-  static constexpr ListWindow kListWindows[] = {ListWindow::Programme, ListWindow::RAM, ListWindow::ROM};
-  struct ListWindowEntry;
-  const ListWindowEntry& entry(ListWindow w) const;
-  TListWindow* listWindow(ListWindow w) const;
-  void toggleWindow(ListWindow w);
-  bool isOpen(ListWindow w) const;
+  // The windows the Windows menu shows and hides; the list windows are the
+  // ones a reload hides and shows again.
+  enum class ToolWindow { Programme, RAM, ROM, PIA };
+  static constexpr ToolWindow kToolWindows[] = {ToolWindow::Programme, ToolWindow::RAM, ToolWindow::ROM,
+                                                ToolWindow::PIA};
+  static constexpr ToolWindow kListWindows[] = {ToolWindow::Programme, ToolWindow::RAM, ToolWindow::ROM};
+  struct ToolWindowEntry;
+  const ToolWindowEntry& entry(ToolWindow w) const;
+  QWidget* toolWindow(ToolWindow w) const;
+  void toggleWindow(ToolWindow w);
+  bool isOpen(ToolWindow w) const;
   // Starts or stops the run timer and swaps RUN and STOP after the state.
   void syncRunMode();
 
@@ -169,7 +175,7 @@ class TWinMain : public QMainWindow, public EditorHost, private FileCommandHost 
   bool quitting_ = false;  // the close comes from the Quit command
   ProgramState state_ = ProgramState::NoProgram;
   bool editorOpen_ = false;
-  bool listWindowOpen_[3] = {};  // program, RAM, ROM
+  bool windowOpen_[4] = {};  // program, RAM, ROM, PIA
   bool interrupts_[3] = {};  // IRQ, FIRQ, NMI vectors defined
 
   TuPWin* regWin_ = nullptr;
@@ -177,6 +183,7 @@ class TWinMain : public QMainWindow, public EditorHost, private FileCommandHost 
   TNewValRAMDlg* ramDlg_ = nullptr;
   TWinRAM* ramWin_ = nullptr;
   TWinROM* romWin_ = nullptr;
+  TWinPIA* piaWin_ = nullptr;
   QPointer<TEditWin> editor_;
 
   QMenu* fileMenu_ = nullptr;

@@ -4,6 +4,7 @@
 
 #include "ui/main_window.h"
 #include "ui/memory_window.h"
+#include "ui/pia_window.h"
 #include "ui/program_window.h"
 #include "ui/register_window.h"
 
@@ -41,6 +42,11 @@ void UiNotifications::message(MessageKind kind, const std::string& text, int hel
 }
 
 void UiNotifications::beep() { QApplication::beep(); }
+
+// A hidden panel fills itself when shown.
+void UiNotifications::piaChanged() {
+  if (main_.piaWindow() && main_.piaWindow()->isVisible()) main_.piaWindow()->UpdatePIA();
+}
 
 void UiNotifications::currentLineChanged(int index) {
   if (main_.programWindow() && main_.programWindow()->isVisible()) main_.programWindow()->SetSelindex(index);

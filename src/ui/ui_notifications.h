@@ -18,6 +18,7 @@ class UiNotifications : public Notifications {
   void programStateChanged(ProgramState state) override;
   void message(MessageKind kind, const std::string& text, int helpContext) override;
   void beep() override;
+  void piaChanged() override;
   void currentLineChanged(int index) override;
   void registersChanged() override;
   void interruptButtons(bool irq, bool firq, bool nmi) override;

@@ -1,0 +1,180 @@
+#include "ui/pia_window.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QShortcut>
+
+#include "machine/conversions.h"
+#include "session/session.h"
+#include "ui/controls/hint.h"
+#include "ui/controls/led.h"
+#include "ui/controls/push_button.h"
+
+namespace etabli {
+
+namespace {
+
+constexpr int kHelpContext = 14;
+
+// Each port is one row of the panel, half the window high.
+constexpr int kRowHeight = TWinPIA::kClientHeight / 2;
+// The lines' LEDs, line 7 on the left, and the output register after them.
+constexpr int kLedLeft = 8, kLedPitch = 14, kLedTop = 6;
+constexpr int kPanelLeft = kLedLeft + 8 * kLedPitch + 4, kPanelTop = 10, kPanelWidth = 26, kPanelHeight = 17;
+// The control lines under the port lines, centred on one line.
+constexpr int kControlLineMiddle = 49, kC1Left = 8, kC2Left = 76;
+// The register fields in the right part, a caption above each field.
+constexpr int kRightLeft = 160, kFieldPitch = 34, kFieldWidth = 28, kFieldHeight = 19;
+constexpr int kCaptionTop = 26, kFieldTop = 40;
+
+QString hex(int value, int digits) { return QString::fromStdString(Hex(value, digits)); }
+
+}  // namespace
+
+struct PiaPanelRow {
+  PiaPort port;
+  const char* name;  // "A" or "B"
+  LedColor color;
+  const char* panelHint;
+};
+
+namespace {
+
+const PiaPanelRow kRows[] = {
+    {PiaPort::A, "A", LedColor::lcRed, "ORA|Contenu du registre d'E/S du port A"},
+    {PiaPort::B, "B", LedColor::lcGreen, "ORB|Contenu du registre d'E/S du port B"},
+};
+
+}  // namespace
+
+TWinPIA::TWinPIA(Machine& m, Dialogs& dialogs, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      m_(m),
+      dialogs_(dialogs) {
+  setWindowTitle(QStringLiteral("PIA 6821"));
+  setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+  setFixedSize(kClientWidth, kClientHeight);
+
+  for (const PiaPanelRow& row : kRows) createPort(row);
+
+  PIAOrgAdress = new QLabel(this);
+  PIAOrgAdress->setObjectName(QStringLiteral("PIAOrgAdress"));
+  PIAOrgAdress->setAlignment(Qt::AlignCenter);
+  PIAOrgAdress->setGeometry(kRightLeft, 4, 3 * kFieldPitch - (kFieldPitch - kFieldWidth), kPanelHeight);
+  setHint(PIAOrgAdress, QStringLiteral("PIA|Adresse de base du PIA"));
+
+  // The two ports apart, and the lines apart from the registers.
+  auto* between = new QFrame(this);
+  between->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+  between->setGeometry(4, kRowHeight - 1, kClientWidth - 8, 2);
+  auto* beside = new QFrame(this);
+  beside->setFrameStyle(QFrame::VLine | QFrame::Sunken);
+  beside->setGeometry(kRightLeft - 8, 4, 2, kClientHeight - 8);
+
+  auto* help = new QShortcut(QKeySequence::HelpContents, this);
+  connect(help, &QShortcut::activated, this, [this] { dialogs_.showHelpContext(kHelpContext); });
+  UpdatePIA();
+}
+
+void TWinPIA::createPort(const PiaPanelRow& row) {
+  PortControls& port = ports_[int(row.port)];
+  createLineLeds(row, port);
+  createControlLines(row, port);
+  createRegisterFields(row, port);
+}
+
+// A click changes an input line only; the PIA refuses it on an output line.
+void TWinPIA::createLineLeds(const PiaPanelRow& row, PortControls& port) {
+  const int top = int(row.port) * kRowHeight;
+  for (int line = 0; line < 8; ++line) {
+    auto* led = new TLEDLabel(QString::number(line), CaptionAlignment::caBottom, this);
+    led->setObjectName(QString("LED") + row.name + QString::number(line));
+    led->setColor(row.color);
+    led->move(kLedLeft + (7 - line) * kLedPitch + (kLedPitch - led->width()) / 2, top + kLedTop);
+    connect(led, &TLED::clicked, this, [this, p = row.port, line] { PIAClickLed(m_, p, line); });
+    port.lines[line] = led;
+  }
+  port.outputPanel = new QLabel(this);
+  port.outputPanel->setObjectName(QString("OR") + row.name + "Pnl1");
+  port.outputPanel->setGeometry(kPanelLeft, top + kPanelTop, kPanelWidth, kPanelHeight);
+  port.outputPanel->setAlignment(Qt::AlignCenter);
+  port.outputPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  port.outputPanel->setAutoFillBackground(true);
+  port.outputPanel->setStyleSheet(QStringLiteral("background: white; color: black"));
+  setHint(port.outputPanel, row.panelHint);
+}
+
+// C1 is a push button, C2 a LED that acts as an input while the control
+// register makes it one; both give the PIA edges as the mouse goes down and
+// up.
+void TWinPIA::createControlLines(const PiaPanelRow& row, PortControls& port) {
+  const int middle = int(row.port) * kRowHeight + kControlLineMiddle;
+  const QString name(row.name);
+  port.c1 = new TBPLabel("C" + name + "1", CaptionAlignment::caLeft, this);
+  port.c1->setObjectName("BPC" + name + "1");
+  port.c1->setColor(row.color);
+  port.c1->move(kC1Left, middle - port.c1->height() / 2);
+  connect(port.c1, &TBP::mousePressed, this, [this, p = row.port] { PIAPressC1(m_, p); });
+  connect(port.c1, &TBP::mouseReleased, this, [this, p = row.port] { PIAReleaseC1(m_, p); });
+
+  port.c2 = new TLEDLabel("C" + name + "2", CaptionAlignment::caLeft, this);
+  port.c2->setObjectName("LEDC" + name + "2");
+  port.c2->setColor(row.color);
+  port.c2->move(kC2Left, middle - port.c2->height() / 2);
+  connect(port.c2, &TLED::mousePressed, this, [this, p = row.port] { PIAPressC2(m_, p); });
+  connect(port.c2, &TLED::mouseReleased, this, [this, p = row.port] { PIAReleaseC2(m_, p); });
+}
+
+void TWinPIA::createRegisterFields(const PiaPanelRow& row, PortControls& port) {
+  const int top = int(row.port) * kRowHeight;
+  const QString name(row.name);
+  port.outputField = addRegisterField("OR" + name, kRightLeft, top);
+  port.directionField = addRegisterField("DDR" + name, kRightLeft + kFieldPitch, top);
+  port.controlField = addRegisterField("CR" + name, kRightLeft + 2 * kFieldPitch, top);
+}
+
+QLineEdit* TWinPIA::addRegisterField(const QString& name, int left, int top) {
+  auto* caption = new QLabel(name, this);
+  caption->setAlignment(Qt::AlignCenter);
+  caption->setGeometry(left - (kFieldPitch - kFieldWidth) / 2, top + kCaptionTop, kFieldPitch, 14);
+  auto* field = new QLineEdit(this);
+  field->setObjectName(name + "Ed");
+  field->setMaxLength(2);
+  field->setAlignment(Qt::AlignCenter);
+  field->setGeometry(left, top + kFieldTop, kFieldWidth, kFieldHeight);
+  return field;
+}
+
+void TWinPIA::UpdatePIA() {
+  const PiaState& pia = m_.memory.pia;
+  PIAOrgAdress->setText("$" + hex(m_.config.PIABaseAdress, 4));
+  const struct {
+    uint8_t output, direction, control;
+    bool c2;
+  } shownPorts[] = {{pia.ORANum, pia.DDRANum, pia.CRANum, pia.CA2}, {pia.ORBNum, pia.DDRBNum, pia.CRBNum, pia.CB2}};
+  for (int i = 0; i < 2; ++i) {
+    const PortControls& port = ports_[i];
+    const auto& shown = shownPorts[i];
+    port.controlField->setText(hex(shown.control, 2));
+    port.outputField->setText(hex(shown.output, 2));
+    port.outputPanel->setText(port.outputField->text());
+    port.directionField->setText(hex(shown.direction, 2));
+    for (int line = 0; line < 8; ++line) port.lines[line]->setLit((shown.output >> line) & 1);
+    port.c2->setLit(shown.c2);
+  }
+}
+
+void TWinPIA::showEvent(QShowEvent* event) {
+  UpdatePIA();
+  QWidget::showEvent(event);
+}
+
+void TWinPIA::closeEvent(QCloseEvent* event) {
+  event->ignore();
+  emit closeAsked();
+}
+
+}  // namespace etabli

@@ -1,0 +1,226 @@
+// The PIA panel driven with the mouse: port lines, the control-line buttons
+// and LEDs, the register fields, an interrupt requested by CA1 during a
+// run, the reverse step, the window command and its recorded place.
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
+
+#include "pia/pia.h"
+#include "session/session.h"
+#include "support/main_session.h"
+#include "support/window_test.h"
+#include "ui/controls/led.h"
+#include "ui/controls/push_button.h"
+#include "ui/pia_window.h"
+
+using namespace etabli;
+using namespace etabli::test;
+
+namespace {
+
+constexpr uint16_t kPia = 0x8000;  // the PIA's default base address
+constexpr uint16_t kCRA = kPia + 1;
+
+// Waits on CA1 with its interrupt enabled on the falling edge; the IRQ
+// handler stands at $FC20.
+const char kWaitOnCA1[] =
+    "*$FFF8 DB $FC\n"
+    "*$FFF9 DB $20\n"
+    "        ORG $FC00\n"
+    "        LDS #$0400\n"
+    "        LDA #$05\n"
+    "        STA $8001\n"
+    "        ANDCC #$EF\n"
+    "ATTENTE:\n"
+    "        BRA ATTENTE\n"
+    "        END\n"
+    "        ORG $FC20\n"
+    "        LDA $8000\n"
+    "        RTI\n";
+
+template <class Control>
+Control* control(const MainSession& s, const char* name) {
+  Control* found = s.win->piaWindow()->findChild<Control*>(name);
+  if (!found) qFatal("no control %s", name);
+  return found;
+}
+
+QString field(const MainSession& s, const char* name) { return control<QLineEdit>(s, name)->text(); }
+
+// The panel shown over an analysed program, its PIA as the processor's
+// writes leave it: DDRA, then CRA.
+void showPanel(MainSession& s, const QString& program, uint8_t ddra, uint8_t cra) {
+  s.open(program);
+  s.trigger("PIA1");
+  WritePIA(s.m, kPia, ddra);
+  WritePIA(s.m, kCRA, cra);
+}
+
+}  // namespace
+
+class TestPiaWindow : public WindowTest {
+  Q_OBJECT
+
+ private slots:
+  void portLedTogglesOnlyInputLines_data() {
+    QTest::addColumn<int>("ddra");
+    QTest::addColumn<QString>("afterOneClick");
+    QTest::addColumn<bool>("lit");
+    QTest::newRow("input line") << 0x00 << "80" << true;
+    QTest::newRow("output line") << 0xFF << "00" << false;
+  }
+
+  void portLedTogglesOnlyInputLines() {
+    QFETCH(int, ddra);
+    MainSession s(dialogs_);
+    showPanel(s, program_, uint8_t(ddra), 0x04);
+    TLED* led7 = control<TLED>(s, "LEDA7");
+    QTest::mouseClick(led7, Qt::LeftButton);
+    QTEST(field(s, "ORAEd"), "afterOneClick");
+    QTEST(control<QLabel>(s, "ORAPnl1")->text(), "afterOneClick");
+    QTEST(led7->lit(), "lit");
+    QTest::mouseClick(led7, Qt::LeftButton);
+    QCOMPARE(field(s, "ORAEd"), "00");
+    QVERIFY(!led7->lit());
+  }
+
+  void ca1ShowsPressedWhileHeldAndFlagsTheActiveEdge_data() {
+    QTest::addColumn<int>("cra");
+    QTest::addColumn<QString>("afterPress");
+    QTest::addColumn<QString>("afterRelease");
+    QTest::newRow("press active") << 0x00 << "80" << "80";
+    QTest::newRow("release active") << 0x02 << "02" << "82";
+  }
+
+  void ca1ShowsPressedWhileHeldAndFlagsTheActiveEdge() {
+    QFETCH(int, cra);
+    MainSession s(dialogs_);
+    showPanel(s, program_, 0x00, uint8_t(cra));
+    TBP* ca1 = control<TBP>(s, "BPCA1");
+    QTest::mousePress(ca1, Qt::LeftButton);
+    QVERIFY(ca1->push());
+    QTEST(field(s, "CRAEd"), "afterPress");
+    QTest::mouseRelease(ca1, Qt::LeftButton);
+    QVERIFY(!ca1->push());
+    QTEST(field(s, "CRAEd"), "afterRelease");
+  }
+
+  void ca2FollowsTheMouseOnlyAsAnInput_data() {
+    QTest::addColumn<int>("cra");
+    QTest::addColumn<bool>("lit");
+    QTest::addColumn<QString>("afterClick");
+    QTest::newRow("output held high") << 0x3C << true << "3C";
+    QTest::newRow("output held low") << 0x34 << false << "34";
+    QTest::newRow("input, press active") << 0x00 << false << "40";
+  }
+
+  void ca2FollowsTheMouseOnlyAsAnInput() {
+    QFETCH(int, cra);
+    MainSession s(dialogs_);
+    showPanel(s, program_, 0x00, uint8_t(cra));
+    TLED* ca2 = control<TLED>(s, "LEDCA2");
+    QTest::mouseClick(ca2, Qt::LeftButton);
+    QTEST(ca2->lit(), "lit");
+    QTEST(field(s, "CRAEd"), "afterClick");
+  }
+
+  void typingInARegisterFieldChangesNothing() {
+    MainSession s(dialogs_);
+    showPanel(s, program_, 0x00, 0x04);
+    QLineEdit* ddra = control<QLineEdit>(s, "DDRAEd");
+    ddra->selectAll();
+    QTest::keyClicks(ddra, "FF");
+    QCOMPARE(ddra->text(), "FF");
+    QCOMPARE(s.m.memory.pia.DDRANum, 0x00);
+    QTest::mouseClick(control<TLED>(s, "LEDA0"), Qt::LeftButton);  // an input line: it refreshes
+    QCOMPARE(ddra->text(), "00");
+    QCOMPARE(field(s, "ORAEd"), "01");
+  }
+
+  // The panel shows the registers as they are: reading ORA the processor's
+  // way would clear the flag it shows.
+  void showingThePanelKeepsTheFlags() {
+    MainSession s(dialogs_);
+    s.open(program_);
+    WritePIA(s.m, kCRA, 0x04);
+    PIAPressC1(s.m, PiaPort::A);
+    s.trigger("PIA1");
+    QVERIFY(s.win->piaWindow()->isVisible());
+    QCOMPARE(field(s, "CRAEd"), "84");
+    QCOMPARE(s.m.memory.pia.CRANum, 0x84);
+    QCOMPARE(control<QLabel>(s, "PIAOrgAdress")->text(), "$8000");
+  }
+
+  void ca1EntersTheWiredInterruptDuringARun() {
+    env_->writeFile("ETABLI.INI", "[PIA]\nIRQA=1\n");
+    const QString program = env_->writeFile("ATTENTE.AS9", kWaitOnCA1);
+    MainSession s(dialogs_);
+    s.open(program);
+    s.trigger("PIA1");
+    s.trigger("Executer1");
+    QTRY_COMPARE(s.m.regs.Reg_PC_Num, 0xFC0B);  // waiting in the loop, interrupts allowed
+    QVERIFY(s.m.run.ModeRun);
+    QTest::mousePress(control<TBP>(s, "BPCA1"), Qt::LeftButton);
+    QCOMPARE(s.m.regs.Reg_PC_Num, 0xFC20);
+    QCOMPARE(field(s, "CRAEd"), "85");
+    QTest::mouseRelease(control<TBP>(s, "BPCA1"), Qt::LeftButton);
+    // The handler reads ORA, which clears the flag, and returns to the loop.
+    QTRY_COMPARE(field(s, "CRAEd"), "05");
+    QTRY_COMPARE(s.m.regs.Reg_PC_Num, 0xFC0B);
+    QVERIFY(s.m.run.ModeRun);
+    QVERIFY(dialogs_.messages.isEmpty());
+    s.trigger("SBStop1");
+  }
+
+  // The chaser of examples/pia.as9 has lit line 1 of port A; undoing its
+  // last write lights line 0 again.
+  void reverseStepRestoresTheLeds() {
+    MainSession s(dialogs_);
+    s.open(ETABLI_EXAMPLES_DIR "/pia.as9");
+    s.trigger("PIA1");
+    for (int i = 0; i < 15; ++i) s.trigger("Paspas1");
+    QCOMPARE(field(s, "ORAEd"), "02");
+    QVERIFY(control<TLED>(s, "LEDA1")->lit() && !control<TLED>(s, "LEDA0")->lit());
+    s.trigger("Defaire1");
+    QCOMPARE(field(s, "ORAEd"), "01");
+    QCOMPARE(control<QLabel>(s, "ORAPnl1")->text(), "01");
+    QVERIFY(!control<TLED>(s, "LEDA1")->lit() && control<TLED>(s, "LEDA0")->lit());
+  }
+
+  void closeButtonHidesThePanelAsTheMenuItemDoes() {
+    MainSession s(dialogs_);
+    s.open(program_);
+    s.trigger("PIA1");
+    QCOMPARE(s.win->piaWindow()->pos(), QPoint(389, 318));  // under the frame by default
+    s.win->piaWindow()->close();
+    QVERIFY(!s.win->piaWindow()->isVisible());
+    QVERIFY(!s.action("PIA1")->isChecked());
+    s.trigger("PIA1");
+    QVERIFY(s.win->piaWindow()->isVisible());
+    QTest::mouseClick(s.button("SBArranger"), Qt::LeftButton);
+    QCOMPARE(s.win->piaWindow()->pos(), QPoint(227, 319));  // under the frame, which starts at 1
+  }
+
+  void placeIsRecordedAndRestored() {
+    {
+      MainSession s(dialogs_);
+      s.open(program_);
+      s.trigger("PIA1");
+      s.win->piaWindow()->move(500, 400);
+      s.trigger("Sauver1");
+      QCOMPARE(setting("Bureau", "PIA"), "1");
+      QCOMPARE(setting("Bureau", "PIA_X"), "500");
+      QCOMPARE(setting("Bureau", "PIA_Y"), "400");
+      s.trigger("Quitter1");
+    }
+    MainSession s(dialogs_);
+    s.trigger("OldFile");
+    QVERIFY(s.win->piaWindow()->isVisible());
+    QVERIFY(s.action("PIA1")->isChecked());
+    QCOMPARE(s.win->piaWindow()->pos(), QPoint(500, 400));
+  }
+};
+
+QTEST_MAIN(TestPiaWindow)
+#include "test_pia_window.moc"
