@@ -31,6 +31,13 @@ constexpr int kCaptionTop = 26, kFieldTop = 40;
 
 QString hex(int value, int digits) { return QString::fromStdString(Hex(value, digits)); }
 
+// A control line's button or LED, at `left`, centred on the line's middle.
+void placeControlLine(CaptionedCell* control, const QString& name, LedColor color, int left, int middle) {
+  control->setObjectName(name);
+  control->setColor(color);
+  control->move(left, middle - control->height() / 2);
+}
+
 }  // namespace
 
 struct PiaPanelRow {
@@ -114,16 +121,12 @@ void TWinPIA::createControlLines(const PiaPanelRow& row, PortControls& port) {
   const int middle = int(row.port) * kRowHeight + kControlLineMiddle;
   const QString name(row.name);
   port.c1 = new TBPLabel("C" + name + "1", CaptionAlignment::caLeft, this);
-  port.c1->setObjectName("BPC" + name + "1");
-  port.c1->setColor(row.color);
-  port.c1->move(kC1Left, middle - port.c1->height() / 2);
+  placeControlLine(port.c1, "BPC" + name + "1", row.color, kC1Left, middle);
   connect(port.c1, &TBP::mousePressed, this, [this, p = row.port] { PIAPressC1(m_, p); });
   connect(port.c1, &TBP::mouseReleased, this, [this, p = row.port] { PIAReleaseC1(m_, p); });
 
   port.c2 = new TLEDLabel("C" + name + "2", CaptionAlignment::caLeft, this);
-  port.c2->setObjectName("LEDC" + name + "2");
-  port.c2->setColor(row.color);
-  port.c2->move(kC2Left, middle - port.c2->height() / 2);
+  placeControlLine(port.c2, "LEDC" + name + "2", row.color, kC2Left, middle);
   connect(port.c2, &TLED::mousePressed, this, [this, p = row.port] { PIAPressC2(m_, p); });
   connect(port.c2, &TLED::mouseReleased, this, [this, p = row.port] { PIAReleaseC2(m_, p); });
 }

@@ -68,6 +68,20 @@ void CaptionedCell::setTransparent(bool transparent) {
   update();
 }
 
+void CaptionedCell::setColor(LedColor color) {
+  if (color == color_) return;
+  color_ = color;
+  update();
+  emit changeState();
+}
+
+void CaptionedCell::changeStateOf(bool& state, bool value) {
+  if (state == value) return;
+  state = value;
+  update();
+  emit changeState();
+}
+
 CaptionLayout CaptionedCell::layout() const { return layoutCaption(cell_, caption_, fontMetrics(), alignment_); }
 
 void CaptionedCell::fitToLayout() {

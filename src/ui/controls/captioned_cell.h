@@ -1,12 +1,14 @@
 // What the indicator controls share: a picture cell of a fixed size, drawn
-// by the control, and an optional caption placed on one side of it. The
-// parent's background shows around the cell unless the control is opaque.
+// by the control in its colour, and an optional caption placed on one side
+// of it. The parent's background shows around the cell unless the control
+// is opaque.
 #pragma once
 
 #include <QWidget>
 
 namespace etabli {
 
+enum class LedColor { lcRed, lcGreen, lcYellow };
 enum class CaptionAlignment { caLeft, caRight, caTop, caBottom };
 
 // Where the cell and the caption go in a control of the returned size.
@@ -23,14 +25,22 @@ class CaptionedCell : public QWidget {
  public:
   QSize sizeHint() const override { return layout().size; }
   QString caption() const { return caption_; }
+  void setCaption(const QString& caption);
+  void setAlignment(CaptionAlignment alignment);
+  // Opaque: the background is filled with the window's colour.
+  void setTransparent(bool transparent);
+  LedColor color() const { return color_; }
+  void setColor(LedColor color);
+
+ signals:
+  // After the colour or the control's own state changed.
+  void changeState();
 
  protected:
   CaptionedCell(QSize cell, QWidget* parent);
 
-  void setCaption(const QString& caption);
-  void setAlignment(CaptionAlignment alignment);
-  // Opaque: the background is filled with the control's colour.
-  void setTransparent(bool transparent);
+  // Sets one of the control's states, repainting and reporting a change.
+  void changeStateOf(bool& state, bool value);
 
   // Paints the picture into `cell`, after the state of the control.
   virtual void drawCell(QPainter& p, const QRectF& cell) const = 0;
@@ -46,6 +56,7 @@ class CaptionedCell : public QWidget {
   QString caption_;
   CaptionAlignment alignment_ = CaptionAlignment::caBottom;
   bool transparent_ = true;
+  LedColor color_ = LedColor::lcRed;
 };
 
 }  // namespace etabli

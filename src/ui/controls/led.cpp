@@ -58,25 +58,11 @@ void drawHighlight(QPainter& p, QPointF centre, bool lit) {
 
 TLED::TLED(QWidget* parent) : CaptionedCell(QSize(kCellWidth, kCellHeight), parent) {}
 
-void TLED::setLit(bool lit) {
-  if (lit == lit_) return;
-  lit_ = lit;
-  update();
-  emit changeState();
-}
-
-void TLED::setColor(LedColor color) {
-  if (color == color_) return;
-  color_ = color;
-  update();
-  emit changeState();
-}
-
 void TLED::setHint(const QString& hint) { etabli::setHint(this, hint); }
 
 void TLED::drawCell(QPainter& p, const QRectF& cell) const {
   const bool lit = lit_ && isEnabled();
-  const LedShades& shades = isEnabled() ? kShades[int(color_)] : kDisabledShades;
+  const LedShades& shades = isEnabled() ? kShades[int(color())] : kDisabledShades;
   const QPointF centre = cell.center();
   if (lit) drawHalo(p, centre, cell.width() / 2, shades.on);
   drawLens(p, centre, lit ? shades.on : shades.off, lit);

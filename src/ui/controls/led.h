@@ -7,8 +7,6 @@
 
 namespace etabli {
 
-enum class LedColor { lcRed, lcGreen, lcYellow };
-
 class TLED : public CaptionedCell {
   Q_OBJECT
 
@@ -18,15 +16,11 @@ class TLED : public CaptionedCell {
   explicit TLED(QWidget* parent = nullptr);
 
   bool lit() const { return lit_; }
-  void setLit(bool lit);
-  LedColor color() const { return color_; }
-  void setColor(LedColor color);
+  void setLit(bool lit) { changeStateOf(lit_, lit); }
   // "tooltip|status text", as every ETABLI hint.
   void setHint(const QString& hint);
 
  signals:
-  // After Lit or Color changed.
-  void changeState();
   void clicked();
   void mousePressed(QMouseEvent* event);
   void mouseReleased(QMouseEvent* event);
@@ -38,7 +32,6 @@ class TLED : public CaptionedCell {
 
  private:
   bool lit_ = false;
-  LedColor color_ = LedColor::lcRed;
 };
 
 class TLEDLabel : public TLED {
@@ -47,10 +40,6 @@ class TLEDLabel : public TLED {
  public:
   explicit TLEDLabel(const QString& caption, CaptionAlignment alignment = CaptionAlignment::caBottom,
                      QWidget* parent = nullptr);
-
-  using CaptionedCell::setAlignment;
-  using CaptionedCell::setCaption;
-  using CaptionedCell::setTransparent;
 };
 
 }  // namespace etabli

@@ -55,24 +55,10 @@ void drawCap(QPainter& p, const QRectF& cell, QColor colour, bool pressed) {
 
 TBP::TBP(QWidget* parent) : CaptionedCell(QSize(kCellSize, kCellSize), parent) {}
 
-void TBP::setPush(bool push) {
-  if (push == push_) return;
-  push_ = push;
-  update();
-  emit changeState();
-}
-
-void TBP::setColor(LedColor color) {
-  if (color == color_) return;
-  color_ = color;
-  update();
-  emit changeState();
-}
-
 void TBP::drawCell(QPainter& p, const QRectF& cell) const {
   drawHousing(p, cell);
   // A disabled button is drawn released.
-  drawCap(p, cell, capColour(color_, isEnabled()), push_ && isEnabled());
+  drawCap(p, cell, capColour(color(), isEnabled()), push_ && isEnabled());
 }
 
 void TBP::mousePressEvent(QMouseEvent*) {

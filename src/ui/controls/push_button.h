@@ -5,7 +5,6 @@
 #pragma once
 
 #include "ui/controls/captioned_cell.h"
-#include "ui/controls/led.h"
 
 namespace etabli {
 
@@ -18,16 +17,11 @@ class TBP : public CaptionedCell {
   explicit TBP(QWidget* parent = nullptr);
 
   bool push() const { return push_; }
-  void setPush(bool push);
+  void setPush(bool push) { changeStateOf(push_, push); }
   bool bistable() const { return bistable_; }
   void setBistable(bool bistable) { bistable_ = bistable; }
-  // lcRed or lcGreen.
-  LedColor color() const { return color_; }
-  void setColor(LedColor color);
 
  signals:
-  // After Push or Color changed.
-  void changeState();
   // Raised before the button changes, so that a handler sees the state
   // the mouse found.
   void mousePressed();
@@ -41,7 +35,6 @@ class TBP : public CaptionedCell {
  private:
   bool push_ = false;
   bool bistable_ = false;
-  LedColor color_ = LedColor::lcRed;
 };
 
 class TBPLabel : public TBP {
@@ -50,10 +43,6 @@ class TBPLabel : public TBP {
  public:
   explicit TBPLabel(const QString& caption, CaptionAlignment alignment = CaptionAlignment::caLeft,
                     QWidget* parent = nullptr);
-
-  using CaptionedCell::setAlignment;
-  using CaptionedCell::setCaption;
-  using CaptionedCell::setTransparent;
 };
 
 }  // namespace etabli
