@@ -36,6 +36,7 @@ class SilentDialogs : public Dialogs {
     return {};
   }
   std::optional<QFont> chooseFont(QWidget*, const QFont&) override { return std::nullopt; }
+  bool runModal(QDialog&) override { return false; }
   void showHelpContext(int) override {}
   void showHelpTopic(const QString&) override {}
 };

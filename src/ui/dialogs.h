@@ -9,6 +9,7 @@
 
 #include <optional>
 
+class QDialog;
 class QWidget;
 
 namespace etabli {
@@ -29,6 +30,9 @@ class Dialogs {
   // The font dialog, opened on `current`: the font chosen, or nothing when
   // cancelled.
   virtual std::optional<QFont> chooseFont(QWidget* parent, const QFont& current) = 0;
+  // Runs one of the program's own dialogs modally: true when it closes with
+  // OK. Tests drive the dialog instead.
+  virtual bool runModal(QDialog& dialog) = 0;
   // The help: a context number or a named topic ("HM_LDA").
   virtual void showHelpContext(int context) = 0;
   virtual void showHelpTopic(const QString& topic) = 0;

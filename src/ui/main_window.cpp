@@ -305,10 +305,7 @@ void TWinMain::FormCreate() {
                  QMessageBox::Ok);
   }
   setWorkingFiles(m_, state, settingsPath());
-  IniFile ini;
-  ini.load(m_.files.IniPath);
-  GetIniValue(m_, ini);
-  showPreviousFile();
+  readSettings();
 
   m_.powerOn();  // registers, empty lists, RAM image, then ROM image
 }
@@ -384,7 +381,8 @@ void TWinMain::createActions() {
   on(newAction("Police1", "&Police",
                "|Choix de la police de caractère pour l'affichage dans la fenêtre Architecture"),
      &TWinMain::Police1Click);
-  newAction("Configuration1", "&Configuration", "|Change la configuration de ETABLI");
+  on(newAction("Configuration1", "&Configuration", "|Change la configuration de ETABLI"),
+     [this] { runConfiguration(ConfigPages::All); });
   on(newAction("Sauver1", "&Sauver", "|Sauve les paramétrages"), &TWinMain::Sauver1Click);
 
   newAction("Apropos1", "A &propos...", "|Informations sur ETABLI");
@@ -532,6 +530,13 @@ void TWinMain::moveEvent(QMoveEvent* e) {
     framed_ = true;
     placeUnderFrame();
   }
+}
+
+void TWinMain::readSettings() {
+  IniFile ini;
+  ini.load(m_.files.IniPath);
+  GetIniValue(m_, ini);
+  showPreviousFile();
 }
 
 void TWinMain::showPreviousFile() {
@@ -850,6 +855,15 @@ void TWinMain::Police1Click() {
   QFont shown(used.family(), used.pointSize());
   shown.setStyleName(used.styleName());
   if (const std::optional<QFont> font = dialogs_.chooseFont(this, shown)) regWin_->setRegisterFont(*font);
+}
+
+void TWinMain::runConfiguration(ConfigPages pages) {
+  {
+    TConfigDlg dialog(m_, dialogs_, pages, this);
+    if (!dialogs_.runModal(dialog)) return;
+  }
+  readSettings();
+  if (m_.program.analysed) Reouvrir();
 }
 
 void TWinMain::Sauver1Click() {

@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "machine/machine.h"
+#include "ui/config_dialog.h"
 #include "ui/dialogs.h"
 #include "ui/editor_host.h"
 #include "ui/file_commands.h"
@@ -69,6 +70,10 @@ class TWinMain : public QMainWindow, public EditorHost, private FileCommandHost 
   void setModifiedMark(bool modified) override;
   void editorOpened() override;
   void editorClosed() override;
+
+  // The dialog "Configuration" on the pages given: after OK the settings are
+  // read again and an analysed program is analysed again, windows kept.
+  void runConfiguration(ConfigPages pages);
 
   // The switchboard: enables every command after the program's state and
   // what the windows know (a text begun, a changed text, the interrupt
@@ -131,6 +136,8 @@ class TWinMain : public QMainWindow, public EditorHost, private FileCommandHost 
   int belowFrame() const;
   void placeUnderFrame();
   void Timer2Timer();
+  // Reads the settings read at start-up into the machine.
+  void readSettings();
   void showPreviousFile();
   void showFileName();
 

@@ -1,5 +1,6 @@
 #include "ui/qt_dialogs.h"
 
+#include <QDialog>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QPushButton>
@@ -48,5 +49,7 @@ std::optional<QFont> QtDialogs::chooseFont(QWidget* parent, const QFont& current
   const QFont font = QFontDialog::getFont(&ok, current, parent, "Police");
   return ok ? std::optional<QFont>(font) : std::nullopt;
 }
+
+bool QtDialogs::runModal(QDialog& dialog) { return dialog.exec() == QDialog::Accepted; }
 
 }  // namespace etabli

@@ -16,6 +16,7 @@ class QtDialogs : public Dialogs {
   QString saveFileName(QWidget* parent, const QString& title, const QString& proposed,
                        const QString& filter, const QString& defaultSuffix) override;
   std::optional<QFont> chooseFont(QWidget* parent, const QFont& current) override;
+  bool runModal(QDialog& dialog) override;
   // The help window comes with the help pages; until then help opens nothing.
   void showHelpContext(int) override {}
   void showHelpTopic(const QString&) override {}

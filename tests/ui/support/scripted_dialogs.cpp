@@ -1,5 +1,7 @@
 #include "support/scripted_dialogs.h"
 
+#include <QDialog>
+
 namespace etabli::test {
 
 QMessageBox::StandardButton ScriptedDialogs::ask(QWidget*, QMessageBox::Icon icon, const QString& title,
@@ -34,6 +36,17 @@ QString ScriptedDialogs::saveFileName(QWidget*, const QString& title, const QStr
   return openFileName(nullptr, title, {}, {});
 }
 
+bool ScriptedDialogs::runModal(QDialog& dialog) {
+  dialog.show();
+  if (onModal) {
+    onModal(dialog);
+  } else {
+    ++unanswered;
+    dialog.reject();
+  }
+  return dialog.result() == QDialog::Accepted;
+}
+
 QStringList ScriptedDialogs::takeTexts() {
   QStringList texts;
   for (const Message& msg : messages) texts << msg.text;
@@ -50,6 +63,7 @@ void ScriptedDialogs::clear() {
   helpTopics.clear();
   helpContexts.clear();
   answers.clear();
+  onModal = nullptr;
   fileNames.clear();
   unanswered = 0;
 }

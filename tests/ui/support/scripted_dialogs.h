@@ -34,6 +34,10 @@ class ScriptedDialogs : public Dialogs {
   QQueue<QFont> fontAnswers;
   QList<QFont> fontsOffered;
 
+  // Drives the next dialog run modally (shown, not modal); with no driver
+  // the dialog is cancelled and counted in `unanswered`.
+  std::function<void(QDialog&)> onModal;
+
   QList<Message> messages;
   // Called as each message box opens, to look at the windows behind it.
   std::function<void(const Message&)> onMessage;
@@ -49,6 +53,7 @@ class ScriptedDialogs : public Dialogs {
   QString saveFileName(QWidget* parent, const QString& title, const QString& proposed,
                        const QString& filter, const QString& defaultSuffix) override;
   std::optional<QFont> chooseFont(QWidget* parent, const QFont& current) override;
+  bool runModal(QDialog& dialog) override;
   void showHelpContext(int context) override { helpContexts << context; }
   void showHelpTopic(const QString& topic) override { helpTopics << topic; }
 

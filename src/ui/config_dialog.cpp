@@ -1,0 +1,519 @@
+#include "ui/config_dialog.h"
+
+#include <algorithm>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "machine/conversions.h"
+#include "ui/controls/hint.h"
+#include "ui/controls/memory_space.h"
+#include "ui/controls/upper_case_validator.h"
+#include "ui/file_commands.h"
+
+namespace etabli {
+namespace {
+
+enum Page { kGeneral, kMemory, kPrint, kPia };
+
+struct PageRow {
+  const char* name;
+  const char* caption;
+  int helpContext;
+  const char* helpTopic;
+};
+const PageRow kPages[] = {
+    {"TabSheet1", "Général", 6, "HM_CONFIGDLG_CONFIGPCTRL_TABSHEET1"},
+    {"TabSheet2", "Mémoires", 7, "HM_CONFIGDLG_CONFIGPCTRL_TABSHEET2"},
+    {"TabSheet3", "Impression", 8, "HM_CONFIGDLG_CONFIGPCTRL_TABSHEET3"},
+    {"TabSheet4", "PIA 6821", 9, "HM_CONFIGDLG_CONFIGPCTRL_TABSHEET4"},
+};
+
+const char* const kInterruptLines[] = {"None", "IRQ", "FIRQ", "NMI"};
+const char* const kInterruptCaptions[] = {"Rien", "IRQ", "FIRQ", "NMI"};
+
+QString dollarHex(uint32_t address) { return "$" + QString::fromStdString(Hex(int32_t(address), 4)); }
+
+QString byteHex(uint8_t value) { return QString::fromStdString(Hex(value, 2)); }
+
+QSlider* verticalTrackBar(const char* name, int min, int max, const QString& hint, QWidget* parent) {
+  auto* bar = new QSlider(Qt::Vertical, parent);
+  bar->setObjectName(name);
+  bar->setRange(min, max);
+  // The first position at the top, as the picture's high addresses.
+  bar->setInvertedAppearance(true);
+  bar->setInvertedControls(true);
+  bar->setPageStep(max > 8 ? 8 : 1);
+  bar->setTickPosition(QSlider::TicksBothSides);
+  bar->setTickInterval(max > 8 ? 8 : 1);
+  setHint(bar, hint);
+  return bar;
+}
+
+QLineEdit* field(const char* name, const QString& hint, QWidget* parent) {
+  auto* edit = new QLineEdit(parent);
+  edit->setObjectName(name);
+  edit->setFixedWidth(edit->fontMetrics().horizontalAdvance("$FFFF") + 16);
+  setHint(edit, hint);
+  return edit;
+}
+
+QLineEdit* addressField(const char* name, const QString& hint, QWidget* parent) {
+  QLineEdit* edit = field(name, hint, parent);
+  edit->setReadOnly(true);
+  return edit;
+}
+
+QLineEdit* defaultValueField(const char* name, const QString& hint, QWidget* parent) {
+  QLineEdit* edit = field(name, hint, parent);
+  edit->setMaxLength(2);
+  edit->setValidator(new UpperCaseValidator(edit));
+  return edit;
+}
+
+QStringList sizeLabels(int count) {
+  QStringList labels;
+  for (int code = 0; code < count; ++code) labels << QString("%1 Koctets").arg(1 << code);
+  return labels;
+}
+
+// Writes a default value when the field holds one; the key keeps its value otherwise.
+void writeDefaultValue(IniFile& ini, const char* section, const QLineEdit* field) {
+  if (const std::optional<uint8_t> value = defaultValueEntry(field->text()))
+    ini.writeInteger(section, "DefaultValue", *value);
+}
+
+// The first checked line in the order Rien, IRQ, FIRQ, NMI; 0 when none is.
+int checkedLine(const std::vector<QRadioButton*>& buttons) {
+  for (size_t i = 0; i < buttons.size(); ++i)
+    if (buttons[i]->isChecked()) return int(i);
+  return 0;
+}
+
+// The check boxes bound to a boolean key, in the order OK writes them.
+struct OptionBox {
+  const char* name;
+  Page page;
+  const char* group;  // empty when the box stands alone
+  const char* caption;
+  const char* section;
+  const char* key;
+  bool byDefault;
+  const char* hint;      // empty when the box has none
+  bool afterPrintTexts;  // written after the print texts, not with the others
+};
+const OptionBox kOptionBoxes[] = {
+    {"CBTraceRAM", kGeneral, "", "Suivi des modifications en RAM", "Bureau", "TraceRAM", false,
+     "|Permet, en phase de simulation d'activer la dernière case mémoire modifiée", false},
+    {"CBInitS", kGeneral, "Environnement de simulation", "Initialisation automatique du pointeur de pile S",
+     "Bureau", "InitS", false, "|Positionne automatiquement le pointeur de pile à une valeur initiale", false},
+    {"CBAutoIndent", kGeneral, "Options de l'Editeur", "Indentation automatique", "Editeur", "AutoIndente", false,
+     "|Indente automatiquement les lignes dans l'éditeur", false},
+    {"CBEditClose", kGeneral, "Options de l'Editeur", "Fermer l'éditeur après la mise à jour", "Editeur",
+     "EditClose", false, "", false},
+    {"CBTips", kGeneral, "Options générales", "Afficher la fenêtre Astuces au lancement", "Bureau", "Tips", true,
+     "|Autorise l'affichage de la fenêtre Astuce du jour au lancement du programme", false},
+    {"CBSpeedDebug", kGeneral, "Options générales", "Analyse rapide de la syntaxe", "Bureau", "SpeedDebug", true,
+     "|Arrête l'analyse dès lqu'une erreur est trouvée.", false},
+    {"CBPrintLineNo", kPrint, "Options", "Numéro de ligne", "Impression", "NoLigne", true,
+     "|Autorise l'impression du numéro de ligne de programme", false},
+    {"CBPrintAdresse", kPrint, "Options", "Adresse des instructions", "Impression", "Adresse", true,
+     "|Imprime également l'adresse des instructions", false},
+    {"CBPrintCodesHexa", kPrint, "Options", "Codes hexadécimaux", "Impression", "CodesHexa", true,
+     "|Imprime également les codes hexadécimaux des instructions", false},
+    {"CBPrintOpenWin", kPrint, "", "Ouvrir cette fenêtre avant chaque impression", "Impression", "OpenWin", false,
+     "", false},
+    {"CBPrintDate", kPrint, "Options", "Imprimer la date", "Impression", "Date", true,
+     "|Imprimer la date sur le listing de votre programme", false},
+    {"CBPrintTime", kPrint, "Options", "Imprimer l'heure", "Impression", "Time", true,
+     "|Imprimer l'heure sur le listing de votre programme", false},
+    {"CBPrintEntete", kPrint, "Options", "Entête/Nom du fichier", "Impression", "Entete", true,
+     "|Imprimer un entête et le nom sur le listing du programme", false},
+    {"CBPrintCfg", kPrint, "Options", "Espace mémoire", "Impression", "Cfg", true,
+     "|Imprime la configuration de l'espace mémoire simulée", true},
+};
+
+}  // namespace
+
+std::optional<uint8_t> defaultValueEntry(const QString& text) {
+  const std::string digits = text.left(2).toStdString();
+  if (digits.size() != 2 || !isHexDigit(digits[0]) || !isHexDigit(digits[1])) return std::nullopt;
+  return uint8_t(hexValue(digits));
+}
+
+TConfigDlg::TConfigDlg(const Machine& m, Dialogs& dialogs, ConfigPages pages, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint),
+      m_(m),
+      dialogs_(dialogs),
+      ConfigPCtrl(new QTabWidget(this)),
+      boxes_(std::size(kOptionBoxes)) {
+  setWindowTitle("Configuration");
+  ConfigPCtrl->setObjectName("ConfigPCtrl");
+  ConfigPCtrl->addTab(createGeneralPage(), kPages[kGeneral].caption);
+  ConfigPCtrl->addTab(createMemoryPage(), kPages[kMemory].caption);
+  ConfigPCtrl->addTab(createPrintPage(), kPages[kPrint].caption);
+  ConfigPCtrl->addTab(createPiaPage(), kPages[kPia].caption);
+  for (int page = kGeneral; page <= kPia; ++page) {
+    ConfigPCtrl->widget(page)->setObjectName(kPages[page].name);
+    ConfigPCtrl->setTabVisible(page, pages == ConfigPages::All || page == kPia);
+  }
+  ConfigPCtrl->setCurrentIndex(pages == ConfigPages::All ? kGeneral : kPia);
+
+  auto* ok = new QPushButton("OK", this);
+  ok->setObjectName("CfgOKBtn");
+  ok->setDefault(true);
+  auto* help = new QPushButton("Aide", this);
+  help->setObjectName("BitBtn2");
+  auto* cancel = new QPushButton("Annuler", this);
+  cancel->setObjectName("BitBtn1");
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  for (QPushButton* button : {ok, help, cancel}) buttons->addWidget(button);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(ConfigPCtrl);
+  layout->addLayout(buttons);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+
+  connect(ok, &QPushButton::clicked, this, &TConfigDlg::CfgOKBtnClick);
+  connect(help, &QPushButton::clicked, this, &TConfigDlg::BitBtn2Click);
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(ConfigPCtrl, &QTabWidget::currentChanged, this, &TConfigDlg::ConfigPCtrlChange);
+  connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this,
+          [this] { dialogs_.showHelpContext(kPages[ConfigPCtrl->currentIndex()].helpContext); });
+
+  IniFile ini;
+  ini.load(m_.files.IniPath);
+  FormCreate(ini);
+  adjustSize();
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+    move(screen->availableGeometry().center() - rect().center());
+}
+
+// ---- Pages ------------------------------------------------------------------
+
+QLayout* TConfigDlg::optionBoxes(int page) {
+  auto* column = new QVBoxLayout;
+  std::vector<std::pair<QString, QVBoxLayout*>> groups;
+  for (size_t i = 0; i < std::size(kOptionBoxes); ++i) {
+    const OptionBox& row = kOptionBoxes[i];
+    if (row.page != page) continue;
+    auto* box = new QCheckBox(row.caption);
+    box->setObjectName(row.name);
+    if (*row.hint) setHint(box, row.hint);
+    boxes_[i] = box;
+    if (!*row.group) {
+      column->addWidget(box);
+      continue;
+    }
+    auto found = std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.first == row.group; });
+    if (found == groups.end()) {
+      auto* group = new QGroupBox(row.group);
+      groups.emplace_back(row.group, new QVBoxLayout(group));
+      column->addWidget(group);
+      found = groups.end() - 1;
+    }
+    found->second->addWidget(box);
+  }
+  return column;
+}
+
+QWidget* TConfigDlg::createGeneralPage() {
+  auto* page = new QWidget;
+  auto* layout = new QVBoxLayout(page);
+  layout->addLayout(optionBoxes(kGeneral));
+  layout->addStretch();
+  return page;
+}
+
+QGroupBox* TConfigDlg::memoryGroup(const QString& title, QSlider* size, const QStringList& sizes,
+                                   QLineEdit* address, const QString& addressLabel, QLineEdit* defaultValue) {
+  auto* group = new QGroupBox(title);
+  auto* grid = new QGridLayout(group);
+  grid->addWidget(size, 0, 0, int(sizes.size()), 1);
+  for (int i = 0; i < sizes.size(); ++i) grid->addWidget(new QLabel(sizes[i]), i, 1);
+  size->setFixedHeight(int(sizes.size()) * (fontMetrics().height() + grid->verticalSpacing()));
+  auto* fields = new QGridLayout;
+  fields->addWidget(new QLabel(addressLabel), 0, 0);
+  fields->addWidget(address, 0, 1);
+  fields->addWidget(new QLabel("Valeur par défaut ($)"), 1, 0);
+  fields->addWidget(defaultValue, 1, 1);
+  // Against the right edge, so that both groups' fields line up.
+  grid->addLayout(fields, 0, 2, int(sizes.size()), 1, Qt::AlignVCenter | Qt::AlignRight);
+  grid->setColumnStretch(2, 1);
+  return group;
+}
+
+QLayout* TConfigDlg::addressSpace(TMemSpace* picture, QSlider* origin) {
+  auto* bounds = new QVBoxLayout;
+  bounds->setSpacing(0);
+  bounds->addWidget(new QLabel("$FFFF"), 0, Qt::AlignHCenter);
+  bounds->addWidget(picture, 0, Qt::AlignHCenter);
+  bounds->addWidget(new QLabel("$0000"), 0, Qt::AlignHCenter);
+  origin->setFixedHeight(picture->height());
+  auto* row = new QHBoxLayout;
+  row->addLayout(bounds);
+  row->addWidget(origin, 0, Qt::AlignVCenter);
+  return row;
+}
+
+QWidget* TConfigDlg::createMemoryPage() {
+  auto* page = new QWidget;
+  RAMSizeTB = verticalTrackBar("RAMSizeTB", 0, 3, "Taille|Fixe la taille de la mémoire vive", page);
+  CfgRAMAdEd = addressField("CfgRAMAdEd", "|Valeur de la première adresse de la mémoire vive", page);
+  CfgDfltRAMEd = defaultValueField("CfgDfltRAMEd", "|Valeur par défaut dans une case RAM", page);
+  ROMSizeTB = verticalTrackBar("ROMSizeTB", 0, 5, "Taille|Taille de la mémoire morte", page);
+  CfgROMAdEd = addressField("CfgROMAdEd", "", page);
+  CfgDfltROMEd =
+      defaultValueField("CfgDfltROMEd", "|Valeur par défaut placée dans les cases mémoires ROM", page);
+  RAMOrgTB = verticalTrackBar("RAMOrgTB", 1, 64, "RAM origine|Définition de l'origine de la RAM", page);
+  MemSpacePnl = new TMemSpace("", page);
+
+  auto* memories = new QVBoxLayout;
+  memories->addWidget(
+      memoryGroup("Mémoire vive", RAMSizeTB, sizeLabels(4), CfgRAMAdEd, "Adresse de base ($)", CfgDfltRAMEd));
+  memories->addWidget(
+      memoryGroup("Mémoire morte", ROMSizeTB, sizeLabels(6), CfgROMAdEd, "Adresse de base", CfgDfltROMEd));
+  memories->addStretch();
+  auto* layout = new QHBoxLayout(page);
+  layout->addLayout(memories);
+  layout->addLayout(addressSpace(MemSpacePnl, RAMOrgTB));
+
+  connect(RAMOrgTB, &QSlider::valueChanged, this, &TConfigDlg::RAMOrgTBChange);
+  connect(RAMSizeTB, &QSlider::valueChanged, this, &TConfigDlg::showPlaces);
+  connect(ROMSizeTB, &QSlider::valueChanged, this, &TConfigDlg::ROMSizeTBChange);
+  return page;
+}
+
+QWidget* TConfigDlg::createPrintPage() {
+  auto* page = new QWidget;
+  PrintEnteteEdit = new QLineEdit(page);
+  PrintEnteteEdit->setObjectName("PrintEnteteEdit");
+  setHint(PrintEnteteEdit, "|Texte devant figurer dans l'entête en plus du nom du programme");
+  auto* title = new QGroupBox("Entête", page);
+  (new QVBoxLayout(title))->addWidget(PrintEnteteEdit);
+
+  RBPrintPort = new QRadioButton("Portait", page);
+  RBPrintPort->setObjectName("RBPrintPort");
+  RBPrintPays = new QRadioButton("Paysage", page);
+  RBPrintPays->setObjectName("RBPrintPays");
+  auto* orientation = new QGroupBox("Orientation", page);
+  setHint(orientation, "|Orientation de la page imprimée");
+  auto* orientations = new QHBoxLayout(orientation);
+  orientations->addWidget(RBPrintPort);
+  orientations->addWidget(RBPrintPays);
+
+  PrintFontBox = new QComboBox(page);
+  PrintFontBox->setObjectName("PrintFontBox");
+  PrintFontBox->setEditable(true);
+  PrintFontBox->setInsertPolicy(QComboBox::NoInsert);
+  QStringList families = QFontDatabase::families();
+  families.sort(Qt::CaseInsensitive);
+  PrintFontBox->addItems(families);
+  setHint(PrintFontBox, "|Police de caractère utilisée");
+  PrintSizeSE = new QSpinBox(page);
+  PrintSizeSE->setObjectName("PrintSizeSE");
+  PrintSizeSE->setRange(6, 24);
+  setHint(PrintSizeSE, "|Taille des caractères");
+  PrintPolicePnl = new QLabel("Lda $25", page);
+  PrintPolicePnl->setObjectName("PrintPolicePnl");
+  PrintPolicePnl->setAlignment(Qt::AlignCenter);
+  PrintPolicePnl->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  PrintPolicePnl->setAutoFillBackground(true);
+  QPalette white = PrintPolicePnl->palette();
+  white.setColor(QPalette::Window, Qt::white);
+  white.setColor(QPalette::WindowText, Qt::black);
+  PrintPolicePnl->setPalette(white);
+  PrintPolicePnl->setFixedHeight(56);
+  auto* font = new QGroupBox("Police", page);
+  auto* fonts = new QGridLayout(font);
+  fonts->addWidget(PrintFontBox, 0, 0);
+  fonts->addWidget(PrintSizeSE, 0, 1);
+  fonts->addWidget(PrintPolicePnl, 1, 0, 1, 2);
+  fonts->setColumnStretch(0, 1);
+
+  auto* right = new QVBoxLayout;
+  right->addWidget(title);
+  right->addWidget(orientation);
+  right->addWidget(font);
+  right->addStretch();
+  auto* left = new QVBoxLayout;
+  left->addLayout(optionBoxes(kPrint));
+  left->addStretch();
+  auto* layout = new QHBoxLayout(page);
+  layout->addLayout(left);
+  layout->addLayout(right, 1);
+
+  connect(PrintFontBox, &QComboBox::currentTextChanged, this, &TConfigDlg::PrintFontBoxChange);
+  connect(PrintSizeSE, &QSpinBox::valueChanged, this, &TConfigDlg::PrintSizeSEChange);
+  return page;
+}
+
+QGroupBox* TConfigDlg::interruptGroup(const QString& title, const char* prefix,
+                                      std::vector<QRadioButton*>& buttons) {
+  auto* group = new QGroupBox(title);
+  auto* column = new QVBoxLayout(group);
+  for (size_t line = 0; line < std::size(kInterruptLines); ++line) {
+    auto* button = new QRadioButton(kInterruptCaptions[line], group);
+    button->setObjectName(QString(prefix) + kInterruptLines[line]);
+    buttons.push_back(button);
+    column->addWidget(button);
+  }
+  return group;
+}
+
+QWidget* TConfigDlg::createPiaPage() {
+  auto* page = new QWidget;
+  CFGPIAADED = addressField("CFGPIAADED", "", page);
+  PIATB = verticalTrackBar("PIATB", 1, 128, "PIA origine|Définition de l'origine du PIA", page);
+  MemSpacePnl2 = new TMemSpace("2", page);
+
+  auto* address = new QHBoxLayout;
+  address->addWidget(new QLabel("Adresse de base du PIA", page));
+  address->addWidget(CFGPIAADED);
+  address->addStretch();
+  auto* left = new QVBoxLayout;
+  left->addLayout(address);
+  left->addWidget(interruptGroup("IRQA relié à...", "RBIRQA", irqA_));
+  left->addWidget(interruptGroup("IRQB relié à", "RBIRQB", irqB_));
+  left->addStretch();
+  auto* layout = new QHBoxLayout(page);
+  layout->addLayout(left, 1);
+  layout->addLayout(addressSpace(MemSpacePnl2, PIATB));
+
+  connect(PIATB, &QSlider::valueChanged, this, &TConfigDlg::PIATBChange);
+  return page;
+}
+
+// ---- Filling -----------------------------------------------------------------
+
+void TConfigDlg::FormCreate(const IniFile& ini) {
+  fillMemory();
+  fillOptions(ini);
+}
+
+void TConfigDlg::fillMemory() {
+  const MemoryConfig& c = m_.config;
+  const QSignalBlocker ramSize(RAMSizeTB), ramOrigin(RAMOrgTB), romSize(ROMSizeTB), pia(PIATB);
+  RAMSizeTB->setValue(c.TailleRAM);
+  RAMOrgTB->setValue(64 - c.RAMBaseAdress / 1024);
+  ROMSizeTB->setValue(c.TailleROM);
+  PIATB->setValue(128 - c.PIABaseAdress / 512);
+  CfgRAMAdEd->setText(dollarHex(c.RAMBaseAdress));
+  CfgDfltRAMEd->setText(byteHex(c.DefaultValueRAM));
+  CfgROMAdEd->setText(dollarHex(c.ROMBaseAdress));
+  CfgDfltROMEd->setText(byteHex(c.DefaultValueROM));
+  CFGPIAADED->setText(dollarHex(piaBase()));
+  showPlaces();
+  // Another value checks no button.
+  if (c.IRQAConnect < irqA_.size()) irqA_[c.IRQAConnect]->setChecked(true);
+  if (c.IRQBConnect < irqB_.size()) irqB_[c.IRQBConnect]->setChecked(true);
+}
+
+void TConfigDlg::fillOptions(const IniFile& ini) {
+  for (size_t i = 0; i < boxes_.size(); ++i) {
+    const OptionBox& row = kOptionBoxes[i];
+    boxes_[i]->setChecked(ini.readBool(row.section, row.key, row.byDefault));
+  }
+  PrintEnteteEdit->setText(QString::fromStdString(ini.readString("Impression", "Titre", "ETABLI")));
+  const bool portrait = ini.readBool("Impression", "Portrait", true);
+  RBPrintPort->setChecked(portrait);
+  RBPrintPays->setChecked(!portrait);
+  const QString police = QString::fromStdString(ini.readString("Impression", "Police", "system"));
+  const int entry = PrintFontBox->findText(police, Qt::MatchExactly | Qt::MatchCaseSensitive);
+  PrintFontBox->setCurrentIndex(entry);
+  PrintFontBox->setCurrentText(police);
+  PrintFontBoxChange(police);
+  PrintSizeSE->setValue(int(ini.readInteger("Impression", "Taille", 12)));
+  PrintSizeSEChange(PrintSizeSE->value());
+}
+
+// ---- Live changes ------------------------------------------------------------
+
+uint32_t TConfigDlg::ramBase() const { return uint32_t(64 - RAMOrgTB->value()) * 1024; }
+uint32_t TConfigDlg::romBase() const { return 0x10000 - (1024u << ROMSizeTB->value()); }
+uint32_t TConfigDlg::piaBase() const { return uint32_t(128 - PIATB->value()) * 512; }
+
+void TConfigDlg::RAMOrgTBChange() {
+  CfgRAMAdEd->setText(dollarHex(ramBase()));
+  showPlaces();
+}
+
+void TConfigDlg::ROMSizeTBChange() {
+  CfgROMAdEd->setText(dollarHex(romBase()));
+  showPlaces();
+}
+
+void TConfigDlg::PIATBChange() {
+  CFGPIAADED->setText(dollarHex(piaBase()));
+  showPlaces();
+}
+
+// Both pictures show the same places.
+void TConfigDlg::showPlaces() {
+  const MemoryPlaces places{ramBase(), 1024u << RAMSizeTB->value(), 1024u << ROMSizeTB->value(), piaBase()};
+  MemSpacePnl->showPlaces(places);
+  MemSpacePnl2->showPlaces(places);
+}
+
+void TConfigDlg::PrintFontBoxChange(const QString& family) {
+  QFont font = PrintPolicePnl->font();
+  font.setFamily(family);
+  PrintPolicePnl->setFont(font);
+}
+
+void TConfigDlg::PrintSizeSEChange(int size) {
+  QFont font = PrintPolicePnl->font();
+  font.setPointSize(size);
+  PrintPolicePnl->setFont(font);
+}
+
+void TConfigDlg::ConfigPCtrlChange(int index) { ConfigPCtrl->widget(index)->setFocus(); }
+
+// ---- Buttons -----------------------------------------------------------------
+
+void TConfigDlg::BitBtn2Click() { dialogs_.showHelpTopic(kPages[ConfigPCtrl->currentIndex()].helpTopic); }
+
+void TConfigDlg::CfgOKBtnClick() {
+  if (writeSettings(m_, dialogs_, this, [this](IniFile& ini) { writeKeys(ini); })) accept();
+}
+
+void TConfigDlg::writeKeys(IniFile& ini) const {
+  ini.writeInteger("RAM", "BaseAdress", ramBase());
+  ini.writeInteger("RAM", "TailleRAM", RAMSizeTB->value());
+  writeDefaultValue(ini, "RAM", CfgDfltRAMEd);
+  ini.writeInteger("ROM", "TailleROM", ROMSizeTB->value());
+  writeDefaultValue(ini, "ROM", CfgDfltROMEd);
+  writeOptionBoxes(ini, false);
+  ini.write("Impression", "Titre", PrintEnteteEdit->text().toStdString());
+  ini.writeBool("Impression", "Portrait", RBPrintPort->isChecked());
+  ini.write("Impression", "Police", PrintFontBox->currentText().toStdString());
+  ini.writeInteger("Impression", "Taille", PrintSizeSE->value());
+  writeOptionBoxes(ini, true);
+  ini.writeInteger("PIA", "BaseAdress", piaBase());
+  ini.writeInteger("PIA", "IRQA", checkedLine(irqA_));
+  ini.writeInteger("PIA", "IRQB", checkedLine(irqB_));
+}
+
+void TConfigDlg::writeOptionBoxes(IniFile& ini, bool afterPrintTexts) const {
+  for (size_t i = 0; i < boxes_.size(); ++i) {
+    const OptionBox& row = kOptionBoxes[i];
+    if (row.afterPrintTexts == afterPrintTexts) ini.writeBool(row.section, row.key, boxes_[i]->isChecked());
+  }
+}
+
+}  // namespace etabli

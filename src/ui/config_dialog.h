@@ -1,0 +1,106 @@
+// The dialog "Configuration" (TConfigDlg): the general, memory, print and
+// PIA settings. The memory and PIA controls start from the machine's
+// configuration as the settings reader corrected it, the options from the
+// settings file; OK writes them all back to the file, Cancel writes nothing.
+// The caller reads the settings again after OK.
+#pragma once
+
+#include <QDialog>
+
+#include <optional>
+#include <vector>
+
+#include "machine/machine.h"
+#include "settings/ini_file.h"
+#include "ui/dialogs.h"
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QSlider;
+class QSpinBox;
+class QTabWidget;
+
+namespace etabli {
+
+class TMemSpace;
+struct MemoryPlaces;
+
+// The pages shown: all four, or only "PIA 6821" (the PIA panel's command).
+enum class ConfigPages { All, PiaOnly };
+
+// What a default-value field writes: the value of its first two characters
+// when both are hexadecimal digits; nothing otherwise (the key keeps its value).
+std::optional<uint8_t> defaultValueEntry(const QString& text);
+
+class TConfigDlg : public QDialog {
+  Q_OBJECT
+
+ public:
+  TConfigDlg(const Machine& m, Dialogs& dialogs, ConfigPages pages, QWidget* parent = nullptr);
+
+  // Writes the settings file and closes with OK; a file that cannot be
+  // written is reported and the dialog stays open.
+  void CfgOKBtnClick();
+  // The help of the page shown.
+  void BitBtn2Click();
+
+ private:
+  QWidget* createGeneralPage();
+  QWidget* createMemoryPage();
+  QWidget* createPrintPage();
+  QWidget* createPiaPage();
+  // The page's option boxes, the grouped ones in their group boxes.
+  QLayout* optionBoxes(int page);
+  QGroupBox* memoryGroup(const QString& title, QSlider* size, const QStringList& sizes, QLineEdit* address,
+                         const QString& addressLabel, QLineEdit* defaultValue);
+  // The picture with its bounds and the origin track bar beside it.
+  QLayout* addressSpace(TMemSpace* picture, QSlider* origin);
+  QGroupBox* interruptGroup(const QString& title, const char* prefix, std::vector<QRadioButton*>& buttons);
+
+  void FormCreate(const IniFile& ini);
+  void fillMemory();
+  void fillOptions(const IniFile& ini);
+  void writeKeys(IniFile& ini) const;
+  void writeOptionBoxes(IniFile& ini, bool afterPrintTexts) const;
+
+  void RAMOrgTBChange();
+  void ROMSizeTBChange();
+  void PIATBChange();
+  void showPlaces();
+  void PrintFontBoxChange(const QString& family);
+  void PrintSizeSEChange(int size);
+  void ConfigPCtrlChange(int index);
+
+  uint32_t ramBase() const;
+  uint32_t romBase() const;
+  uint32_t piaBase() const;
+
+  const Machine& m_;
+  Dialogs& dialogs_;
+  QTabWidget* ConfigPCtrl;
+  std::vector<QCheckBox*> boxes_;  // one for each row of the option table
+  QSlider* RAMSizeTB;
+  QLineEdit* CfgRAMAdEd;
+  QLineEdit* CfgDfltRAMEd;
+  QSlider* ROMSizeTB;
+  QLineEdit* CfgROMAdEd;
+  QLineEdit* CfgDfltROMEd;
+  QSlider* RAMOrgTB;
+  TMemSpace* MemSpacePnl;
+  QLineEdit* PrintEnteteEdit;
+  QRadioButton* RBPrintPort;
+  QRadioButton* RBPrintPays;
+  QComboBox* PrintFontBox;
+  QSpinBox* PrintSizeSE;
+  QLabel* PrintPolicePnl;
+  QLineEdit* CFGPIAADED;
+  TMemSpace* MemSpacePnl2;
+  QSlider* PIATB;
+  std::vector<QRadioButton*> irqA_, irqB_;  // Rien, IRQ, FIRQ, NMI
+};
+
+}  // namespace etabli
