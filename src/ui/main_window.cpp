@@ -326,6 +326,7 @@ void TWinMain::createWindows() {
   for (ToolWindow w : kListWindows)
     connect(static_cast<TListWindow*>(toolWindow(w)), &TListWindow::closeAsked, this, closeAsTheMenuDoes(w));
   connect(piaWin_, &TWinPIA::closeAsked, this, closeAsTheMenuDoes(ToolWindow::PIA));
+  connect(piaWin_, &TWinPIA::configureAsked, this, [this] { runConfiguration(ConfigPages::PiaOnly); });
 }
 
 QAction* TWinMain::newAction(const char* name, const QString& text, const QString& hint,

@@ -1,5 +1,6 @@
 #include "ui/pia_window.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QLabel>
@@ -58,7 +59,7 @@ const PiaPanelRow kRows[] = {
 
 TWinPIA::TWinPIA(Machine& m, Dialogs& dialogs, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+                          Qt::WindowMinimizeButtonHint),
       m_(m),
       dialogs_(dialogs) {
   setWindowTitle(QStringLiteral("PIA 6821"));
@@ -66,6 +67,13 @@ TWinPIA::TWinPIA(Machine& m, Dialogs& dialogs, QWidget* parent)
   setFixedSize(kClientWidth, kClientHeight);
 
   for (const PiaPanelRow& row : kRows) createPort(row);
+
+  // The panel's own menu (right button) opens the PIA's settings.
+  auto* configure = new QAction(QStringLiteral("&Configurer"), this);
+  configure->setObjectName(QStringLiteral("Configurer"));
+  connect(configure, &QAction::triggered, this, &TWinPIA::configureAsked);
+  addAction(configure);
+  setContextMenuPolicy(Qt::ActionsContextMenu);
 
   PIAOrgAdress = new QLabel(this);
   PIAOrgAdress->setObjectName(QStringLiteral("PIAOrgAdress"));

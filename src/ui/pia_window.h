@@ -38,6 +38,8 @@ class TWinPIA : public QWidget {
   // The window's close button: the main window hides it as its menu item
   // does.
   void closeAsked();
+  // "&Configurer" in the panel's menu: the PIA's page of the settings.
+  void configureAsked();
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -4,6 +4,7 @@
 // which order, Cancel, a settings file that cannot be written, and the main
 // window's command reading the settings again and analysing the program.
 #include <QAbstractButton>
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -383,6 +384,26 @@ class TestConfigDialog : public WindowTest {
     // Analysed again: the RAM holds the new value, the program still ready.
     QCOMPARE(s.m.memory.ListeRAM[0x20], 0x3F);
     QCOMPARE(s.masks(), "1111111 1101 111 11111 111");
+  }
+
+  // "Configurer" in the PIA panel's menu shows the PIA page alone; OK moves
+  // the PIA of the analysed program.
+  void piaPanelConfiguresThePia() {
+    MainSession s(dialogs_);
+    s.open(program_);
+    s.trigger("PIA1");
+    QList<bool> pagesShown;
+    dialogs_.onModal = [&](QDialog& dialog) {
+      const auto* pages = dialog.findChild<QTabWidget*>("ConfigPCtrl");
+      for (int i = 0; i < pages->count(); ++i) pagesShown << pages->isTabVisible(i);
+      moveTrackBar(dialog.findChild<QSlider*>("PIATB"), 1);
+      QTest::mouseClick(dialog.findChild<QPushButton*>("CfgOKBtn"), Qt::LeftButton);
+    };
+    QAction* configure = s.win->findChild<QAction*>("Configurer");
+    QVERIFY(configure);
+    configure->trigger();
+    QCOMPARE(pagesShown, (QList<bool>{false, false, false, true}));
+    QCOMPARE(s.m.config.PIABaseAdress, 0xFE00);
   }
 
   void cancelLeavesTheMachineAsItWas() {
