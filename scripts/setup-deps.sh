@@ -9,6 +9,7 @@ packages=(
   fonts-liberation2 fonts-dejavu-core                   # fonts of the windows
   srecord                                               # srec_info checks the S19 files
   xvfb xauth                                            # window tests without a screen
+  clang libclang-rt-14-dev llvm                         # fuzz harnesses: libFuzzer, stack traces
 )
 
 missing=()
