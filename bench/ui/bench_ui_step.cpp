@@ -1,8 +1,9 @@
 // The desktop program's responsiveness, offscreen: with a 2,000-line program
-// analysed and the program, RAM (8 KB) and ROM (32 KB) windows open, one step
-// with every window refreshed and painted (goal: under 2 ms, so that a 10 ms
-// run never falls behind), a reload (under 100 ms), and the start-up to the
-// main window shown (under 1 s).
+// analysed and the program, RAM (8 KB) and ROM (32 KB) windows and the PIA
+// panel open, one step with every window refreshed and painted (goal: under
+// 2 ms, so that a 10 ms run never falls behind), a click on a PIA LED to the
+// panel repainted (under 1 ms), a reload (under 100 ms), and the start-up to
+// the main window shown (under 1 s).
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -16,6 +17,7 @@
 #include "ui/dialogs.h"
 #include "ui/main_window.h"
 #include "ui/memory_window.h"
+#include "ui/pia_window.h"
 #include "ui/program_window.h"
 
 namespace {
@@ -60,15 +62,15 @@ void ensureApplication() {
   new QApplication(argc, argv);
 }
 
-// Settings for 8 KB of RAM, 32 KB of ROM, and the three list windows open;
-// the application exists once a setup is made.
+// Settings for 8 KB of RAM, 32 KB of ROM, and the three list windows and the
+// PIA panel open; the application exists once a setup is made.
 class Setup {
  public:
   Setup() {
     ensureApplication();
     QFile ini(dir_.filePath("ETABLI.INI"));
     if (ini.open(QIODevice::WriteOnly))
-      ini.write("[RAM]\nTailleRAM=3\n[ROM]\nTailleROM=5\n[Bureau]\nProgramme=1\nRAM=1\nROM=1\n");
+      ini.write("[RAM]\nTailleRAM=3\n[ROM]\nTailleROM=5\n[Bureau]\nProgramme=1\nRAM=1\nROM=1\nPIA=1\n");
     QFile source(program());
     if (source.open(QIODevice::WriteOnly)) source.write(bigProgram());
     qputenv("ETABLI_INI", dir_.filePath("ETABLI.INI").toLocal8Bit());
@@ -93,7 +95,7 @@ struct Session {
 
 void checkLoaded(benchmark::State& state, const Session& s) {
   const bool windowsOpen = s.window.ramWindow()->isVisible() && s.window.romWindow()->isVisible() &&
-                           s.window.programWindow()->isVisible();
+                           s.window.programWindow()->isVisible() && s.window.piaWindow()->isVisible();
   if (!s.m.program.PrgOK || !s.m.program.EndExiste || s.m.program.ListeInstr.size() < 2000 || !windowsOpen ||
       s.m.memory.ListeROM.size() != 32768 || s.m.memory.ListeRAM.size() != 8192)
     state.SkipWithError("the program or its windows did not load");
@@ -110,6 +112,19 @@ void BM_StepWithWindowsOpen(benchmark::State& state) {
   if (s.dialogs.messages) state.SkipWithError("a message was shown");
 }
 BENCHMARK(BM_StepWithWindowsOpen)->Unit(benchmark::kMicrosecond);
+
+// A click on an input line's LED of the PIA panel, to the panel repainted
+// (goal: under 1 ms).
+void BM_ClickPiaLed(benchmark::State& state) {
+  Setup setup;
+  Session s(setup);
+  checkLoaded(state, s);
+  for (auto _ : state) {
+    PIAClickLed(s.m, PiaPort::A, 0);
+    QApplication::processEvents();  // the panel repaints
+  }
+}
+BENCHMARK(BM_ClickPiaLed)->Unit(benchmark::kMicrosecond);
 
 void BM_Reload(benchmark::State& state) {
   Setup setup;
