@@ -6,7 +6,10 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include <memory>
+
 #include "machine/machine.h"
+#include "ui/info_windows.h"
 #include "ui/main_window.h"
 #include "ui/qt_dialogs.h"
 #include "ui/single_instance.h"
@@ -28,9 +31,16 @@ int main(int argc, char* argv[]) {
   QFont::insertSubstitution("MS Sans Serif", "Liberation Sans");
   app.setFont(QFont("MS Sans Serif", 8));
 
+  // The splash stands until the windows exist.
+  auto splash = std::make_unique<etabli::TIntro>();
+  splash->show();
+  splash->repaint();
+  app.processEvents();
+
   etabli::Machine machine;
   etabli::QtDialogs dialogs;
   etabli::TWinMain window(machine, dialogs);
+  splash.reset();
   window.setCommandLine(app.arguments().mid(1));
   app.setQuitOnLastWindowClosed(false);
   QObject::connect(&window, &etabli::TWinMain::closed, &app, &QApplication::quit, Qt::QueuedConnection);

@@ -34,6 +34,7 @@
 #include "ui/controls/hint.h"
 #include "ui/controls/led.h"
 #include "ui/editor_window.h"
+#include "ui/info_windows.h"
 #include "ui/memory_window.h"
 #include "ui/pia_window.h"
 #include "ui/program_window.h"
@@ -369,7 +370,8 @@ void TWinMain::createActions() {
      &TWinMain::SBEditeurClick);
   on(newAction("Calculatrice1", "&Calculatrice", "|Ouvre la calculatrice de Windows"),
      &TWinMain::Calculatrice1Click);
-  newAction("Information1", "&Information", "|Ouvre une fenêtre d'information sur votre système");
+  on(newAction("Information1", "&Information", "|Ouvre une fenêtre d'information sur votre système"),
+     &TWinMain::Information1Click);
 
   on(newAction("Programme1", "&Programme", "|Ouvrir ou fermer la fenêtre programme"),
      [this] { toggleWindow(ToolWindow::Programme); });
@@ -386,7 +388,7 @@ void TWinMain::createActions() {
      [this] { runConfiguration(ConfigPages::All); });
   on(newAction("Sauver1", "&Sauver", "|Sauve les paramétrages"), &TWinMain::Sauver1Click);
 
-  newAction("Apropos1", "A &propos...", "|Informations sur ETABLI");
+  on(newAction("Apropos1", "A &propos...", "|Informations sur ETABLI"), &TWinMain::Apropos1Click);
   on(newAction("Index1", "&Index", "|Index de l'aide"), [this] { dialogs_.showHelpContext(kHelpContents); });
   on(newAction("Jeudinstructions1", "&Jeu d'instructions", "|Accès à toutes les instructions",
                QKeySequence("Ctrl+F1")),
@@ -583,6 +585,10 @@ void TWinMain::FormShow() {
   // a window to stand over.
   if (!commandLine_.isEmpty())
     QMetaObject::invokeMethod(this, [this] { files_.openFromCommandLine(commandLine_); }, Qt::QueuedConnection);
+  IniFile ini;
+  ini.load(m_.files.IniPath);
+  if (ini.readBool("BUREAU", "Tips", true))
+    QMetaObject::invokeMethod(this, [this] { TTipsDlg::execute(dialogs_); }, Qt::QueuedConnection);
 }
 
 void TWinMain::paintEvent(QPaintEvent* e) {
@@ -892,6 +898,14 @@ void TWinMain::Sauver1Click() {
     }
   });
 }
+
+// Each command opens a new window; a closed one is only hidden, the main
+// window owns it.
+void TWinMain::Information1Click() {
+  (new TInformation(m_, dialogs_, statusPanel(3), "/proc/meminfo", this))->show();
+}
+
+void TWinMain::Apropos1Click() { (new TAPropos(dialogs_, this))->show(); }
 
 void TWinMain::Calculatrice1Click() {
   for (const char* name : kCalculators) {

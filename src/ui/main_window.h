@@ -151,6 +151,8 @@ class TWinMain : public QMainWindow, public EditorHost, private FileCommandHost 
   void Sauver1Click();
   void Quitter1Click();
   void Calculatrice1Click();
+  void Information1Click();
+  void Apropos1Click();
 
   // The windows the Windows menu shows and hides; the list windows are the
   // ones a reload hides and shows again.
