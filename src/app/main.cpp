@@ -1,10 +1,12 @@
 // ETABLI's desktop program: one instance per user, French captions, the
 // main window with its windows, and the file named on the command line.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFont>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+#include <QWindow>
 
 #include <memory>
 
@@ -34,6 +36,12 @@ int main(int argc, char* argv[]) {
   // The splash stands until the windows exist.
   auto splash = std::make_unique<etabli::TIntro>();
   splash->show();
+  // Painted before the windows take the event loop's time; the window
+  // system may take a moment to map it.
+  QElapsedTimer waited;
+  waited.start();
+  while (!splash->windowHandle()->isExposed() && waited.elapsed() < 1000)
+    app.processEvents(QEventLoop::WaitForMoreEvents, 50);
   splash->repaint();
   app.processEvents();
 

@@ -274,7 +274,6 @@ TInformation::TInformation(const Machine& m, Dialogs& dialogs, const QString& mo
                            const QString& meminfoPath, QWidget* parent)
     : QDialog(parent), dialogs_(dialogs), meminfoPath_(meminfoPath) {
   setWindowTitle("Information");
-  setAttribute(Qt::WA_DeleteOnClose, false);
   setFixedSize(288, 247);
   auto* pages = new QTabWidget(this);
   pages->setGeometry(8, 8, 272, 196);
