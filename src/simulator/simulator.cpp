@@ -103,10 +103,6 @@ const Table& tableOf(uint8_t firstByte) {
   }
 }
 
-bool hasCurrentLine(const Machine& m) {
-  return m.run.LigneCourante >= 0 && size_t(m.run.LigneCourante) < m.program.ListeInstr.size();
-}
-
 // SWI and END share $3F and keep the program counter on their line: SWI
 // costs one cycle a step, END none and ends the program.
 uint8_t swiOrEnd(Machine& m, const TInstr& line) {
@@ -157,11 +153,12 @@ void ChercheInstrCourante(Machine& m) {
 }
 
 void UnPas(Machine& m) {
-  if (!hasCurrentLine(m)) {  // no line was ever found at the program counter
+  const TInstr* current = m.currentLine();
+  if (!current) {  // no line was ever found at the program counter
     m.run.ExecErreur = kNoLineAtPC;
     return;
   }
-  const TInstr& line = m.program.ListeInstr[size_t(m.run.LigneCourante)];
+  const TInstr& line = *current;
   m.run.ExecErreur = 0;
   // Only the cells written by this step may be restored by its snapshot.
   m.memory.memo = MemoWindow{};
