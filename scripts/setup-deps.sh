@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-translations-l10n                    # desktop program, French dialogs
   fonts-liberation2 fonts-dejavu-core                   # fonts of the windows
   srecord                                               # srec_info checks the S19 files
+  poppler-utils                                         # pdftotext, pdftoppm read the printed PDF files
   xvfb xauth                                            # window tests without a screen
   clang libclang-rt-14-dev llvm                         # fuzz harnesses: libFuzzer, stack traces
 )

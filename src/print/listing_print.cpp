@@ -1,0 +1,138 @@
+#include "print/listing_print.h"
+
+#include <QFileInfo>
+#include <QFontDatabase>
+
+#include <algorithm>
+
+#include "assembler/listing.h"
+#include "machine/conversions.h"
+#include "machine/text_file.h"
+
+namespace etabli {
+namespace {
+
+constexpr int kTabWidth = 8;
+// The sizes the settings dialog offers; a size out of them is brought back
+// to the nearest.
+constexpr int kSmallestSize = 6, kLargestSize = 24;
+
+QString fromStd(const std::string& text) { return QString::fromStdString(text); }
+
+QString hex4(uint32_t value) { return fromStd(Hex(int32_t(value), 4)); }
+
+// Tabs to blanks up to the next multiple of eight characters, as text
+// editors show them: a printer has no tab stops of its own.
+QString expandTabs(const QString& line) {
+  if (!line.contains('\t')) return line;
+  QString out;
+  for (const QChar c : line) {
+    if (c == '\t') out += QString(kTabWidth - out.size() % kTabWidth, ' ');
+    else out += c;
+  }
+  return out;
+}
+
+// The source column, preceded by the columns the settings select: line
+// number, address, machine code.
+QString listingFormat(const Preferences& o) {
+  QString format = "<10";
+  if (o.PrintCodesHexa) format.prepend("<1|");
+  if (o.PrintAdresse) format.prepend("<1|");
+  if (o.PrintLineNo) format.prepend("<0,5|");
+  return format;
+}
+
+// One line per line of the substituted copy, as long as the program list
+// has entries: the analysis made one entry for each non-blank line, in
+// order, and none for a blank one, which prints as an empty row.
+QStringList listingLines(const Machine& m, const std::vector<std::string>& source) {
+  const Preferences& o = m.options;
+  const std::vector<TInstr>& entries = m.program.ListeInstr;
+  QStringList lines;
+  size_t next = 0;
+  for (const std::string& text : source) {
+    if (next >= entries.size()) break;
+    if (LTrim(text).empty()) {
+      lines << QString();
+      continue;
+    }
+    const TInstr& entry = entries[next++];
+    QString line = expandTabs(fromStd(text));
+    if (o.PrintCodesHexa) line = fromStd(CodeHexa(entry)) + '|' + line;
+    if (o.PrintAdresse) line = fromStd(Adresse(entry)) + '|' + line;
+    if (o.PrintLineNo) line = "{$LINE}:|" + line;
+    lines << line;
+  }
+  return lines;
+}
+
+void setUpPage(TLinePrinter& printer, const Machine& m) {
+  const Preferences& o = m.options;
+  const QString file = QFileInfo(fromStd(m.files.NomFichierASM)).fileName();
+  printer.Refresh();
+  printer.Lines.clear();
+  if (o.PrintEntete) {
+    printer.HeaderFormat = "<7";
+    printer.Header = fromStd(o.PrintEnteteStr) + "   - " + file;
+    printer.PageBorders = PageBorder::Top | PageBorder::Bottom;
+  } else {
+    printer.HeaderFormat.clear();
+    printer.Header.clear();
+    printer.PageBorders = PageBorder::Bottom;
+  }
+  printer.FooterFormat = "<5|<5";
+  printer.Footer =
+      QString("ETABLI|Page {$PAGE}") + (o.PrintDate ? " le {$DATE}" : "") + (o.PrintTime ? " à {$TIME}" : "");
+  printer.Orientation = o.PrintPortrait ? QPageLayout::Portrait : QPageLayout::Landscape;
+  printer.Font = QFont(printingFamily(o.PrintFont), std::clamp(int(o.PrintSize), kSmallestSize, kLargestSize));
+  printer.LineSpacing = 1;
+  printer.Title = "ETABLI - " + file;
+  printer.TableFormat = listingFormat(o);
+}
+
+void printMemoryMap(TLinePrinter& printer, const MemoryConfig& c) {
+  printer.WriteLine("");
+  printer.WriteLine("");
+  printer.WriteLine("Configuration de l'espace mémoire", LineStyle::BoldUnderlined);
+  printer.WriteLine(QString("Taille de la ROM : %1Ko").arg(1 << c.TailleROM));
+  printer.WriteLine("Espace ROM de : $" + hex4(c.ROMBaseAdress) + " à $FFFF");
+  printer.WriteLine(QString("Taille de la RAM : %1Ko").arg(1 << c.TailleRAM));
+  printer.WriteLine("Espace RAM de : $" + hex4(c.RAMBaseAdress) + " à $" + hex4(c.RAMBaseAdress + c.ramSize() - 1));
+  printer.WriteLine("Adresse de base du PIA : $" + hex4(c.PIABaseAdress));
+}
+
+}  // namespace
+
+QString printingFamily(const std::string& name) {
+  const QString family = fromStd(name);
+  // "System", the settings' default, names a screen font of another
+  // platform; a listing wants a fixed-pitch face, and so does a name this
+  // system lacks.
+  if (family.compare("System", Qt::CaseInsensitive) != 0 && QFontDatabase::hasFamily(family)) return family;
+  for (const char* fixed : {"Liberation Mono", "DejaVu Sans Mono"})
+    if (QFontDatabase::hasFamily(fixed)) return fixed;
+  return QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+}
+
+bool printListing(const Machine& m, QPagedPaintDevice& device, const TLinePrinter::JobNamer& nameJob,
+                  QString& error) {
+  TextFile source;
+  if (readTextFile(m.files.TempFile, source) != ReadStatus::Ok) {
+    error = "Le programme à imprimer ne peut pas être lu dans « " + fromStd(m.files.TempFile) + " ».";
+    return false;
+  }
+  TLinePrinter printer(device, nameJob);
+  setUpPage(printer, m);
+  printer.Lines = listingLines(m, source.lines);
+  if (printer.BeginDoc()) {
+    printer.WriteLine("");  // the listing opens with an empty line, which is no table row
+    printer.PrintLines(true);
+    if (m.options.PrintCfg) printMemoryMap(printer, m.config);
+  }
+  const bool printed = printer.EndDoc();
+  if (!printed) error = printer.error();
+  return printed;
+}
+
+}  // namespace etabli

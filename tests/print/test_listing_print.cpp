@@ -1,0 +1,258 @@
+// The listing print-out of an analysed program on a PDF file, read back:
+// the columns the print settings select, blank source lines, the header
+// and its rules, the footer's page, date and time, the line numbers of each
+// page, the memory map, the page's orientation, the job's name and the font.
+#include <QPdfWriter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+
+#include "machine/text_file.h"
+#include "print/listing_print.h"
+#include "session/session.h"
+#include "settings/settings.h"
+#include "support/pdf_reader.h"
+
+using namespace etabli;
+using namespace etabli::test;
+
+namespace {
+
+constexpr double kTopBottom = 0.75 * 72;  // margins, points
+
+const char kProgram[] =
+    "*$FFF8 DB $FC\n"
+    "*$FFF9 DB $20\n"
+    "        ORG $FC00\n"
+    "        LDA #$05\n"
+    "BOUCLE:\n"
+    "        STA $0010\n"
+    "        DECA\n"
+    "        BNE BOUCLE\n"
+    "        END\n";
+
+// A program of 150 lines: three pages in portrait at 12 points.
+QByteArray threePages() {
+  QByteArray text = "        ORG $FC00\n";
+  for (int i = 0; i < 148; ++i) text += "        NOP\n";
+  return text + "        END\n";
+}
+
+// A program analysed with the default settings, ready to print.
+class Analysed {
+ public:
+  explicit Analysed(const QByteArray& source) {
+    GetIniValue(m, IniFile());
+    m.powerOn();
+    setWorkingFiles(m, dir_.path().toStdString(), dir_.filePath("ETABLI.INI").toStdString());
+    m.files.NomFichierASM = dir_.filePath("BOUCLE.AS9").toStdString();
+    TextFile file;
+    file.lines = splitLines(source.toStdString());
+    std::string error;
+    if (!writeTextFile(m.files.SAVFile, file, error)) qFatal("%s", error.c_str());
+    OuvrirFile(m);
+  }
+
+  // Prints on a new PDF file and reads it back.
+  PdfDocument print() {
+    QString error;
+    {
+      QPdfWriter writer(pdfPath());
+      const bool printed =
+          printListing(m, writer, [&writer](const QString& title) { writer.setTitle(title); }, error);
+      if (!printed) qWarning("%s", qPrintable(error));
+    }
+    return PdfDocument(pdfPath());
+  }
+  QString pdfPath() const { return dir_.filePath("listing.pdf"); }
+
+  Machine m;
+
+ private:
+  QTemporaryDir dir_;
+};
+
+// Every line of every page.
+QStringList allLines(const PdfDocument& pdf) {
+  QStringList lines;
+  for (int page = 0; page < pdf.pageCount(); ++page) lines << pdf.lines(page);
+  return lines;
+}
+
+}  // namespace
+
+class TestListingPrint : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { QLocale::setDefault(QLocale(QLocale::French, QLocale::France)); }
+
+  void columnsFollowTheSettings_data() {
+    QTest::addColumn<bool>("lineNumbers");
+    QTest::addColumn<bool>("addresses");
+    QTest::addColumn<bool>("codes");
+    QTest::addColumn<QString>("printed");  // the line of LDA #$05
+
+    QTest::newRow("every column") << true << true << true << "4: FC00 86 05 LDA #$05";
+    QTest::newRow("line numbers only") << true << false << false << "4: LDA #$05";
+    QTest::newRow("addresses only") << false << true << false << "FC00 LDA #$05";
+    QTest::newRow("codes only") << false << false << true << "86 05 LDA #$05";
+    QTest::newRow("addresses and codes") << false << true << true << "FC00 86 05 LDA #$05";
+    QTest::newRow("source alone") << false << false << false << "LDA #$05";
+  }
+  void columnsFollowTheSettings() {
+    QFETCH(bool, lineNumbers);
+    QFETCH(bool, addresses);
+    QFETCH(bool, codes);
+    QFETCH(QString, printed);
+    Analysed a(kProgram);
+    a.m.options.PrintLineNo = lineNumbers;
+    a.m.options.PrintAdresse = addresses;
+    a.m.options.PrintCodesHexa = codes;
+    const QStringList lines = a.print().lines(0);
+    QCOMPARE(lines.filter("LDA"), QStringList{printed});
+  }
+
+  // Blank lines print empty and take no entry of the program list, so the
+  // lines after them keep their address and code; they count as rows.
+  void blankLinesPrintEmpty() {
+    Analysed a("        ORG $FC00\n        LDA #$05\n\n   \t\n        STA $0010\n        END\n");
+    const QStringList lines = a.print().lines(0);
+    QCOMPARE(lines.filter("LDA"), QStringList{"2: FC00 86 05 LDA #$05"});
+    QCOMPARE(lines.filter("STA"), QStringList{"5: FC02 B7 00 10 STA $0010"});
+    QCOMPARE(lines.filter(QRegularExpression("^[34]:")), QStringList());
+  }
+
+  // The header holds the title and the file name between rules along the
+  // text area's top and bottom; without it only the bottom rule is drawn.
+  void headerAndItsRules_data() {
+    QTest::addColumn<bool>("header");
+    QTest::newRow("header") << true;
+    QTest::newRow("no header") << false;
+  }
+  void headerAndItsRules() {
+    QFETCH(bool, header);
+    Analysed a(kProgram);
+    a.m.options.PrintEntete = header;
+    a.m.options.PrintEnteteStr = "Cours 6809";
+    const PdfDocument pdf = a.print();
+    QCOMPARE(pdf.lines(0).contains("Cours 6809 - BOUCLE.AS9"), header);
+    const double height = pdf.pageSize(0).height();
+    const QList<double> expected = header ? QList<double>{kTopBottom, height - kTopBottom}
+                                          : QList<double>{height - kTopBottom};
+    const QList<double> rules = pdf.rules(0);
+    QCOMPARE(rules.size(), expected.size());
+    for (qsizetype i = 0; i < rules.size(); ++i) QVERIFY(qAbs(rules[i] - expected[i]) < 1.5);
+  }
+
+  // Each page's footer: the product's name, then the page number followed
+  // by the date and the time as the settings ask.
+  void footerOnEveryPage_data() {
+    QTest::addColumn<bool>("date");
+    QTest::addColumn<bool>("time");
+    QTest::addColumn<QString>("after");  // what follows "Page n"
+
+    QTest::newRow("date and time") << true << true << R"( le \d\d/\d\d/\d{4} à \d\d:\d\d:\d\d)";
+    QTest::newRow("date only") << true << false << R"( le \d\d/\d\d/\d{4})";
+    QTest::newRow("time only") << false << true << R"( à \d\d:\d\d:\d\d)";
+    QTest::newRow("page alone") << false << false << "";
+  }
+  void footerOnEveryPage() {
+    QFETCH(bool, date);
+    QFETCH(bool, time);
+    QFETCH(QString, after);
+    Analysed a(threePages());
+    a.m.options.PrintDate = date;
+    a.m.options.PrintTime = time;
+    const PdfDocument pdf = a.print();
+    QCOMPARE(pdf.pageCount(), 3);
+    for (int page = 0; page < 3; ++page) {
+      const QRegularExpression footer(QString("^ETABLI Page %1%2$").arg(page + 1).arg(after));
+      QCOMPARE(pdf.lines(page).filter(footer).size(), 1);
+    }
+  }
+
+  // The line numbers count the rows of each page from 1; the listing's
+  // opening empty line is no row.
+  void linesNumberedFromOneOnEachPage() {
+    Analysed a(threePages());
+    const PdfDocument pdf = a.print();
+    int lines = 0;
+    for (int page = 0; page < pdf.pageCount(); ++page) {
+      const QStringList rows = pdf.lines(page).filter(QRegularExpression(R"(^\d+: )"));
+      QVERIFY(!rows.isEmpty());
+      for (qsizetype i = 0; i < rows.size(); ++i)
+        QVERIFY2(rows[i].startsWith(QString("%1: ").arg(i + 1)), qPrintable(rows[i]));
+      lines += int(rows.size());
+    }
+    QCOMPARE(lines, 150);
+    QCOMPARE(allLines(pdf).filter(QRegularExpression(R"(^1: ORG \$FC00$)")).size(), 1);
+  }
+
+  // The memory map closes the listing when the settings ask, its title in bold.
+  void memoryMapAtTheEnd_data() {
+    QTest::addColumn<bool>("map");
+    QTest::newRow("memory map") << true;
+    QTest::newRow("no memory map") << false;
+  }
+  void memoryMapAtTheEnd() {
+    QFETCH(bool, map);
+    Analysed a(kProgram);
+    a.m.options.PrintCfg = map;
+    a.m.config.TailleRAM = 1;  // 2 KB from $0000
+    const PdfDocument pdf = a.print();
+    const QStringList expected{"Configuration de l'espace mémoire", "Taille de la ROM : 1Ko",
+                               "Espace ROM de : $FC00 à $FFFF",    "Taille de la RAM : 2Ko",
+                               "Espace RAM de : $0000 à $07FF",    "Adresse de base du PIA : $8000"};
+    QStringList lines = allLines(pdf);
+    lines.removeAll("");
+    const QStringList last = lines.mid(lines.indexOf(QRegularExpression("ETABLI Page .*")) - 6, 6);
+    QCOMPARE(last == expected, map);
+    QCOMPARE(lines.contains(expected[0]), map);
+    QCOMPARE(pdf.fonts().contains("Bold"), map);
+  }
+
+  void pageTurnedAsTheSettingsSay_data() {
+    QTest::addColumn<bool>("portrait");
+    QTest::newRow("portrait") << true;
+    QTest::newRow("landscape") << false;
+  }
+  void pageTurnedAsTheSettingsSay() {
+    QFETCH(bool, portrait);
+    Analysed a(kProgram);
+    a.m.options.PrintPortrait = portrait;
+    const PdfDocument pdf = a.print();
+    const QSizeF page = pdf.pageSize(0);
+    QCOMPARE(page.height() > page.width(), portrait);
+    QVERIFY(pdf.info().contains(QRegularExpression("Title: +ETABLI - BOUCLE.AS9\n")));
+  }
+
+  // The default "System" and a missing family print in a fixed-pitch face.
+  void printingFont_data() {
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<QString>("family");
+    QTest::newRow("default setting") << "System" << "Liberation Mono";
+    QTest::newRow("as the dialog writes it") << "system" << "Liberation Mono";
+    QTest::newRow("missing family") << "Courier Imaginaire" << "Liberation Mono";
+    QTest::newRow("installed family") << "DejaVu Sans" << "DejaVu Sans";
+  }
+  void printingFont() {
+    QFETCH(QString, setting);
+    QFETCH(QString, family);
+    QCOMPARE(printingFamily(setting.toStdString()), family);
+  }
+
+  void missingSubstitutedCopyIsReported() {
+    Analysed a(kProgram);
+    QFile::remove(QString::fromStdString(a.m.files.TempFile));
+    QPdfWriter writer(a.pdfPath());
+    QString error;
+    QVERIFY(!printListing(a.m, writer, {}, error));
+    QVERIFY2(error.startsWith("Le programme à imprimer ne peut pas être lu"), qPrintable(error));
+  }
+};
+
+QTEST_MAIN(TestListingPrint)
+#include "test_listing_print.moc"
