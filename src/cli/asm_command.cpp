@@ -29,7 +29,7 @@ void printListing(const Machine& m) {
 }  // namespace
 
 int asmCommand(const Options& options) {
-  if (!options.s19Path.empty() && !checkOutput(options.s19Path, options.source)) return kUsageOrFileError;
+  if (!options.s19Path.empty() && !checkOutput(options.s19Path, options.source, "S19")) return kUsageOrFileError;
   StderrNotifications messages;
   Machine m(&messages);
   if (const int status = loadSettings(m, options); status != kSuccess) return status;

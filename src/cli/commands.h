@@ -1,4 +1,4 @@
-// The two commands of etabli-cli; each returns the process's exit status.
+// The commands of etabli-cli; each returns the process's exit status.
 #pragma once
 
 #include "cli/options.h"
@@ -9,5 +9,7 @@ namespace etabli::cli {
 int asmCommand(const Options& options);
 // Analyses the source and runs it as the step command does.
 int runCommand(const Options& options);
+// Analyses the source and prints its listing as a PDF file.
+int printCommand(const Options& options);
 
 }  // namespace etabli::cli

@@ -110,7 +110,7 @@ int loadSettings(Machine& m, const Options& options) {
   return kSuccess;
 }
 
-int analyseSource(Machine& m, const Options& options) {
+int analyseSource(Machine& m, const Options& options, const std::function<int()>& withCopies) {
   TextFile source;
   if (const ReadStatus status = readTextFile(options.source, source); status != ReadStatus::Ok) {
     printError(readFailure(status, options.source));
@@ -132,13 +132,14 @@ int analyseSource(Machine& m, const Options& options) {
     return kUsageOrFileError;
   }
   OuvrirFile(m);
-  return m.program.PrgOK && m.program.EndExiste ? kSuccess : kProgramErrors;
+  if (!m.program.PrgOK || !m.program.EndExiste) return kProgramErrors;
+  return withCopies ? withCopies() : kSuccess;
 }
 
-bool checkOutput(const std::string& output, const std::string& source) {
+bool checkOutput(const std::string& output, const std::string& source, const char* kind) {
   struct stat target, read;
   if (::stat(output.c_str(), &target) != 0) return true;  // a new name
-  const std::string shown = "Le fichier S19 " + guillemets(output);
+  const std::string shown = "Le fichier " + std::string(kind) + " " + guillemets(output);
   if (!S_ISREG(target.st_mode)) {
     printError(shown + " n'est pas un fichier ordinaire.");
     return false;

@@ -2,6 +2,7 @@
 // and the analysis of the source file through a private working copy.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "cli/options.h"
@@ -28,10 +29,13 @@ int loadSettings(Machine& m, const Options& options);
 // copy in a private temporary folder removed before returning (or when
 // Ctrl+C or SIGTERM ends the tool meanwhile). Returns
 // kSuccess (no error and END present), kProgramErrors or kUsageOrFileError.
-int analyseSource(Machine& m, const Options& options);
+// After a successful analysis, `withCopies` (when given) runs while the
+// working copies still exist, and its status is returned.
+int analyseSource(Machine& m, const Options& options, const std::function<int()>& withCopies = {});
 
-// An output file must be a regular file or a new name, and not the source
-// itself (whatever the path's spelling); otherwise the reason is printed.
-bool checkOutput(const std::string& output, const std::string& source);
+// An output file ("S19", "PDF": `kind`) must be a regular file or a new
+// name, and not the source itself (whatever the path's spelling);
+// otherwise the reason is printed.
+bool checkOutput(const std::string& output, const std::string& source, const char* kind);
 
 }  // namespace etabli::cli

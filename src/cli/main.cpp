@@ -1,4 +1,4 @@
-// etabli-cli: assembles or runs an MC6809 source file from the command line.
+// etabli-cli: assembles, runs or prints an MC6809 source file from the command line.
 #include <cerrno>
 #include <cstdio>
 #include <string>
@@ -17,6 +17,7 @@ int dispatch(const Options& options) {
   switch (options.command) {
     case Command::Asm: return asmCommand(options);
     case Command::Run: return runCommand(options);
+    case Command::Print: return printCommand(options);
     case Command::Help: break;
   }
   std::fputs(kUsage, stdout);

@@ -9,12 +9,16 @@ const char* const kUsage =
     "Utilisation :\n"
     "  etabli-cli asm [--ini FICHIER] SOURCE [--s19 SORTIE]\n"
     "  etabli-cli run [--ini FICHIER] [--max-steps N] [--ram] [--trace] SOURCE\n"
+    "  etabli-cli print [--ini FICHIER] SOURCE --pdf SORTIE\n"
     "\n"
-    "  asm   analyse SOURCE et affiche le listing (adresse, code, cycles, instruction)\n"
-    "  run   analyse SOURCE puis l'exécute pas à pas jusqu'à END, une erreur ou N pas\n"
+    "  asm    analyse SOURCE et affiche le listing (adresse, code, cycles, instruction)\n"
+    "  run    analyse SOURCE puis l'exécute pas à pas jusqu'à END, une erreur ou N pas\n"
+    "  print  analyse SOURCE et imprime son listing dans un fichier PDF, avec les\n"
+    "         options d'impression du fichier de paramètres\n"
     "\n"
     "  --ini FICHIER    fichier de paramètres à utiliser au lieu de ETABLI.INI\n"
     "  --s19 SORTIE     écrit l'image de la ROM au format S19 dans SORTIE\n"
+    "  --pdf SORTIE     le fichier PDF où imprimer le listing (obligatoire avec print)\n"
     "  --max-steps N    nombre maximal de pas (1000000 par défaut)\n"
     "  --ram            affiche le contenu de la RAM à la fin\n"
     "  --trace          affiche l'adresse, l'instruction et les registres avant chaque pas\n"
@@ -26,7 +30,7 @@ std::string guillemets(std::string_view name) { return "« " + std::string(name)
 
 namespace {
 
-enum class Field { Ini, S19, MaxSteps, Ram, Trace };
+enum class Field { Ini, S19, Pdf, MaxSteps, Ram, Trace };
 
 struct OptionRule {
   std::string_view name;
@@ -39,6 +43,7 @@ struct OptionRule {
 constexpr OptionRule kOptions[] = {
     {"--ini", Field::Ini, true, std::nullopt, "un nom de fichier"},
     {"--s19", Field::S19, true, Command::Asm, "un nom de fichier"},
+    {"--pdf", Field::Pdf, true, Command::Print, "un nom de fichier"},
     {"--max-steps", Field::MaxSteps, true, Command::Run, "un nombre entier positif ou nul"},
     {"--ram", Field::Ram, false, Command::Run, nullptr},
     {"--trace", Field::Trace, false, Command::Run, nullptr},
@@ -65,6 +70,7 @@ bool apply(Options& o, const OptionRule& rule, std::string_view value, std::stri
   switch (rule.field) {
     case Field::Ini: o.iniPath = value; break;
     case Field::S19: o.s19Path = value; break;
+    case Field::Pdf: o.pdfPath = value; break;
     case Field::Ram: o.dumpRam = true; break;
     case Field::Trace: o.trace = true; break;
     case Field::MaxSteps:
@@ -79,7 +85,23 @@ bool apply(Options& o, const OptionRule& rule, std::string_view value, std::stri
   return true;
 }
 
-const char* commandName(Command c) { return c == Command::Asm ? "asm" : "run"; }
+struct CommandName {
+  std::string_view name;
+  Command command;
+};
+constexpr CommandName kCommands[] = {{"asm", Command::Asm}, {"run", Command::Run}, {"print", Command::Print}};
+
+std::optional<Command> findCommand(std::string_view name) {
+  for (const CommandName& c : kCommands)
+    if (c.name == name) return c.command;
+  return std::nullopt;
+}
+
+std::string commandName(Command command) {
+  for (const CommandName& c : kCommands)
+    if (c.command == command) return std::string(c.name);
+  return {};
+}
 
 }  // namespace
 
@@ -90,10 +112,8 @@ std::optional<Options> parseArguments(const std::vector<std::string>& args, std:
     return std::nullopt;
   }
   if (isHelp(args[0])) return o;
-  if (args[0] == "asm") {
-    o.command = Command::Asm;
-  } else if (args[0] == "run") {
-    o.command = Command::Run;
+  if (const std::optional<Command> command = findCommand(args[0])) {
+    o.command = *command;
   } else {
     error = "commande inconnue " + guillemets(args[0]) + ".";
     return std::nullopt;
@@ -136,6 +156,10 @@ std::optional<Options> parseArguments(const std::vector<std::string>& args, std:
   }
   if (o.source.empty()) {
     error = "fichier source manquant.";
+    return std::nullopt;
+  }
+  if (o.command == Command::Print && o.pdfPath.empty()) {
+    error = "la commande print attend l'option --pdf et le fichier PDF à écrire.";
     return std::nullopt;
   }
   return o;

@@ -17,13 +17,14 @@ enum ExitStatus : int {
   kStepLimit = 4,         // the run reached its step limit
 };
 
-enum class Command { Help, Asm, Run };
+enum class Command { Help, Asm, Run, Print };
 
 struct Options {
   Command command = Command::Help;
   std::string source;
   std::string iniPath;  // empty: the user's settings file
   std::string s19Path;  // asm: the S19 file to write; empty: none
+  std::string pdfPath;  // print: the PDF file to write
   uint64_t maxSteps = 1000000;
   bool dumpRam = false;
   bool trace = false;

@@ -10,6 +10,8 @@
 #   STDOUT_REGEX   a pattern standard output must match
 #   STDERR_REGEX   a pattern standard error must match
 #   OUTPUT, OUTPUT_EXPECTED   a file written by the run and its expected copy
+#   PDF_TEXT_REGEX a pattern the text of OUTPUT, a PDF file, must match
+#                  (pdftotext -layout PDFTOTEXT)
 #   NO_OUTPUT      a file that must not exist after the run
 #   SREC_INFO      srec_info, which must accept OUTPUT
 string(REPLACE "|" ";" args "${ARGS}")
@@ -64,6 +66,15 @@ if(DEFINED SREC_INFO)
     OUTPUT_VARIABLE srec_out ERROR_VARIABLE srec_err)
   if(NOT srec_status EQUAL 0)
     string(APPEND failures "srec_info refuses ${OUTPUT}: ${srec_err}\n")
+  endif()
+endif()
+if(DEFINED PDF_TEXT_REGEX)
+  execute_process(COMMAND "${PDFTOTEXT}" -layout "${OUTPUT}" - RESULT_VARIABLE pdf_status
+    OUTPUT_VARIABLE pdf_text ERROR_VARIABLE pdf_err)
+  if(NOT pdf_status EQUAL 0)
+    string(APPEND failures "pdftotext refuses ${OUTPUT}: ${pdf_err}\n")
+  elseif(NOT pdf_text MATCHES "${PDF_TEXT_REGEX}")
+    string(APPEND failures "the text of ${OUTPUT} does not match: ${PDF_TEXT_REGEX}\n--- its text ---\n${pdf_text}")
   endif()
 endif()
 if(DEFINED NO_OUTPUT AND EXISTS "${NO_OUTPUT}")
