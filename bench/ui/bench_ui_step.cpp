@@ -41,6 +41,7 @@ class SilentDialogs : public Dialogs {
   bool runModal(QDialog&) override { return false; }
   void showHelpContext(int) override {}
   void showHelpTopic(const QString&) override {}
+  bool choosePrinter(QWidget*, QPrinter&) override { return false; }
 };
 
 // A loop of 2,000 lines that stores into RAM cells all over the first KB.

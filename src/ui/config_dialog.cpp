@@ -44,6 +44,16 @@ const PageRow kPages[] = {
     {"TabSheet4", "PIA 6821", 9, "HM_CONFIGDLG_CONFIGPCTRL_TABSHEET4"},
 };
 
+// The page a dialog opens on; the only one it shows unless it shows them all.
+Page firstPage(ConfigPages pages) {
+  switch (pages) {
+    case ConfigPages::PrintOnly: return kPrint;
+    case ConfigPages::PiaOnly: return kPia;
+    case ConfigPages::All: break;
+  }
+  return kGeneral;
+}
+
 const char* const kInterruptLines[] = {"None", "IRQ", "FIRQ", "NMI"};
 const char* const kInterruptCaptions[] = {"Rien", "IRQ", "FIRQ", "NMI"};
 
@@ -170,9 +180,9 @@ TConfigDlg::TConfigDlg(const Machine& m, Dialogs& dialogs, ConfigPages pages, QW
   ConfigPCtrl->addTab(createPiaPage(), kPages[kPia].caption);
   for (int page = kGeneral; page <= kPia; ++page) {
     ConfigPCtrl->widget(page)->setObjectName(kPages[page].name);
-    ConfigPCtrl->setTabVisible(page, pages == ConfigPages::All || page == kPia);
+    ConfigPCtrl->setTabVisible(page, pages == ConfigPages::All || page == firstPage(pages));
   }
-  ConfigPCtrl->setCurrentIndex(pages == ConfigPages::All ? kGeneral : kPia);
+  ConfigPCtrl->setCurrentIndex(firstPage(pages));
 
   auto* ok = new QPushButton("OK", this);
   ok->setObjectName("CfgOKBtn");

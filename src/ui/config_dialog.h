@@ -29,8 +29,9 @@ namespace etabli {
 class TMemSpace;
 struct MemoryPlaces;
 
-// The pages shown: all four, or only "PIA 6821" (the PIA panel's command).
-enum class ConfigPages { All, PiaOnly };
+// The pages shown: all four, or only "Impression" (before a print, as the
+// settings ask), or only "PIA 6821" (the PIA panel's command).
+enum class ConfigPages { All, PrintOnly, PiaOnly };
 
 // What a default-value field writes: the value of its first two characters
 // when both are hexadecimal digits; nothing otherwise (the key keeps its value).

@@ -10,6 +10,7 @@
 #include <optional>
 
 class QDialog;
+class QPrinter;
 class QWidget;
 
 namespace etabli {
@@ -36,6 +37,9 @@ class Dialogs {
   // The help: a context number or a named topic ("HM_LDA").
   virtual void showHelpContext(int context) = 0;
   virtual void showHelpTopic(const QString& topic) = 0;
+  // The print dialog on `printer` (a printer, or a PDF file): true when
+  // the user chose to print.
+  virtual bool choosePrinter(QWidget* parent, QPrinter& printer) = 0;
 };
 
 }  // namespace etabli

@@ -12,6 +12,7 @@
 #include <QLocale>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPrinter>
 #include <QProcess>
 #include <QProgressBar>
 #include <QScreen>
@@ -28,6 +29,7 @@
 
 #include "assembler/s19.h"
 #include "machine/conversions.h"
+#include "print/listing_print.h"
 #include "session/session.h"
 #include "settings/settings.h"
 #include "ui/controls/drawn_icons.h"
@@ -354,7 +356,7 @@ void TWinMain::createActions() {
      [this] { files_.Enregistrersous1Click(); });
   on(newAction("Assembler1", "&Assembler", "|Compiler le programme courant et le sauver au format S19"),
      &TWinMain::Assembler1Click);
-  newAction("Imprimer1", "&Imprimer", "|Imprimer le programme");
+  on(newAction("Imprimer1", "&Imprimer", "|Imprimer le programme"), &TWinMain::Imprimer1Click);
   on(newAction("Quitter1", "&Quitter", "|Quitter le programme"), &TWinMain::Quitter1Click);
   on(newAction("OldFile", "", ""), [this] { files_.OldFileClick(); });
 
@@ -864,13 +866,28 @@ void TWinMain::Police1Click() {
   if (const std::optional<QFont> font = dialogs_.chooseFont(this, shown)) regWin_->setRegisterFont(*font);
 }
 
-void TWinMain::runConfiguration(ConfigPages pages) {
+bool TWinMain::configure(ConfigPages pages) {
   {
     TConfigDlg dialog(m_, dialogs_, pages, this);
-    if (!dialogs_.runModal(dialog)) return;
+    if (!dialogs_.runModal(dialog)) return false;
   }
   readSettings();
-  if (m_.program.analysed) Reouvrir();
+  return true;
+}
+
+void TWinMain::runConfiguration(ConfigPages pages) {
+  if (configure(pages) && m_.program.analysed) Reouvrir();
+}
+
+void TWinMain::Imprimer1Click() {
+  if (m_.options.PrintOpenWin && !configure(ConfigPages::PrintOnly)) return;
+  QPrinter printer(QPrinter::HighResolution);
+  // The dialog shows the page turned as it will print.
+  printer.setPageOrientation(m_.options.PrintPortrait ? QPageLayout::Portrait : QPageLayout::Landscape);
+  if (!dialogs_.choosePrinter(this, printer)) return;
+  QString error;
+  if (!printListing(m_, printer, [&printer](const QString& title) { printer.setDocName(title); }, error))
+    dialogs_.ask(this, QMessageBox::Critical, "Erreur", error, QMessageBox::Ok);
 }
 
 void TWinMain::Sauver1Click() {

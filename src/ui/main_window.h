@@ -74,6 +74,9 @@ class TWinMain : public QMainWindow, public EditorHost, private FileCommandHost 
   // The dialog "Configuration" on the pages given: after OK the settings are
   // read again and an analysed program is analysed again, windows kept.
   void runConfiguration(ConfigPages pages);
+  // The print command: the print settings first when they ask for it, then
+  // the print dialog, then the listing.
+  void Imprimer1Click();
 
   // The switchboard: enables every command after the program's state and
   // what the windows know (a text begun, a changed text, the interrupt
@@ -138,6 +141,9 @@ class TWinMain : public QMainWindow, public EditorHost, private FileCommandHost 
   void Timer2Timer();
   // Reads the settings read at start-up into the machine.
   void readSettings();
+  // The dialog "Configuration" on the pages given, then the settings read
+  // again after OK; false when it was cancelled.
+  bool configure(ConfigPages pages);
   void showPreviousFile();
   void showFileName();
 

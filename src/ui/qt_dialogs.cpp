@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QPrintDialog>
 #include <QPushButton>
 
 namespace etabli {
@@ -51,5 +52,10 @@ std::optional<QFont> QtDialogs::chooseFont(QWidget* parent, const QFont& current
 }
 
 bool QtDialogs::runModal(QDialog& dialog) { return dialog.exec() == QDialog::Accepted; }
+
+bool QtDialogs::choosePrinter(QWidget* parent, QPrinter& printer) {
+  QPrintDialog dialog(&printer, parent);
+  return dialog.exec() == QDialog::Accepted;
+}
 
 }  // namespace etabli

@@ -1,5 +1,5 @@
-// The dialogs of the desktop program: Qt's message boxes, file and font
-// dialogs, whose buttons Qt's own French translation captions.
+// The dialogs of the desktop program: Qt's message boxes, file, font and
+// print dialogs, whose buttons Qt's own French translation captions.
 #pragma once
 
 #include "ui/dialogs.h"
@@ -20,6 +20,7 @@ class QtDialogs : public Dialogs {
   // The help window comes with the help pages; until then help opens nothing.
   void showHelpContext(int) override {}
   void showHelpTopic(const QString&) override {}
+  bool choosePrinter(QWidget* parent, QPrinter& printer) override;
 };
 
 }  // namespace etabli

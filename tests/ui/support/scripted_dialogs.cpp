@@ -1,6 +1,7 @@
 #include "support/scripted_dialogs.h"
 
 #include <QDialog>
+#include <QPrinter>
 
 namespace etabli::test {
 
@@ -47,6 +48,16 @@ bool ScriptedDialogs::runModal(QDialog& dialog) {
   return dialog.result() == QDialog::Accepted;
 }
 
+bool ScriptedDialogs::choosePrinter(QWidget*, QPrinter& printer) {
+  ++printDialogs;
+  if (pdfFiles.isEmpty()) ++unanswered;
+  const QString file = pdfFiles.isEmpty() ? QString() : pdfFiles.dequeue();
+  if (file.isEmpty()) return false;
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(file);
+  return true;
+}
+
 QStringList ScriptedDialogs::takeTexts() {
   QStringList texts;
   for (const Message& msg : messages) texts << msg.text;
@@ -65,6 +76,8 @@ void ScriptedDialogs::clear() {
   answers.clear();
   onModal = nullptr;
   fileNames.clear();
+  pdfFiles.clear();
+  printDialogs = 0;
   unanswered = 0;
 }
 

@@ -34,6 +34,12 @@ class ScriptedDialogs : public Dialogs {
   QQueue<QFont> fontAnswers;
   QList<QFont> fontsOffered;
 
+  // PDF files the next print dialogs print to ("" = cancelled). An empty
+  // queue cancels and counts in `unanswered`.
+  QQueue<QString> pdfFiles;
+  // The number of print dialogs opened.
+  int printDialogs = 0;
+
   // Drives the next dialog run modally (shown, not modal); with no driver
   // the dialog is cancelled and counted in `unanswered`.
   std::function<void(QDialog&)> onModal;
@@ -56,6 +62,7 @@ class ScriptedDialogs : public Dialogs {
   bool runModal(QDialog& dialog) override;
   void showHelpContext(int context) override { helpContexts << context; }
   void showHelpTopic(const QString& topic) override { helpTopics << topic; }
+  bool choosePrinter(QWidget* parent, QPrinter& printer) override;
 
   // The texts of the recorded messages, then forgets them.
   QStringList takeTexts();
