@@ -145,23 +145,17 @@ void TLinePrinter::PrintLines(bool asTable) {
   for (const QString& line : Lines) {
     if (!asTable) {
       WriteLine(line);
-      continue;
+    } else if (roomForLine()) {
+      ++rowInPage_;
+      drawLine(splitCells(line, table_.size()), table_, frame_->plain);
     }
-    if (!roomForLine()) return;
-    ++rowInPage_;
-    drawRow(splitCells(line, table_.size()), table_, y_, frame_->plain);
-    y_ += frame_->lineHeight;
-    lineOnPage_ = true;
   }
 }
 
 void TLinePrinter::WriteLine(const QString& text, LineStyle style) {
   if (!roomForLine()) return;
-  const Face& face = style == LineStyle::BoldUnderlined ? frame_->emphasised : frame_->plain;
   const Column wholeLine{Qt::AlignLeft, frame_->text.width() / frame_->dpiX};
-  drawRow({text}, {wholeLine}, y_, face);
-  y_ += frame_->lineHeight;
-  lineOnPage_ = true;
+  drawLine({text}, {wholeLine}, style == LineStyle::BoldUnderlined ? frame_->emphasised : frame_->plain);
 }
 
 bool TLinePrinter::EndDoc() {
@@ -201,6 +195,12 @@ void TLinePrinter::drawPageFurniture() {
   if (PageBorders.testFlag(PageBorder::Top)) painter_->drawLine(QLineF(f.text.topLeft(), f.text.topRight()));
   if (PageBorders.testFlag(PageBorder::Bottom))
     painter_->drawLine(QLineF(f.text.bottomLeft(), f.text.bottomRight()));
+}
+
+void TLinePrinter::drawLine(const QStringList& cells, const std::vector<Column>& columns, const Face& face) {
+  drawRow(cells, columns, y_, face);
+  y_ += frame_->lineHeight;
+  lineOnPage_ = true;
 }
 
 void TLinePrinter::drawRow(const QStringList& cells, const std::vector<Column>& columns, double top,

@@ -90,6 +90,8 @@ class TLinePrinter {
   void drawPageFurniture();
   // Cell k in column k, from the left of the text area.
   void drawRow(const QStringList& cells, const std::vector<Column>& columns, double top, const Face& face);
+  // The row at the next line's place, then one line down.
+  void drawLine(const QStringList& cells, const std::vector<Column>& columns, const Face& face);
   QString withFields(QString text) const;
   void fail(const QString& message);
 
