@@ -1,20 +1,28 @@
 // The help: every context number and topic the sources open leads to a
 // page or an anchor, every link between pages leads somewhere, every
 // mnemonic of the instruction table has its notes and a page that agrees
-// with the MC6809 datasheet.
+// with the MC6809 datasheet, and the help window's contents, history,
+// links, search and single instance.
+#include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextBrowser>
 #include <QTextDocument>
-#include <QTemporaryDir>
 #include <QTextTable>
 
 #include "assembler/instruction_table.h"
 #include "session/session.h"
 #include "ui/help_pages.h"
+#include "ui/help_window.h"
+#include "ui/qt_dialogs.h"
 
 using namespace etabli;
 
@@ -112,6 +120,29 @@ QSet<QString> distinct(const QList<Reference>& refs, bool contexts) {
   return values;
 }
 
+// --- The help window ----------------------------------------------------------
+
+QAction* action(const THelpWin& w, const char* name) { return w.findChild<QAction*>(name); }
+
+// Clicks the first link to `href` of the page shown, as the mouse does.
+bool clickLink(THelpWin& w, const QString& href) {
+  QTextBrowser* browser = w.browser();
+  for (QTextBlock b = browser->document()->begin(); b.isValid(); b = b.next())
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+      if (it.fragment().charFormat().anchorHref() != href) continue;
+      QTextCursor at(browser->document());
+      at.setPosition(it.fragment().position() + 1);
+      browser->setTextCursor(at);
+      browser->ensureCursorVisible();
+      const QPoint point = browser->cursorRect(at).center();
+      QTest::mouseClick(browser->viewport(), Qt::LeftButton, {}, point);
+      return true;
+    }
+  return false;
+}
+
+QStringList linksShown(const THelpWin& w) { return factsOf(w.browser()->toHtml()).links; }
+
 // The cells of an instruction page's mode table, by mode name.
 QHash<QString, QStringList> modeRows(const QString& html) {
   QTextDocument doc;
@@ -144,6 +175,13 @@ class TestHelp : public QObject {
   void everyExampleAssembles();
   void instructionPageAgreesWithTheDatasheet_data();
   void instructionPageAgreesWithTheDatasheet();
+  void unknownReferenceOpensTheContents_data();
+  void unknownReferenceOpensTheContents();
+  void linksAndHistory();
+  void linkOutOfTheHelpOpensNothing();
+  void searchListsThePages_data();
+  void searchListsThePages();
+  void oneHelpWindowForTheProgram();
 };
 
 void TestHelp::sourceScanFindsTheReferences() {
@@ -262,6 +300,118 @@ void TestHelp::instructionPageAgreesWithTheDatasheet() {
   const QHash<QString, QStringList> rows = modeRows(helpText(QUrl("aide:/" + mnemonic + ".html")));
   QVERIFY2(rows.contains(mode), qPrintable(QStringList(rows.keys()).join(", ")));
   QCOMPARE(rows.value(mode), cells);
+}
+
+void TestHelp::unknownReferenceOpensTheContents_data() {
+  QTest::addColumn<QString>("topic");
+  QTest::addColumn<int>("context");
+  // The long branches and SWI2/SWI3 are not in ETABLI's instruction table.
+  QTest::newRow("LBRA, not in the table") << "HM_LBRA" << -1;
+  QTest::newRow("SWI3, not in the table") << "HM_SWI3" << -1;
+  QTest::newRow("a mnemonic without the prefix") << "LDA" << -1;
+  QTest::newRow("the prefix alone") << "HM_" << -1;
+  QTest::newRow("unknown context") << "" << 999;
+  QTest::newRow("context of no window") << "" << 2;
+}
+
+void TestHelp::unknownReferenceOpensTheContents() {
+  QFETCH(QString, topic);
+  QFETCH(int, context);
+  THelpWin w;
+  w.showTopic("HM_LDA");
+  if (context >= 0) w.showContext(context);
+  else w.showTopic(topic);
+  QVERIFY(w.isVisible());
+  QCOMPARE(w.currentPage(), helpContentsUrl());
+  QVERIFY(w.browser()->toPlainText().contains("Premiers pas"));
+}
+
+void TestHelp::linksAndHistory() {
+  THelpWin w;
+  w.showTopic("HM_JEU");
+  QVERIFY(!action(w, "Precedent")->isEnabled());
+  QVERIFY(clickLink(w, "LDA.html"));
+  QCOMPARE(pageName(w.currentPage()), QString("LDA.html"));
+  QVERIFY(w.browser()->toPlainText().contains("Charge l'accumulateur A"));
+  QVERIFY(clickLink(w, "modes.html#indexe"));
+  QCOMPARE(w.currentPage(), QUrl("aide:/modes.html#indexe"));
+
+  action(w, "Precedent")->trigger();
+  QCOMPARE(pageName(w.currentPage()), QString("LDA.html"));
+  action(w, "Precedent")->trigger();
+  QCOMPARE(pageName(w.currentPage()), QString("jeu.html"));
+  QVERIFY(!action(w, "Precedent")->isEnabled());
+  action(w, "Suivant")->trigger();
+  QCOMPARE(pageName(w.currentPage()), QString("LDA.html"));
+  action(w, "Sommaire")->trigger();
+  QCOMPARE(w.currentPage(), helpContentsUrl());
+  QVERIFY(!action(w, "Suivant")->isEnabled());
+}
+
+void TestHelp::linkOutOfTheHelpOpensNothing() {
+  THelpWin w;
+  w.showContext(14);
+  const QUrl shown = w.currentPage();
+  for (const QUrl& url : {QUrl("https://example.org/"), QUrl("file:///etc/passwd"), QUrl("mailto:x@example.org")}) {
+    emit w.browser()->anchorClicked(url);
+    QCOMPARE(w.currentPage(), shown);
+  }
+  QVERIFY(!w.statusBar()->currentMessage().isEmpty());
+}
+
+void TestHelp::searchListsThePages_data() {
+  QTest::addColumn<QString>("words");
+  QTest::addColumn<QString>("firstPage");  // "" when nothing holds the words
+  QTest::addColumn<QString>("alsoListed");
+  QTest::newRow("a mnemonic, its page first") << "cmpy" << "CMPY.html" << "jeu.html";
+  QTest::newRow("accents and case ignored") << "POST-OCTET immediat" << "modes.html" << "LDA.html";
+  QTest::newRow("every word must appear") << "DDRA  CA2" << "pia.html" << "panneau_pia.html";
+  QTest::newRow("no page holds it") << "zorglub" << "" << "";
+}
+
+void TestHelp::searchListsThePages() {
+  QFETCH(QString, words);
+  QFETCH(QString, firstPage);
+  QFETCH(QString, alsoListed);
+  THelpWin w;
+  w.showContext(0);
+  w.findChild<QLineEdit*>("Recherche")->setText(words);
+  QTest::keyClick(w.findChild<QLineEdit*>("Recherche"), Qt::Key_Return);
+  QVERIFY(w.browser()->toPlainText().contains("Recherche"));
+  const QStringList results = linksShown(w).filter(QRegularExpression("^\\w+\\.html$"));
+  if (firstPage.isEmpty()) {
+    QVERIFY2(results.isEmpty(), qPrintable(results.join(' ')));
+    QVERIFY(w.browser()->toPlainText().contains("Aucune page"));
+    return;
+  }
+  QVERIFY(!results.isEmpty());
+  QCOMPARE(results.first(), firstPage);
+  QVERIFY2(results.contains(alsoListed), qPrintable(results.join(' ')));
+  QVERIFY(clickLink(w, firstPage));
+  QCOMPARE(pageName(w.currentPage()), firstPage);
+  action(w, "Precedent")->trigger();
+  QCOMPARE(pageName(w.currentPage()), QString("recherche.html"));
+}
+
+void TestHelp::oneHelpWindowForTheProgram() {
+  QtDialogs dialogs;
+  const auto helpWindows = [] {
+    QList<THelpWin*> found;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* help = qobject_cast<THelpWin*>(w)) found << help;
+    return found;
+  };
+  dialogs.showHelpTopic("HM_LDA");
+  dialogs.showHelpContext(22);
+  QCOMPARE(helpWindows().size(), 1);
+  THelpWin* w = helpWindows().first();
+  QVERIFY(w->isVisible());
+  QCOMPARE(w->currentPage(), QUrl("aide:/fenetre_principale.html"));
+  w->close();
+  dialogs.showHelpTopic("HM_NEWVALRAMDLG");
+  QCOMPARE(helpWindows(), QList<THelpWin*>{w});
+  QVERIFY(w->isVisible());
+  QCOMPARE(w->currentPage(), QUrl("aide:/valeur_ram.html"));
 }
 
 QTEST_MAIN(TestHelp)
