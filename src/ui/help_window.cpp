@@ -39,7 +39,7 @@ THelpWin::THelpWin(QWidget* parent)
   connect(browser_, &QTextBrowser::anchorClicked, this, &THelpWin::followLink);
   setCentralWidget(browser_);
   createToolBar();
-  statusBar()->setSizeGripEnabled(true);
+  statusBar();  // tells why a link that leads out of the help opens nothing
   resize(720, 640);
 }
 
