@@ -392,7 +392,9 @@ void TEditWin::FindDialog1Find(const QString& what, bool matchCase) {
 }
 
 void TEditWin::SBAideInstrClick() {
-  const QString word = EdTxt->textCursor().selectedText().trimmed().toUpper();
+  QTextCursor cursor = EdTxt->textCursor();
+  if (!cursor.hasSelection()) cursor.select(QTextCursor::WordUnderCursor);
+  const QString word = cursor.selectedText().trimmed().toUpper();
   dialogs_.showHelpTopic(hasHelpTopic(word) ? QStringLiteral("HM_") + word : QStringLiteral("HM_JEU"));
 }
 

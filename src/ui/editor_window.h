@@ -89,6 +89,8 @@ class TEditWin : public QMainWindow {
   void Chercher1Click();
   // Finds the next occurrence from the search position.
   void FindDialog1Find(const QString& what, bool matchCase);
+  // Help on the selection, or else on the word under the caret: the page of
+  // its mnemonic or directive, else the instruction set.
   void SBAideInstrClick();
   // Prints to the system's printer; printTo prints to a given one.
   void EditPrintBtnClick();

@@ -6,6 +6,8 @@
 #include <QPrintDialog>
 #include <QPushButton>
 
+#include "ui/help_window.h"
+
 namespace etabli {
 namespace {
 
@@ -16,7 +18,16 @@ QString withLineBreaks(QString text) {
   return text;
 }
 
+// A box or dialog blocks the windows of its parent, not the help window,
+// so that the help its Help button opens can be read while it stays open.
+void holdItsWindowOnly(QDialog& dialog) {
+  if (dialog.parentWidget()) dialog.setWindowModality(Qt::WindowModal);
+}
+
 }  // namespace
+
+QtDialogs::QtDialogs() = default;
+QtDialogs::~QtDialogs() = default;
 
 QMessageBox::StandardButton QtDialogs::ask(QWidget* parent, QMessageBox::Icon icon, const QString& title,
                                            const QString& text, QMessageBox::StandardButtons buttons,
@@ -28,6 +39,7 @@ QMessageBox::StandardButton QtDialogs::ask(QWidget* parent, QMessageBox::Icon ic
     QObject::disconnect(help, &QPushButton::clicked, nullptr, nullptr);
     QObject::connect(help, &QPushButton::clicked, [this, helpContext] { showHelpContext(helpContext); });
   }
+  holdItsWindowOnly(box);
   return QMessageBox::StandardButton(box.exec());
 }
 
@@ -51,7 +63,19 @@ std::optional<QFont> QtDialogs::chooseFont(QWidget* parent, const QFont& current
   return ok ? std::optional<QFont>(font) : std::nullopt;
 }
 
-bool QtDialogs::runModal(QDialog& dialog) { return dialog.exec() == QDialog::Accepted; }
+bool QtDialogs::runModal(QDialog& dialog) {
+  holdItsWindowOnly(dialog);
+  return dialog.exec() == QDialog::Accepted;
+}
+
+void QtDialogs::showHelpContext(int context) { helpWindow().showContext(context); }
+
+void QtDialogs::showHelpTopic(const QString& topic) { helpWindow().showTopic(topic); }
+
+THelpWin& QtDialogs::helpWindow() {
+  if (!help_) help_ = std::make_unique<THelpWin>();
+  return *help_;
+}
 
 bool QtDialogs::choosePrinter(QWidget* parent, QPrinter& printer) {
   QPrintDialog dialog(&printer, parent);

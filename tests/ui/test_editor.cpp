@@ -357,22 +357,36 @@ void TestEditor::search() {
 
 void TestEditor::instructionHelp_data() {
   QTest::addColumn<QString>("selected");
+  QTest::addColumn<int>("caret");  // -1: the whole text selected; else the caret alone, there
   QTest::addColumn<QString>("topic");
-  QTest::newRow("lower case with blanks") << " lda " << "HM_LDA";
-  QTest::newRow("END is an instruction") << "END" << "HM_END";
-  QTest::newRow("stack instruction") << "pshs" << "HM_PSHS";
-  QTest::newRow("directive") << "db" << "HM_DB";
-  QTest::newRow("origin") << "ORG" << "HM_ORG";
-  QTest::newRow("label") << "BOUCLE" << "HM_JEU";
-  QTest::newRow("start of a mnemonic") << "LD" << "HM_JEU";
-  QTest::newRow("nothing selected") << "" << "HM_JEU";
+  QTest::newRow("lower case with blanks") << " lda " << -1 << "HM_LDA";
+  QTest::newRow("END is an instruction") << "END" << -1 << "HM_END";
+  QTest::newRow("stack instruction") << "pshs" << -1 << "HM_PSHS";
+  QTest::newRow("directive") << "db" << -1 << "HM_DB";
+  QTest::newRow("origin") << "ORG" << -1 << "HM_ORG";
+  QTest::newRow("label") << "BOUCLE" << -1 << "HM_JEU";
+  QTest::newRow("start of a mnemonic") << "LD" << -1 << "HM_JEU";
+  QTest::newRow("nothing selected") << "" << -1 << "HM_JEU";
+  QTest::newRow("caret inside a mnemonic") << "        ldx #$10" << 9 << "HM_LDX";
+  QTest::newRow("caret just after a mnemonic") << "  end" << 5 << "HM_END";
+  QTest::newRow("caret before a directive") << "        ORG $FC00" << 8 << "HM_ORG";
+  QTest::newRow("caret on the operand") << "  LDA #$10" << 8 << "HM_JEU";
+  QTest::newRow("caret on a label") << "BOUCLE:" << 2 << "HM_JEU";
+  QTest::newRow("caret on a blank line") << "NOP\n\nNOP" << 4 << "HM_JEU";
 }
 
 void TestEditor::instructionHelp() {
   QFETCH(QString, selected);
+  QFETCH(int, caret);
   QFETCH(QString, topic);
   Editor e(selected.toUtf8());
-  e.text()->selectAll();
+  if (caret < 0) {
+    e.text()->selectAll();
+  } else {
+    QTextCursor c = e.text()->textCursor();
+    c.setPosition(caret);
+    e.text()->setTextCursor(c);
+  }
   e.click("SBAideInstr");
   QCOMPARE(e.dialogs.helpTopics, QStringList{topic});
 }
