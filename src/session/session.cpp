@@ -3,6 +3,7 @@
 #include "assembler/analysis.h"
 #include "machine/memory.h"
 #include "pia/pia.h"
+#include "session/batched_notifications.h"
 #include "settings/settings.h"
 #include "simulator/simulator.h"
 
@@ -16,6 +17,8 @@ constexpr int kHelpMainWindow = 22;
 constexpr uint16_t kResetVector = 0xFFFE;
 // S starts this far below the end of the RAM when InitS is set.
 constexpr uint32_t kInitialStackRoom = 0x40;
+// A run at full speed reads the clock once per this many steps.
+constexpr int kStepsPerClockRead = 4096;
 
 void reportState(Machine& m) { m.ui().programStateChanged(programState(m)); }
 
@@ -152,6 +155,17 @@ bool runStep(Machine& m) {
   return continueRun(m);
 }
 
+// Up to `count` steps of a run, each checked as runStep checks it; returns
+// whether the run may go on.
+bool runSteps(Machine& m, int count) {
+  for (int i = 0; i < count; ++i) {
+    UnPas(m);
+    ChercheInstrCourante(m);
+    if (runMustStop(m)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void OuvrirFile(Machine& m) {
@@ -204,6 +218,18 @@ bool Timer1Timer(Machine& m) {
   if (!m.run.ModeRun) return false;
   // An interrupt entered between two ticks may already have stopped it.
   return continueRun(m) && runStep(m);
+}
+
+bool Timer1TimerMax(Machine& m, std::chrono::steady_clock::duration slice) {
+  if (!m.run.ModeRun || !continueRun(m)) return false;
+  const auto end = std::chrono::steady_clock::now() + slice;
+  {
+    const BatchedNotifications batch(m);
+    while (runSteps(m, kStepsPerClockRead) && std::chrono::steady_clock::now() < end) {
+    }
+  }
+  // The windows show the last step before the run's end is reported.
+  return continueRun(m);
 }
 
 void SBStop1Click(Machine& m) {

@@ -4,6 +4,8 @@
 // windows (Notifications::programStateChanged).
 #pragma once
 
+#include <chrono>
+
 #include "machine/machine.h"
 #include "pia/pia.h"
 
@@ -27,6 +29,10 @@ void SBPaPClick(Machine& m);
 void Executer1Click(Machine& m);
 bool Timer1Timer(Machine& m);
 void SBStop1Click(Machine& m);
+// The tick of a run at full speed (speed "Max"): the steps of as many timed
+// ticks as fit in `slice` (the clock is read every few thousand steps), with
+// the same stops; the windows hear of them once, when the tick ends.
+bool Timer1TimerMax(Machine& m, std::chrono::steady_clock::duration slice);
 // The reverse step of a runnable program.
 void Defaire1Click(Machine& m);
 // The interrupt buttons.

@@ -26,6 +26,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <chrono>
+
 #include "assembler/s19.h"
 #include "machine/conversions.h"
 #include "session/session.h"
@@ -49,6 +51,10 @@ constexpr int kWindowHeight = 126;  // the main window's frame, fixed
 constexpr int kMinimumWidth = 640;
 constexpr int kHelpMainWindow = 22;
 constexpr int kHelpContents = 0;  // the contents page of the help
+// The speed "Max": ticks with no interval, each stepping for a slice of time
+// after which the windows are refreshed (about 30 times a second).
+constexpr int kFullSpeed = 0;
+constexpr std::chrono::milliseconds kFullSpeedSlice{30};
 
 const char* const kLedStartHint = "Indicateur d'erreurs|Aucun programme chargé";
 const char* const kProgressHint = "Opération en cours";
@@ -264,6 +270,7 @@ TWinMain::TWinMain(Machine& m, Dialogs& dialogs, QWidget* parent)
   createStatusLine();
 
   timer1_ = new QTimer(this);
+  timer1_->setObjectName("Timer1");
   timer1_->setInterval(10);
   connect(timer1_, &QTimer::timeout, this, &TWinMain::Timer1Timer);
   timer2_ = new QTimer(this);
@@ -446,12 +453,14 @@ void TWinMain::createToolBar(QWidget* bar) {
 
   speed_ = new QSpinBox(bar);
   speed_->setObjectName("RUNSpeedSE");
-  speed_->setRange(10, 1000);
+  // Milliseconds between two steps; the first value, "Max", runs at full speed.
+  speed_->setRange(kFullSpeed, 1000);
   speed_->setSingleStep(10);
+  speed_->setSpecialValueText("Max");
   speed_->setValue(10);
   speed_->setGeometry(538, kButtonTop + 1, 60, kButtonHeight - 2);
   setHint(speed_, "|Vitesse de simulation");
-  connect(speed_, &QSpinBox::valueChanged, this, [this](int ms) { timer1_->setInterval(ms >= 1 ? ms : 10); });
+  connect(speed_, &QSpinBox::valueChanged, this, [this](int ms) { timer1_->setInterval(ms); });
 }
 
 void TWinMain::createIndicators(QWidget* bar) {
@@ -690,7 +699,11 @@ void TWinMain::syncRunMode() {
 
 void TWinMain::Timer1Timer() {
   // A tick queued while the end of a run was being reported does nothing.
-  if (m_.run.ModeRun) etabli::Timer1Timer(m_);
+  if (!m_.run.ModeRun) return;
+  if (speed_->value() == kFullSpeed)
+    Timer1TimerMax(m_, kFullSpeedSlice);
+  else
+    etabli::Timer1Timer(m_);
 }
 
 void TWinMain::Reset1Click() {

@@ -12,6 +12,7 @@
 #include <QSpinBox>
 #include <QStatusTipEvent>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include "machine/conversions.h"
@@ -343,6 +344,43 @@ class TestMainWindow : public WindowTest {
     QCOMPARE(cyclesShown, QString::number(s.m.run.CmptCycle));
     QCOMPARE(cyclesShown, "8");
     dialogs_.onMessage = nullptr;
+  }
+
+  // At the speed "Max" a loop of 49,153 steps runs to the breakpoint with
+  // every window open: it stops on the breakpoint line, and the register
+  // window is refreshed once per tick, never per step.
+  void fullSpeedRunStopsAtTheBreakpointRefreshingOncePerTick() {
+    MainSession s(dialogs_);
+    s.open(env_->writeFile("COMPTE.AS9", "        ORG $FC00\n"
+                                         "        LDX #$0000\n"
+                                         "BOUCLE:\n"
+                                         "        LEAX $01,X\n"
+                                         "        CMPX #$4000\n"
+                                         "        BNE BOUCLE\n"
+                                         "        INCA\n"
+                                         "        END\n"));
+    for (const char* window : {"Programme1", "RAM1", "ROM1", "PIA1"}) s.trigger(window);
+    s.win->programWindow()->LBox_PrgDblClick(6);  // INCA
+    QCOMPARE(s.m.run.BreakAdress, 0xFC0B);
+    auto* speed = s.win->findChild<QSpinBox*>("RUNSpeedSE");
+    speed->setValue(0);
+    QCOMPARE(speed->text(), "Max");
+    int ticks = 0, refreshes = 0;
+    connect(s.win->findChild<QTimer*>("Timer1"), &QTimer::timeout, this, [&] { ++ticks; });
+    connect(s.win->registerWindow()->findChild<QLineEdit*>("Lbl_Reg_X"), &QLineEdit::textChanged, this,
+            [&] { ++refreshes; });
+    s.trigger("Executer1");
+    QTRY_VERIFY_WITH_TIMEOUT(!s.m.run.ModeRun, 20000);
+    QCOMPARE(s.m.regs.Reg_X_Num, 0x4000);
+    QCOMPARE(s.m.regs.Reg_A_Num, 0);
+    QCOMPARE(field(s, "Lbl_Reg_PC"), "FC0B");
+    QCOMPARE(field(s, "Lbl_Reg_X"), "4000");
+    QCOMPARE(s.win->programWindow()->list()->currentIndex().row(), 6);
+    QCOMPARE(indicator(s, "StatusCycleCount"), QString::number(s.m.run.CmptCycle));
+    QCOMPARE(s.masks(), "1111111 1111 111 11111 111");
+    QCOMPARE(dialogs_.takeTexts(), QStringList());
+    QVERIFY(ticks >= 1);
+    QVERIFY2(refreshes <= ticks + 2, qPrintable(QString("%1 refreshes, %2 ticks").arg(refreshes).arg(ticks)));
   }
 
   void cycleCounterDoubleClickResetsIt() {
