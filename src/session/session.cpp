@@ -1,5 +1,7 @@
 #include "session/session.h"
 
+#include <algorithm>
+
 #include "assembler/analysis.h"
 #include "machine/memory.h"
 #include "pia/pia.h"
@@ -78,6 +80,7 @@ void resetRunState(Machine& m) {
   m.run.BreakIDX = 0;
   m.ui().breakpointChanged(0);
   m.run.CmptCycle = 0;
+  m.run.CmptCycleBreak = -1;
 }
 
 // Nothing of an older program stays when the source cannot be read.
@@ -252,7 +255,13 @@ void PIAReleaseC2(Machine& m, PiaPort port) { raiseInterrupt(m, releaseC2(m, por
 
 void StatusCycleCountDblClick(Machine& m) {
   m.run.CmptCycle = 0;
+  m.run.CmptCycleBreak = -1;
   m.ui().registersChanged();
+}
+
+int32_t cyclesSinceBreakpoint(const Machine& m) {
+  if (m.run.CmptCycleBreak < 0) return -1;
+  return std::max(0, m.run.CmptCycle - m.run.CmptCycleBreak);
 }
 
 }  // namespace etabli

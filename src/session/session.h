@@ -5,6 +5,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 
 #include "machine/machine.h"
 #include "pia/pia.h"
@@ -48,7 +49,11 @@ void PIAPressC1(Machine& m, PiaPort port);
 void PIAReleaseC1(Machine& m, PiaPort port);
 void PIAPressC2(Machine& m, PiaPort port);
 void PIAReleaseC2(Machine& m, PiaPort port);
-// Cycle counter back to 0.
+// Cycle counter back to 0, and the stopwatch with it.
 void StatusCycleCountDblClick(Machine& m);
+// The stopwatch: the cycles since the breakpoint line was last executed
+// (a run that stopped on it went on), never negative when undo takes the
+// counter back; -1 when it was not executed since the counter's reset.
+int32_t cyclesSinceBreakpoint(const Machine& m);
 
 }  // namespace etabli

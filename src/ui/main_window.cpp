@@ -27,6 +27,7 @@
 #include <QToolButton>
 
 #include <chrono>
+#include <cstdint>
 
 #include "assembler/s19.h"
 #include "machine/conversions.h"
@@ -55,6 +56,13 @@ constexpr int kHelpContents = 0;  // the contents page of the help
 // after which the windows are refreshed (about 30 times a second).
 constexpr int kFullSpeed = 0;
 constexpr std::chrono::milliseconds kFullSpeedSlice{30};
+
+// The stopwatch's panels: a caption, then the cycles (a dash for none).
+constexpr const char* kSinceReset = "Depuis la remise à zéro : ";
+constexpr const char* kSinceBreak = "Depuis le point d'arrêt : ";
+QString stopwatchText(const char* caption, int32_t cycles) {
+  return caption + (cycles < 0 ? QStringLiteral("-") : QString::number(cycles) + " cycles");
+}
 
 const char* const kLedStartHint = "Indicateur d'erreurs|Aucun programme chargé";
 const char* const kProgressHint = "Opération en cours";
@@ -491,6 +499,13 @@ void TWinMain::createIndicators(QWidget* bar) {
   cycleCount_ = panel("StatusCycleCount", 226, 65,
                       "Cycles|Compteur de cycles écoulés. Un double-clic remet le compteur à zéro");
   breakPoint_ = panel("StatusBreakPoint", 296, 81, "Point d'arrêt|Adresse du point d'arrêt dans le programme");
+  // The stopwatch, after the breakpoint, each panel as wide as its longest text.
+  sinceReset_ = panel("StatusCyclesReset", 381, 0,
+                      "Chronomètre|Cycles depuis la remise à zéro du compteur (double-clic, analyse ou RESET)");
+  sinceBreak_ = panel("StatusCyclesBreak", 0, 0, "Chronomètre|Cycles depuis le dernier passage au point d'arrêt");
+  sinceReset_->setFixedWidth(sinceReset_->fontMetrics().horizontalAdvance(stopwatchText(kSinceReset, INT32_MAX)) + 8);
+  sinceBreak_->setFixedWidth(sinceBreak_->fontMetrics().horizontalAdvance(stopwatchText(kSinceBreak, INT32_MAX)) + 8);
+  sinceBreak_->move(sinceReset_->geometry().right() + 4, top);
   cycleCount_->installEventFilter(this);
   showByteCount(0);
   showCycleCount();
@@ -674,7 +689,11 @@ void TWinMain::showStatusLed(bool ok, const QString& hint) {
 
 void TWinMain::showByteCount(int total) { byteCount_->setText(QString::number(total)); }
 
-void TWinMain::showCycleCount() { cycleCount_->setText(QString::number(m_.run.CmptCycle)); }
+void TWinMain::showCycleCount() {
+  cycleCount_->setText(QString::number(m_.run.CmptCycle));
+  sinceReset_->setText(stopwatchText(kSinceReset, m_.run.CmptCycle));
+  sinceBreak_->setText(stopwatchText(kSinceBreak, cyclesSinceBreakpoint(m_)));
+}
 
 void TWinMain::showBreakpoint(uint16_t address) {
   breakPoint_->setText(address ? "$" + fromStd(Hex(address, 4)) : QString());

@@ -364,6 +364,53 @@ TEST_P(FullSpeed, StopsOnTheStepOfTheTimedRunWithOneRefreshPerTick) {
   EXPECT_LE(full.ramLines, 2u * size_t(full.ticks + 2));
 }
 
+// The stopwatch on a loop of INCA at $C000 and BRA back to it, 5 cycles
+// each, after a sequence of commands: R a run to its stop, S a step, U an
+// undo, Z the double-click on the counter.
+struct StopwatchCase {
+  const char* name;
+  uint16_t breakpoint;
+  const char* commands;
+  int32_t sinceReset, sinceBreak;
+};
+
+const StopwatchCase kStopwatchCases[] = {
+    {"BreakpointNotExecutedYet", 0xC001, "S", 5, -1},
+    {"RunFromTheBreakpointBackToIt", 0xC000, "R", 10, 10},
+    {"SecondTurnTimedAlone", 0xC000, "RR", 20, 10},
+    {"StepsPastTheBreakpointCount", 0xC000, "SSS", 15, 5},
+    {"ResetForgetsTheMark", 0xC000, "RRZ", 0, -1},
+    {"TurnAfterAReset", 0xC000, "RRZR", 10, 10},
+    {"UndoBackToTheMark", 0xC000, "RRUU", 10, 0},
+    {"UndoPastTheMarkNeverNegative", 0xC000, "RRUUU", 5, 0},
+};
+
+class Stopwatch : public SimMachine, public ::testing::WithParamInterface<StopwatchCase> {};
+
+TEST_P(Stopwatch, CountsSinceTheResetAndTheBreakpoint) {
+  line(kOrigin, {0x4C});           // INCA
+  line(0xC001, {0x20, 0xFD});      // BRA $C000
+  m.run.BreakAdress = GetParam().breakpoint;
+  startAt(kOrigin);
+  for (const char* c = GetParam().commands; *c; ++c) {
+    switch (*c) {
+      case 'R':
+        Executer1Click(m);
+        while (Timer1Timer(m)) {
+        }
+        break;
+      case 'S': SBPaPClick(m); break;
+      case 'U': Defaire1Click(m); break;
+      default: StatusCycleCountDblClick(m); break;
+    }
+  }
+  EXPECT_EQ(m.run.CmptCycle, GetParam().sinceReset);
+  EXPECT_EQ(cyclesSinceBreakpoint(m), GetParam().sinceBreak);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, Stopwatch, ::testing::ValuesIn(kStopwatchCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(RunEnds, FullSpeed, ::testing::ValuesIn(kRunEnds),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -383,6 +383,34 @@ class TestMainWindow : public WindowTest {
     QVERIFY2(refreshes <= ticks + 2, qPrintable(QString("%1 refreshes, %2 ticks").arg(refreshes).arg(ticks)));
   }
 
+  // The stopwatch times one turn of the loop between two stops on the
+  // breakpoint (STA, DECA, BNE: 10 cycles); the double-click resets it.
+  void stopwatchTimesATurnBetweenTwoBreakpointStops() {
+    MainSession s(dialogs_);
+    s.open(program_);
+    s.trigger("Programme1");
+    s.win->programWindow()->LBox_PrgDblClick(5);  // STA $0010
+    QCOMPARE(indicator(s, "StatusCyclesReset"), "Depuis la remise à zéro : 0 cycles");
+    QCOMPARE(indicator(s, "StatusCyclesBreak"), "Depuis le point d'arrêt : -");
+    const struct {
+      const char* sinceReset;
+      const char* sinceBreak;
+    } kStops[] = {
+        {"Depuis la remise à zéro : 2 cycles", "Depuis le point d'arrêt : -"},  // LDA, then the first stop
+        {"Depuis la remise à zéro : 12 cycles", "Depuis le point d'arrêt : 10 cycles"},
+        {"Depuis la remise à zéro : 22 cycles", "Depuis le point d'arrêt : 10 cycles"},
+    };
+    for (const auto& stop : kStops) {
+      s.trigger("Executer1");
+      QTRY_VERIFY(!s.m.run.ModeRun);
+      QCOMPARE(indicator(s, "StatusCyclesReset"), stop.sinceReset);
+      QCOMPARE(indicator(s, "StatusCyclesBreak"), stop.sinceBreak);
+    }
+    QTest::mouseDClick(s.win->findChild<QLabel*>("StatusCycleCount"), Qt::LeftButton);
+    QCOMPARE(indicator(s, "StatusCyclesReset"), "Depuis la remise à zéro : 0 cycles");
+    QCOMPARE(indicator(s, "StatusCyclesBreak"), "Depuis le point d'arrêt : -");
+  }
+
   void cycleCounterDoubleClickResetsIt() {
     MainSession s(dialogs_);
     s.open(program_);
