@@ -468,7 +468,9 @@ void TWinMain::createToolBar(QWidget* bar) {
   speed_->setValue(10);
   speed_->setGeometry(538, kButtonTop + 1, 60, kButtonHeight - 2);
   setHint(speed_, "|Vitesse de simulation");
-  connect(speed_, &QSpinBox::valueChanged, this, [this](int ms) { timer1_->setInterval(ms); });
+  // A typed value under 10 ms is taken as 10, the shortest timed interval.
+  connect(speed_, &QSpinBox::valueChanged, this,
+          [this](int ms) { timer1_->setInterval(ms == kFullSpeed ? 0 : std::max(ms, 10)); });
 }
 
 void TWinMain::createIndicators(QWidget* bar) {
