@@ -1,12 +1,15 @@
 // The desktop program's responsiveness, offscreen: with a 2,000-line program
 // analysed and the program, RAM (8 KB) and ROM (32 KB) windows and the PIA
 // panel open, one step with every window refreshed and painted (goal: under
-// 2 ms, so that a 10 ms run never falls behind), a click on a PIA LED to the
-// panel repainted (under 1 ms), a reload (under 100 ms), and the start-up to
-// the main window shown (under 1 s).
+// 2 ms, so that a 10 ms run never falls behind), a run at the speed "Max"
+// (goal: 20 million steps a second), a click on a PIA LED to the panel
+// repainted (under 1 ms), a reload (under 100 ms), and the start-up to the
+// main window shown (under 1 s).
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QSpinBox>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -53,6 +56,24 @@ QByteArray bigProgram() {
   return text + "        JMP $8000\n        END\n";
 }
 
+// 64 turns of B around 16,384 turns of X that store A into RAM.
+constexpr int64_t kCountedLoopSteps = 1 + 64 * (1 + 16384 * 5 + 2) + 1;
+QByteArray countedLoop() {
+  return "        ORG $8000\n"
+         "        LDB #$40\n"
+         "EXTERNE:\n"
+         "        LDX #$0000\n"
+         "INTERNE:\n"
+         "        STA $0010\n"
+         "        INCA\n"
+         "        LEAX $01,X\n"
+         "        CMPX #$4000\n"
+         "        BNE INTERNE\n"
+         "        DECB\n"
+         "        BNE EXTERNE\n"
+         "        END\n";
+}
+
 // The application, made once and kept to the end of the process.
 void ensureApplication() {
   static int argc = 1;
@@ -67,13 +88,13 @@ void ensureApplication() {
 // PIA panel open; the application exists once a setup is made.
 class Setup {
  public:
-  Setup() {
+  explicit Setup(const QByteArray& text = bigProgram()) {
     ensureApplication();
     QFile ini(dir_.filePath("ETABLI.INI"));
     if (ini.open(QIODevice::WriteOnly))
       ini.write("[RAM]\nTailleRAM=3\n[ROM]\nTailleROM=5\n[Bureau]\nProgramme=1\nRAM=1\nROM=1\nPIA=1\n");
     QFile source(program());
-    if (source.open(QIODevice::WriteOnly)) source.write(bigProgram());
+    if (source.open(QIODevice::WriteOnly)) source.write(text);
     qputenv("ETABLI_INI", dir_.filePath("ETABLI.INI").toLocal8Bit());
     qputenv("ETABLI_STATE", dir_.filePath("state").toLocal8Bit());
   }
@@ -94,10 +115,13 @@ struct Session {
   TWinMain window;
 };
 
+bool windowsOpen(const Session& s) {
+  return s.window.ramWindow()->isVisible() && s.window.romWindow()->isVisible() &&
+         s.window.programWindow()->isVisible() && s.window.piaWindow()->isVisible();
+}
+
 void checkLoaded(benchmark::State& state, const Session& s) {
-  const bool windowsOpen = s.window.ramWindow()->isVisible() && s.window.romWindow()->isVisible() &&
-                           s.window.programWindow()->isVisible() && s.window.piaWindow()->isVisible();
-  if (!s.m.program.PrgOK || !s.m.program.EndExiste || s.m.program.ListeInstr.size() < 2000 || !windowsOpen ||
+  if (!s.m.program.PrgOK || !s.m.program.EndExiste || s.m.program.ListeInstr.size() < 2000 || !windowsOpen(s) ||
       s.m.memory.ListeROM.size() != 32768 || s.m.memory.ListeRAM.size() != 8192)
     state.SkipWithError("the program or its windows did not load");
 }
@@ -113,6 +137,29 @@ void BM_StepWithWindowsOpen(benchmark::State& state) {
   if (s.dialogs.messages) state.SkipWithError("a message was shown");
 }
 BENCHMARK(BM_StepWithWindowsOpen)->Unit(benchmark::kMicrosecond);
+
+// A whole run of the counted loop at the speed "Max", from the run command
+// to its end at END, the windows refreshed as the event loop does it; the
+// items are steps.
+void BM_FullSpeedRunWithWindowsOpen(benchmark::State& state) {
+  Setup setup(countedLoop());
+  Session s(setup);
+  if (!s.m.program.PrgOK || !s.m.program.EndExiste || !windowsOpen(s))
+    state.SkipWithError("the program or its windows did not load");
+  s.window.findChild<QSpinBox*>("RUNSpeedSE")->setValue(0);
+  QAction* run = s.window.findChild<QAction*>("Executer1");
+  for (auto _ : state) {
+    state.PauseTiming();
+    s.window.Reouvrir();
+    QApplication::processEvents();
+    state.ResumeTiming();
+    run->trigger();
+    while (s.m.run.ModeRun) QApplication::processEvents();
+  }
+  if (!s.m.run.EndPrg || s.dialogs.messages) state.SkipWithError("the run did not end at END");
+  state.SetItemsProcessed(state.iterations() * kCountedLoopSteps);
+}
+BENCHMARK(BM_FullSpeedRunWithWindowsOpen)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A click on an input line's LED of the PIA panel, to the panel repainted
 // (goal: under 1 ms).

@@ -93,6 +93,10 @@ struct Memory {
 struct RunState {
   uint8_t ExecErreur = 0;
   int32_t CmptCycle = 0;
+  // The stopwatch's mark: the counter when the breakpoint line was last
+  // executed (the count at which a run had stopped on it); -1 when it was
+  // not executed since the counter's reset.
+  int32_t CmptCycleBreak = -1;
   uint16_t BreakAdress = 0;
   int32_t BreakIDX = 0;
   bool EndPrg = false, ModeRun = false, CWait = false;

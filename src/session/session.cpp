@@ -1,8 +1,11 @@
 #include "session/session.h"
 
+#include <algorithm>
+
 #include "assembler/analysis.h"
 #include "machine/memory.h"
 #include "pia/pia.h"
+#include "session/batched_notifications.h"
 #include "settings/settings.h"
 #include "simulator/simulator.h"
 
@@ -16,6 +19,8 @@ constexpr int kHelpMainWindow = 22;
 constexpr uint16_t kResetVector = 0xFFFE;
 // S starts this far below the end of the RAM when InitS is set.
 constexpr uint32_t kInitialStackRoom = 0x40;
+// A run at full speed reads the clock once per this many steps.
+constexpr int kStepsPerClockRead = 4096;
 
 void reportState(Machine& m) { m.ui().programStateChanged(programState(m)); }
 
@@ -75,6 +80,7 @@ void resetRunState(Machine& m) {
   m.run.BreakIDX = 0;
   m.ui().breakpointChanged(0);
   m.run.CmptCycle = 0;
+  m.run.CmptCycleBreak = -1;
 }
 
 // Nothing of an older program stays when the source cannot be read.
@@ -152,6 +158,17 @@ bool runStep(Machine& m) {
   return continueRun(m);
 }
 
+// Up to `count` steps of a run, each checked as runStep checks it; returns
+// whether the run may go on.
+bool runSteps(Machine& m, int count) {
+  for (int i = 0; i < count; ++i) {
+    UnPas(m);
+    ChercheInstrCourante(m);
+    if (runMustStop(m)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void OuvrirFile(Machine& m) {
@@ -206,6 +223,18 @@ bool Timer1Timer(Machine& m) {
   return continueRun(m) && runStep(m);
 }
 
+bool Timer1TimerMax(Machine& m, std::chrono::steady_clock::duration slice) {
+  if (!m.run.ModeRun || !continueRun(m)) return false;
+  const auto end = std::chrono::steady_clock::now() + slice;
+  {
+    const BatchedNotifications batch(m);
+    while (runSteps(m, kStepsPerClockRead) && std::chrono::steady_clock::now() < end) {
+    }
+  }
+  // The windows show the last step before the run's end is reported.
+  return continueRun(m);
+}
+
 void SBStop1Click(Machine& m) {
   if (m.run.ModeRun) leaveRunMode(m);
 }
@@ -226,7 +255,13 @@ void PIAReleaseC2(Machine& m, PiaPort port) { raiseInterrupt(m, releaseC2(m, por
 
 void StatusCycleCountDblClick(Machine& m) {
   m.run.CmptCycle = 0;
+  m.run.CmptCycleBreak = -1;
   m.ui().registersChanged();
+}
+
+int32_t cyclesSinceBreakpoint(const Machine& m) {
+  if (m.run.CmptCycleBreak < 0) return -1;
+  return std::max(0, m.run.CmptCycle - m.run.CmptCycleBreak);
 }
 
 }  // namespace etabli

@@ -4,6 +4,9 @@
 // windows (Notifications::programStateChanged).
 #pragma once
 
+#include <chrono>
+#include <cstdint>
+
 #include "machine/machine.h"
 #include "pia/pia.h"
 
@@ -27,6 +30,10 @@ void SBPaPClick(Machine& m);
 void Executer1Click(Machine& m);
 bool Timer1Timer(Machine& m);
 void SBStop1Click(Machine& m);
+// The tick of a run at full speed (speed "Max"): the steps of as many timed
+// ticks as fit in `slice` (the clock is read every few thousand steps), with
+// the same stops; the windows hear of them once, when the tick ends.
+bool Timer1TimerMax(Machine& m, std::chrono::steady_clock::duration slice);
 // The reverse step of a runnable program.
 void Defaire1Click(Machine& m);
 // The interrupt buttons.
@@ -42,7 +49,11 @@ void PIAPressC1(Machine& m, PiaPort port);
 void PIAReleaseC1(Machine& m, PiaPort port);
 void PIAPressC2(Machine& m, PiaPort port);
 void PIAReleaseC2(Machine& m, PiaPort port);
-// Cycle counter back to 0.
+// Cycle counter back to 0, and the stopwatch with it.
 void StatusCycleCountDblClick(Machine& m);
+// The stopwatch: the cycles since the breakpoint line was last executed
+// (a run that stopped on it went on), never negative when undo takes the
+// counter back; -1 when it was not executed since the counter's reset.
+int32_t cyclesSinceBreakpoint(const Machine& m);
 
 }  // namespace etabli

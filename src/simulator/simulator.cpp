@@ -160,6 +160,7 @@ void UnPas(Machine& m) {
   }
   const TInstr& line = *current;
   m.run.ExecErreur = 0;
+  if (m.regs.Reg_PC_Num == m.run.BreakAdress && m.run.BreakAdress != 0) m.run.CmptCycleBreak = m.run.CmptCycle;
   // Only the cells written by this step may be restored by its snapshot.
   m.memory.memo = MemoWindow{};
   TUndo& snapshot = recordStateBefore(m);

@@ -27,6 +27,9 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <chrono>
+#include <cstdint>
+
 #include "assembler/s19.h"
 #include "machine/conversions.h"
 #include "print/listing_print.h"
@@ -51,6 +54,17 @@ constexpr int kWindowHeight = 126;  // the main window's frame, fixed
 constexpr int kMinimumWidth = 640;
 constexpr int kHelpMainWindow = 22;
 constexpr int kHelpContents = 0;  // the contents page of the help
+// The speed "Max": ticks with no interval, each stepping for a slice of time
+// after which the windows are refreshed (about 30 times a second).
+constexpr int kFullSpeed = 0;
+constexpr std::chrono::milliseconds kFullSpeedSlice{30};
+
+// The stopwatch's panels: a caption, then the cycles (a dash for none).
+constexpr const char* kSinceReset = "Depuis la remise à zéro : ";
+constexpr const char* kSinceBreak = "Depuis le point d'arrêt : ";
+QString stopwatchText(const char* caption, int32_t cycles) {
+  return caption + (cycles < 0 ? QStringLiteral("-") : QString::number(cycles) + " cycles");
+}
 
 const char* const kLedStartHint = "Indicateur d'erreurs|Aucun programme chargé";
 const char* const kProgressHint = "Opération en cours";
@@ -266,6 +280,7 @@ TWinMain::TWinMain(Machine& m, Dialogs& dialogs, QWidget* parent)
   createStatusLine();
 
   timer1_ = new QTimer(this);
+  timer1_->setObjectName("Timer1");
   timer1_->setInterval(10);
   connect(timer1_, &QTimer::timeout, this, &TWinMain::Timer1Timer);
   timer2_ = new QTimer(this);
@@ -448,12 +463,16 @@ void TWinMain::createToolBar(QWidget* bar) {
 
   speed_ = new QSpinBox(bar);
   speed_->setObjectName("RUNSpeedSE");
-  speed_->setRange(10, 1000);
+  // Milliseconds between two steps; the first value, "Max", runs at full speed.
+  speed_->setRange(kFullSpeed, 1000);
   speed_->setSingleStep(10);
+  speed_->setSpecialValueText("Max");
   speed_->setValue(10);
   speed_->setGeometry(538, kButtonTop + 1, 60, kButtonHeight - 2);
   setHint(speed_, "|Vitesse de simulation");
-  connect(speed_, &QSpinBox::valueChanged, this, [this](int ms) { timer1_->setInterval(ms >= 1 ? ms : 10); });
+  // A typed value under 10 ms is taken as 10, the shortest timed interval.
+  connect(speed_, &QSpinBox::valueChanged, this,
+          [this](int ms) { timer1_->setInterval(ms == kFullSpeed ? 0 : std::max(ms, 10)); });
 }
 
 void TWinMain::createIndicators(QWidget* bar) {
@@ -484,6 +503,13 @@ void TWinMain::createIndicators(QWidget* bar) {
   cycleCount_ = panel("StatusCycleCount", 226, 65,
                       "Cycles|Compteur de cycles écoulés. Un double-clic remet le compteur à zéro");
   breakPoint_ = panel("StatusBreakPoint", 296, 81, "Point d'arrêt|Adresse du point d'arrêt dans le programme");
+  // The stopwatch, after the breakpoint, each panel as wide as its longest text.
+  sinceReset_ = panel("StatusCyclesReset", 381, 0,
+                      "Chronomètre|Cycles depuis la remise à zéro du compteur (double-clic, analyse ou RESET)");
+  sinceBreak_ = panel("StatusCyclesBreak", 0, 0, "Chronomètre|Cycles depuis le dernier passage au point d'arrêt");
+  sinceReset_->setFixedWidth(sinceReset_->fontMetrics().horizontalAdvance(stopwatchText(kSinceReset, INT32_MAX)) + 8);
+  sinceBreak_->setFixedWidth(sinceBreak_->fontMetrics().horizontalAdvance(stopwatchText(kSinceBreak, INT32_MAX)) + 8);
+  sinceBreak_->move(sinceReset_->geometry().right() + 4, top);
   cycleCount_->installEventFilter(this);
   showByteCount(0);
   showCycleCount();
@@ -667,7 +693,11 @@ void TWinMain::showStatusLed(bool ok, const QString& hint) {
 
 void TWinMain::showByteCount(int total) { byteCount_->setText(QString::number(total)); }
 
-void TWinMain::showCycleCount() { cycleCount_->setText(QString::number(m_.run.CmptCycle)); }
+void TWinMain::showCycleCount() {
+  cycleCount_->setText(QString::number(m_.run.CmptCycle));
+  sinceReset_->setText(stopwatchText(kSinceReset, m_.run.CmptCycle));
+  sinceBreak_->setText(stopwatchText(kSinceBreak, cyclesSinceBreakpoint(m_)));
+}
 
 void TWinMain::showBreakpoint(uint16_t address) {
   breakPoint_->setText(address ? "$" + fromStd(Hex(address, 4)) : QString());
@@ -692,7 +722,11 @@ void TWinMain::syncRunMode() {
 
 void TWinMain::Timer1Timer() {
   // A tick queued while the end of a run was being reported does nothing.
-  if (m_.run.ModeRun) etabli::Timer1Timer(m_);
+  if (!m_.run.ModeRun) return;
+  if (speed_->value() == kFullSpeed)
+    Timer1TimerMax(m_, kFullSpeedSlice);
+  else
+    etabli::Timer1Timer(m_);
 }
 
 void TWinMain::Reset1Click() {

@@ -214,6 +214,8 @@ class TWinMain : public QMainWindow, public EditorHost, private FileCommandHost 
   QLabel* byteCount_ = nullptr;
   QLabel* cycleCount_ = nullptr;
   QLabel* breakPoint_ = nullptr;
+  QLabel* sinceReset_ = nullptr;
+  QLabel* sinceBreak_ = nullptr;
   QLabel* panels_[5] = {};
 };
 

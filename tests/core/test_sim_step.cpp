@@ -1,6 +1,7 @@
 // The step executor and the commands that drive it: the step command with
 // its pending error codes, SWI and END, CWAI's wait, the cycle counter, run
 // ticks with the breakpoint, and the switchboard masks of each change.
+#include <chrono>
 #include <climits>
 
 #include "test_sim_fixture.h"
@@ -265,6 +266,153 @@ TEST_F(Run, SwiKeepsTicking) {
   EXPECT_EQ(m.run.CmptCycle, 51);
   EXPECT_EQ(m.regs.Reg_PC_Num, 0xC100);
 }
+
+TEST_F(Run, FullSpeedTickStepsUntilStopped) {
+  constexpr auto kNoTime = std::chrono::steady_clock::duration::zero();
+  line(0xC100, {0x3F}, 19, "SWI");
+  startAt(0xC100);
+  Executer1Click(m);
+  ui = Recorder{};
+  ASSERT_TRUE(Timer1TimerMax(m, kNoTime));
+  const int32_t cycles = m.run.CmptCycle;
+  EXPECT_GT(cycles, 1000);  // one tick, many steps
+  EXPECT_EQ(ui.registerCalls, 1);
+  SBStop1Click(m);
+  EXPECT_FALSE(Timer1TimerMax(m, kNoTime));
+  EXPECT_EQ(m.run.CmptCycle, cycles);
+  EXPECT_EQ(ui.states, States{kStepping});
+}
+
+// How a loop of 3,072 turns that stores X into RAM ends its run, and where
+// the program counter stops.
+struct RunEnd {
+  const char* name;
+  uint16_t breakpoint;
+  std::vector<uint8_t> afterLoop;  // the line between INCA and END, if any
+  uint16_t stopsAt;
+};
+
+const RunEnd kRunEnds[] = {
+    {"Breakpoint", 0xC00D, {}, 0xC00D},           // before INCA, not executed
+    {"End", 0, {}, 0xC00E},                       // END keeps the program counter
+    {"Error", 0, {0xB6, 0x40, 0x00}, 0xC011},    // LDA $4000, unmapped
+};
+
+class FullSpeed : public SimMachine, public ::testing::WithParamInterface<RunEnd> {
+ protected:
+  struct Outcome {
+    Cpu cpu;
+    std::vector<uint8_t> ram;
+    bool ended;
+    States states;
+    std::vector<std::string> messages;
+    int ticks, registerCalls, lineCalls;
+    size_t ramLines;
+  };
+
+  FullSpeed() {
+    program(kOrigin, {{0x8E, 0x00, 0x00},    // LDX #$0000
+                      {0x30, 0x01},          // LEAX 1,X
+                      {0xBF, 0x00, 0x10},    // STX $0010
+                      {0x8C, 0x0C, 0x00},    // CMPX #$0C00
+                      {0x26, 0xF6},          // BNE to LEAX
+                      {0x4C}});              // INCA at $C00D
+    uint16_t end = 0xC00E;
+    if (!GetParam().afterLoop.empty()) end = program(end, {GetParam().afterLoop});
+    line(end, {0x3F}, 0, "END");
+    m.run.BreakAdress = GetParam().breakpoint;
+    ramBefore_ = m.memory.ListeRAM;
+  }
+
+  // A run from the first line to its end, `tick` driving it.
+  template <class Tick>
+  Outcome run(Tick tick) {
+    setCpu(m, Cpu{});
+    m.run.EndPrg = false;
+    m.memory.ListeRAM = ramBefore_;
+    InitListeUndo(m);
+    startAt(kOrigin);
+    ui = Recorder{};
+    Executer1Click(m);
+    int ticks = 0;
+    while (tick()) ++ticks;
+    return {cpuOf(m), m.memory.ListeRAM, m.run.EndPrg, ui.states, ui.messages,
+            ticks, ui.registerCalls, ui.lineCalls, ui.ramLines.size()};
+  }
+
+ private:
+  std::vector<uint8_t> ramBefore_;
+};
+
+TEST_P(FullSpeed, StopsOnTheStepOfTheTimedRunWithOneRefreshPerTick) {
+  const Outcome timed = run([this] { return Timer1Timer(m); });
+  const Outcome full = run([this] { return Timer1TimerMax(m, std::chrono::steady_clock::duration::zero()); });
+  EXPECT_EQ(full.cpu, timed.cpu);
+  EXPECT_EQ(full.cpu.PC, GetParam().stopsAt);
+  EXPECT_EQ(full.cpu.X, 0x0C00);
+  EXPECT_EQ(full.ram, timed.ram);
+  EXPECT_EQ(full.ended, timed.ended);
+  EXPECT_EQ(full.states, timed.states);
+  EXPECT_EQ(full.messages, timed.messages);
+  EXPECT_FALSE(m.run.ModeRun);
+  // 12,290 steps in a few ticks: the first step, then one refresh per tick,
+  // each written RAM cell once.
+  EXPECT_GT(timed.ticks, 12000);
+  EXPECT_LT(full.ticks, 10);
+  EXPECT_LE(full.registerCalls, full.ticks + 2);
+  EXPECT_LE(full.lineCalls, full.ticks + 2);
+  EXPECT_LE(full.ramLines, 2u * size_t(full.ticks + 2));
+}
+
+// The stopwatch on a loop of INCA at $C000 and BRA back to it, 5 cycles
+// each, after a sequence of commands: R a run to its stop, S a step, U an
+// undo, Z the double-click on the counter.
+struct StopwatchCase {
+  const char* name;
+  uint16_t breakpoint;
+  const char* commands;
+  int32_t sinceReset, sinceBreak;
+};
+
+const StopwatchCase kStopwatchCases[] = {
+    {"BreakpointNotExecutedYet", 0xC001, "S", 5, -1},
+    {"RunFromTheBreakpointBackToIt", 0xC000, "R", 10, 10},
+    {"SecondTurnTimedAlone", 0xC000, "RR", 20, 10},
+    {"StepsPastTheBreakpointCount", 0xC000, "SSS", 15, 5},
+    {"ResetForgetsTheMark", 0xC000, "RRZ", 0, -1},
+    {"TurnAfterAReset", 0xC000, "RRZR", 10, 10},
+    {"UndoBackToTheMark", 0xC000, "RRUU", 10, 0},
+    {"UndoPastTheMarkNeverNegative", 0xC000, "RRUUU", 5, 0},
+};
+
+class Stopwatch : public SimMachine, public ::testing::WithParamInterface<StopwatchCase> {};
+
+TEST_P(Stopwatch, CountsSinceTheResetAndTheBreakpoint) {
+  line(kOrigin, {0x4C});           // INCA
+  line(0xC001, {0x20, 0xFD});      // BRA $C000
+  m.run.BreakAdress = GetParam().breakpoint;
+  startAt(kOrigin);
+  for (const char* c = GetParam().commands; *c; ++c) {
+    switch (*c) {
+      case 'R':
+        Executer1Click(m);
+        while (Timer1Timer(m)) {
+        }
+        break;
+      case 'S': SBPaPClick(m); break;
+      case 'U': Defaire1Click(m); break;
+      default: StatusCycleCountDblClick(m); break;
+    }
+  }
+  EXPECT_EQ(m.run.CmptCycle, GetParam().sinceReset);
+  EXPECT_EQ(cyclesSinceBreakpoint(m), GetParam().sinceBreak);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, Stopwatch, ::testing::ValuesIn(kStopwatchCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(RunEnds, FullSpeed, ::testing::ValuesIn(kRunEnds),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace etabli::simtest

@@ -12,6 +12,7 @@
 #include <QSpinBox>
 #include <QStatusTipEvent>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include "machine/conversions.h"
@@ -343,6 +344,71 @@ class TestMainWindow : public WindowTest {
     QCOMPARE(cyclesShown, QString::number(s.m.run.CmptCycle));
     QCOMPARE(cyclesShown, "8");
     dialogs_.onMessage = nullptr;
+  }
+
+  // At the speed "Max" a loop of 49,153 steps runs to the breakpoint with
+  // every window open: it stops on the breakpoint line, and the register
+  // window is refreshed once per tick, never per step.
+  void fullSpeedRunStopsAtTheBreakpointRefreshingOncePerTick() {
+    MainSession s(dialogs_);
+    s.open(env_->writeFile("COMPTE.AS9", "        ORG $FC00\n"
+                                         "        LDX #$0000\n"
+                                         "BOUCLE:\n"
+                                         "        LEAX $01,X\n"
+                                         "        CMPX #$4000\n"
+                                         "        BNE BOUCLE\n"
+                                         "        INCA\n"
+                                         "        END\n"));
+    for (const char* window : {"Programme1", "RAM1", "ROM1", "PIA1"}) s.trigger(window);
+    s.win->programWindow()->LBox_PrgDblClick(6);  // INCA
+    QCOMPARE(s.m.run.BreakAdress, 0xFC0B);
+    auto* speed = s.win->findChild<QSpinBox*>("RUNSpeedSE");
+    speed->setValue(0);
+    QCOMPARE(speed->text(), "Max");
+    int ticks = 0, refreshes = 0;
+    connect(s.win->findChild<QTimer*>("Timer1"), &QTimer::timeout, this, [&] { ++ticks; });
+    connect(s.win->registerWindow()->findChild<QLineEdit*>("Lbl_Reg_X"), &QLineEdit::textChanged, this,
+            [&] { ++refreshes; });
+    s.trigger("Executer1");
+    QTRY_VERIFY_WITH_TIMEOUT(!s.m.run.ModeRun, 20000);
+    QCOMPARE(s.m.regs.Reg_X_Num, 0x4000);
+    QCOMPARE(s.m.regs.Reg_A_Num, 0);
+    QCOMPARE(field(s, "Lbl_Reg_PC"), "FC0B");
+    QCOMPARE(field(s, "Lbl_Reg_X"), "4000");
+    QCOMPARE(s.win->programWindow()->list()->currentIndex().row(), 6);
+    QCOMPARE(indicator(s, "StatusCycleCount"), QString::number(s.m.run.CmptCycle));
+    QCOMPARE(s.masks(), "1111111 1111 111 11111 111");
+    QCOMPARE(dialogs_.takeTexts(), QStringList());
+    QVERIFY(ticks >= 1);
+    QVERIFY2(refreshes <= ticks + 2, qPrintable(QString("%1 refreshes, %2 ticks").arg(refreshes).arg(ticks)));
+  }
+
+  // The stopwatch times one turn of the loop between two stops on the
+  // breakpoint (STA, DECA, BNE: 10 cycles); the double-click resets it.
+  void stopwatchTimesATurnBetweenTwoBreakpointStops() {
+    MainSession s(dialogs_);
+    s.open(program_);
+    s.trigger("Programme1");
+    s.win->programWindow()->LBox_PrgDblClick(5);  // STA $0010
+    QCOMPARE(indicator(s, "StatusCyclesReset"), "Depuis la remise à zéro : 0 cycles");
+    QCOMPARE(indicator(s, "StatusCyclesBreak"), "Depuis le point d'arrêt : -");
+    const struct {
+      const char* sinceReset;
+      const char* sinceBreak;
+    } kStops[] = {
+        {"Depuis la remise à zéro : 2 cycles", "Depuis le point d'arrêt : -"},  // LDA, then the first stop
+        {"Depuis la remise à zéro : 12 cycles", "Depuis le point d'arrêt : 10 cycles"},
+        {"Depuis la remise à zéro : 22 cycles", "Depuis le point d'arrêt : 10 cycles"},
+    };
+    for (const auto& stop : kStops) {
+      s.trigger("Executer1");
+      QTRY_VERIFY(!s.m.run.ModeRun);
+      QCOMPARE(indicator(s, "StatusCyclesReset"), stop.sinceReset);
+      QCOMPARE(indicator(s, "StatusCyclesBreak"), stop.sinceBreak);
+    }
+    QTest::mouseDClick(s.win->findChild<QLabel*>("StatusCycleCount"), Qt::LeftButton);
+    QCOMPARE(indicator(s, "StatusCyclesReset"), "Depuis la remise à zéro : 0 cycles");
+    QCOMPARE(indicator(s, "StatusCyclesBreak"), "Depuis le point d'arrêt : -");
   }
 
   void cycleCounterDoubleClickResetsIt() {

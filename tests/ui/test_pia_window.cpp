@@ -3,6 +3,7 @@
 // run, the reverse step, the window command and its recorded place.
 #include <QLabel>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
 
@@ -123,6 +124,29 @@ class TestPiaWindow : public WindowTest {
     QTest::mouseClick(ca2, Qt::LeftButton);
     QTEST(ca2->lit(), "lit");
     QTEST(field(s, "CRAEd"), "afterClick");
+  }
+
+  // A run at full speed polls CA1's flag until the button is pressed: the
+  // panel takes the press between two ticks and the run reaches END.
+  void buttonPressIsTakenDuringAFullSpeedRun() {
+    MainSession s(dialogs_);
+    s.open(env_->writeFile("BOUTON.AS9", "        ORG $FC00\n"
+                                         "        LDA #$04\n"
+                                         "        STA $8001\n"
+                                         "ATTENTE:\n"
+                                         "        LDA $8001\n"
+                                         "        BPL ATTENTE\n"
+                                         "        END\n"));
+    s.trigger("PIA1");
+    s.win->findChild<QSpinBox*>("RUNSpeedSE")->setValue(0);
+    s.trigger("Executer1");
+    QTest::qWait(100);
+    QVERIFY(s.m.run.ModeRun);
+    QTest::mouseClick(control<TBP>(s, "BPCA1"), Qt::LeftButton);
+    QTRY_VERIFY(s.m.run.EndPrg);
+    QVERIFY(!s.m.run.ModeRun);
+    QCOMPARE(field(s, "CRAEd"), "84");
+    QCOMPARE(dialogs_.takeTexts(), QStringList());
   }
 
   void typingInARegisterFieldChangesNothing() {
