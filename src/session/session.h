@@ -27,8 +27,10 @@ void SBPaPClick(Machine& m);
 void Executer1Click(Machine& m);
 bool Timer1Timer(Machine& m);
 void SBStop1Click(Machine& m);
-// The reverse step of a runnable program.
+// The reverse step of a runnable program, and the reverse run: steps put
+// back until the breakpoint line or the start of the history.
 void Defaire1Click(Machine& m);
+void DefaireJusquauPoint1Click(Machine& m);
 // The interrupt buttons.
 void SBIRQClick(Machine& m);
 void SBFIRQClick(Machine& m);
