@@ -1,6 +1,8 @@
 // Stepping speed of the simulator core (goal: at least 30 million steps per
-// second through UnPas with the reverse-execution history recorded) and the
-// cost of one reverse step (goal: under 1 us).
+// second through UnPas with the reverse-execution history recorded), the
+// cost of one reverse step (goal: under 1 us, also with a history of a
+// million steps) and the memory of a million-step history (goal: under
+// 64 MB).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -55,14 +57,17 @@ void step(Machine& m) {
   ChercheInstrCourante(m);
 }
 
+// The argument is the depth of the history (the default 10, the deepest
+// offered).
 void BM_Step(benchmark::State& state) {
   Machine m;
+  m.run.ListeUndo.setCapacity(size_t(state.range(0)));
   placeLoop(m);
   for (auto _ : state) step(m);
   if (m.run.ExecErreur != 0) state.SkipWithError("simulation error");
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_Step);
+BENCHMARK(BM_Step)->Arg(10)->Arg(1000000);
 
 // A step followed by its reverse step: an upper bound of the reverse step.
 void BM_StepThenReverseStep(benchmark::State& state) {
@@ -75,5 +80,39 @@ void BM_StepThenReverseStep(benchmark::State& state) {
   if (m.regs.Reg_PC_Num != 0xC000) state.SkipWithError("the reverse step did not restore PC");
 }
 BENCHMARK(BM_StepThenReverseStep);
+
+constexpr size_t kMillion = 1000000;
+
+// One reverse step taken from a full history of a million steps; the history
+// is filled again, untimed, when it runs out.
+void BM_ReverseStepMillionHistory(benchmark::State& state) {
+  Machine m;
+  m.run.ListeUndo.setCapacity(kMillion);
+  placeLoop(m);
+  for (auto _ : state) {
+    if (m.run.ListeUndo.size() == 0) {
+      state.PauseTiming();
+      for (size_t i = 0; i < kMillion; ++i) step(m);
+      state.ResumeTiming();
+    }
+    Defaire1Click(m);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ReverseStepMillionHistory)->Iterations(2 * kMillion);
+
+// The memory a million-step history holds (counter "history_MB"), once
+// filled by the loop, which writes RAM on 2 steps of 9.
+void BM_HistoryMemoryMillion(benchmark::State& state) {
+  Machine m;
+  placeLoop(m);
+  for (auto _ : state) {
+    m.run.ListeUndo.setCapacity(kMillion);
+    for (size_t i = 0; i < kMillion; ++i) step(m);
+  }
+  if (m.run.ListeUndo.size() != kMillion) state.SkipWithError("the history does not hold a million steps");
+  state.counters["history_MB"] = double(m.run.ListeUndo.bytesReserved()) / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_HistoryMemoryMillion)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

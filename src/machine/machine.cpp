@@ -28,6 +28,12 @@ void Machine::powerOn() {
   run.ListeUndo.clear();
   InitListRAM(*this);
   InitListROM(*this);
+  forgetLastChange();
+}
+
+void Machine::forgetLastChange() {
+  run.registersBefore = regs;
+  memory.written.clear();
 }
 
 const TInstr* Machine::currentLine() const {

@@ -83,8 +83,9 @@ struct Program {
 // (index = address - base address), and the PIA's registers.
 struct Memory {
   std::vector<uint8_t> ListeRAM, ListeROM;
-  // RAM cells as they were before the last remembered write.
-  MemoWindow memo{};
+  // The RAM cells the last step, reverse step or interrupt entry wrote,
+  // with their bytes before it.
+  WrittenCells written;
   PiaState pia;
   const MappedDevice* piaDevice = nullptr;
 };
@@ -106,6 +107,9 @@ struct RunState {
   int32_t LigneCourante = -1;
   // Reverse-execution history (NoUNDO is its size).
   UndoHistory ListeUndo;
+  // The registers before the last step, reverse step or interrupt entry:
+  // the register window shows what it changed.
+  Registers registersBefore;
 };
 
 // The files worked on.
@@ -143,6 +147,8 @@ class Machine {
   // The line at the program counter (run.LigneCourante), or null when no
   // line was ever found there.
   const TInstr* currentLine() const;
+  // Nothing to show as changed: the registers as they are, no written cell.
+  void forgetLastChange();
 
   Registers regs;
   MemoryConfig config;

@@ -20,25 +20,10 @@ uint8_t peekMem(const Machine& m, uint16_t adr) {
   return 0;
 }
 
-namespace {
-
-void rememberAround(Machine& m, int index) {
-  const int size = int(m.config.ramSize());
-  for (int i = 0; i < 13; ++i) {
-    const int k = index - 11 + i;
-    MemoCell& cell = m.memory.memo[size_t(i)];
-    cell.used = k >= 0 && k < size;
-    cell.adresse = cell.used ? uint16_t(m.config.RAMBaseAdress + k) : 0;
-    cell.octet = cell.used ? m.memory.ListeRAM[size_t(k)] : 0;
-  }
-}
-
-}  // namespace
-
 void PlaceRAM(Machine& m, uint16_t adr, uint8_t valeur, bool memorise) {
   if (m.config.inRam(adr)) {
     const int index = adr - m.config.RAMBaseAdress;
-    if (memorise) rememberAround(m, index);
+    if (memorise) m.memory.written.add(adr, m.memory.ListeRAM[size_t(index)]);
     m.memory.ListeRAM[size_t(index)] = valeur;
     m.ui().ramLineChanged(index, m.options.TraceRAM);
   } else if (m.config.inPia(adr) && m.memory.piaDevice) {

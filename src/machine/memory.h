@@ -13,7 +13,8 @@ namespace etabli {
 uint8_t ContenuMem(Machine& m, uint16_t adr);
 // Writes as the processor does: RAM first, then the PIA; elsewhere (the ROM
 // included) nothing is written and error code 1 is set. With `memorise`,
-// the 13 RAM cells around the written one are kept in the memo window first.
+// the RAM cell's old byte is added to the written cells (the processor's
+// writes, which the reverse step undoes).
 void PlaceRAM(Machine& m, uint16_t adr, uint8_t valeur, bool memorise);
 // Reads without side effect, for displays: the PIA register is peeked and an
 // unmapped address reads 0 without error.

@@ -2,8 +2,10 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace etabli {
 
@@ -53,55 +55,90 @@ struct TRAM {
   uint8_t octet = 0;
 };
 
-// One cell of the memo window: a RAM cell as it was before the first write
-// of an instruction.
-struct MemoCell {
-  bool used = false;  // false where the window lies outside the RAM
+// A RAM cell and its byte before a write.
+struct RamCell {
   uint16_t adresse = 0;
   uint8_t octet = 0;
+  bool operator==(const RamCell&) const = default;
 };
-using MemoWindow = std::array<MemoCell, 13>;
 
-// The six registers of the PIA and the levels of its control lines.
-struct PiaState {
+// The RAM cells one step wrote, in the order written, with their old bytes.
+// A step writes at most 12 bytes (a push of every register, an interrupt
+// entry); the rest is room to spare.
+struct WrittenCells {
+  static constexpr size_t kMax = 16;
+  std::array<RamCell, kMax> cells{};
+  uint8_t count = 0;
+  void clear() { count = 0; }
+  void add(uint16_t adresse, uint8_t octet) {
+    if (count < kMax) cells[count++] = {adresse, octet};
+  }
+  bool contains(uint16_t adresse) const {
+    for (uint8_t i = 0; i < count; ++i)
+      if (cells[i].adresse == adresse) return true;
+    return false;
+  }
+};
+
+// The six registers of the PIA.
+struct PiaRegisters {
   uint8_t ORANum = 0, ORBNum = 0, DDRANum = 0, DDRBNum = 0, CRANum = 0, CRBNum = 0;
+  bool operator==(const PiaRegisters&) const = default;
+};
+
+// The PIA's registers and the levels of its control lines.
+struct PiaState : PiaRegisters {
   bool CA2 = false, CB2 = false;          // LED lit = line high
   bool CA1Down = false, CB1Down = false;  // push buttons held down
 };
 
-// One reverse-execution snapshot: the state before an instruction and the
-// RAM cells that it overwrote.
+// One step of the reverse-execution history (an instruction or an interrupt
+// entry): the registers, the cycle counter and the waiting state before it.
+// The RAM cells it wrote and the PIA registers, when it changed them, lie in
+// the history's other rings.
 struct TUndo {
+  static constexpr uint8_t kCWait = 1, kPiaChanged = 2;
   uint16_t PC = 0, S = 0, U = 0, X = 0, Y = 0;
   uint8_t A = 0, B = 0, DP = 0, CC = 0;
   int32_t cycle = 0;
-  MemoWindow RAM{};
-  uint8_t ORA = 0, ORB = 0, DDRA = 0, DDRB = 0, CRA = 0, CRB = 0;
-  bool CWait = false;
+  uint8_t ramCells = 0;  // how many cells of the cell ring are its own
+  uint8_t flags = 0;
 };
 
-// The last snapshots, oldest first, at most kCapacity: a ring so that the
-// step never moves memory.
+// The last steps, oldest first, as compact records in rings allocated once
+// (the step never allocates): one record per step, the written cells of all
+// steps in one ring, the PIA registers only for the steps that changed them.
 class UndoHistory {
  public:
-  static constexpr int kCapacity = 10;
-  void clear() { first_ = count_ = 0; }
-  int size() const { return count_; }
-  // Appends a snapshot for the caller to fill in place (the step records
-  // into it without copying), dropping the oldest when full.
-  TUndo& append() {
-    if (count_ < kCapacity) return items_[(first_ + count_++) % kCapacity];
-    TUndo& slot = items_[first_];
-    first_ = (first_ + 1) % kCapacity;
-    return slot;
-  }
-  // Removes and returns the newest snapshot; the caller checks size() first.
-  TUndo pop() { --count_; return items_[(first_ + count_) % kCapacity]; }
-  const TUndo& at(int i) const { return items_[(first_ + i) % kCapacity]; }
+  static constexpr size_t kDefaultSteps = 10;
+  UndoHistory() { setCapacity(kDefaultSteps); }
+  // Empties the history and makes room for `steps` steps.
+  void setCapacity(size_t steps);
+  size_t capacity() const { return steps_.size(); }
+  void clear();
+  size_t size() const { return count_; }
+  // The memory the rings hold, in bytes.
+  size_t bytesReserved() const;
+  // Appends a step; `piaBefore` is null when the step left the PIA's
+  // registers unchanged. The oldest steps are dropped to make room.
+  void push(const TUndo& step, const WrittenCells& cells, const PiaRegisters* piaBefore);
+  // Removes the newest step, giving its cells (in the order written) and,
+  // when its kPiaChanged flag is set, the PIA registers before it. The
+  // caller checks size() first.
+  TUndo pop(WrittenCells& cells, PiaRegisters& piaBefore);
 
  private:
-  std::array<TUndo, kCapacity> items_{};
-  int first_ = 0, count_ = 0;
+  struct PackedCell {  // 3 bytes: a million steps' cells stay compact
+    uint8_t high, low, octet;
+  };
+  void dropOldest();
+
+  std::vector<TUndo> steps_;
+  std::vector<PackedCell> cells_;
+  std::vector<PiaRegisters> pias_;
+  size_t first_ = 0, count_ = 0;
+  size_t cellFirst_ = 0, cellCount_ = 0;
+  size_t piaFirst_ = 0, piaCount_ = 0;
 };
 
 }  // namespace etabli

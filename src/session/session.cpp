@@ -24,6 +24,11 @@ constexpr int kStepsPerClockRead = 4096;
 
 void reportState(Machine& m) { m.ui().programStateChanged(programState(m)); }
 
+// An entry is recorded in the history, which the reverse step can undo.
+void enterInterrupt(Machine& m, Interrupt which) {
+  if (raiseInterrupt(m, which)) reportState(m);
+}
+
 // --- Memory images -----------------------------------------------------------
 
 uint8_t& romCell(Machine& m, uint16_t address) { return m.memory.ListeROM[size_t(address - m.config.ROMBaseAdress)]; }
@@ -114,6 +119,7 @@ void reportResult(Machine& m, bool explained) {
                      kHelpMainWindow);
     reportState(m);
   }
+  m.forgetLastChange();
   m.ui().registersChanged();
   m.ui().byteCount(m.program.TotalByte);
 }
@@ -243,15 +249,19 @@ void Defaire1Click(Machine& m) {
   if (m.program.PrgOK && m.program.EndExiste && undoLastStep(m)) reportState(m);
 }
 
-void SBIRQClick(Machine& m) { raiseInterrupt(m, Interrupt::IRQ); }
-void SBFIRQClick(Machine& m) { raiseInterrupt(m, Interrupt::FIRQ); }
-void SBNMIClick(Machine& m) { raiseInterrupt(m, Interrupt::NMI); }
+void DefaireJusquauPoint1Click(Machine& m) {
+  if (m.program.PrgOK && m.program.EndExiste && undoToBreakpoint(m) > 0) reportState(m);
+}
+
+void SBIRQClick(Machine& m) { enterInterrupt(m, Interrupt::IRQ); }
+void SBFIRQClick(Machine& m) { enterInterrupt(m, Interrupt::FIRQ); }
+void SBNMIClick(Machine& m) { enterInterrupt(m, Interrupt::NMI); }
 
 void PIAClickLed(Machine& m, PiaPort port, int line) { clickPortLed(m, port, line); }
-void PIAPressC1(Machine& m, PiaPort port) { raiseInterrupt(m, pressC1(m, port)); }
-void PIAReleaseC1(Machine& m, PiaPort port) { raiseInterrupt(m, releaseC1(m, port)); }
-void PIAPressC2(Machine& m, PiaPort port) { raiseInterrupt(m, pressC2(m, port)); }
-void PIAReleaseC2(Machine& m, PiaPort port) { raiseInterrupt(m, releaseC2(m, port)); }
+void PIAPressC1(Machine& m, PiaPort port) { enterInterrupt(m, pressC1(m, port)); }
+void PIAReleaseC1(Machine& m, PiaPort port) { enterInterrupt(m, releaseC1(m, port)); }
+void PIAPressC2(Machine& m, PiaPort port) { enterInterrupt(m, pressC2(m, port)); }
+void PIAReleaseC2(Machine& m, PiaPort port) { enterInterrupt(m, releaseC2(m, port)); }
 
 void StatusCycleCountDblClick(Machine& m) {
   m.run.CmptCycle = 0;

@@ -34,8 +34,10 @@ void SBStop1Click(Machine& m);
 // ticks as fit in `slice` (the clock is read every few thousand steps), with
 // the same stops; the windows hear of them once, when the tick ends.
 bool Timer1TimerMax(Machine& m, std::chrono::steady_clock::duration slice);
-// The reverse step of a runnable program.
+// The reverse step of a runnable program, and the reverse run: steps put
+// back until the breakpoint line or the start of the history.
 void Defaire1Click(Machine& m);
+void DefaireJusquauPoint1Click(Machine& m);
 // The interrupt buttons.
 void SBIRQClick(Machine& m);
 void SBFIRQClick(Machine& m);

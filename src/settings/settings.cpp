@@ -66,6 +66,16 @@ void setWorkingFiles(Machine& m, const std::string& stateDir, const std::string&
   m.files.IniPath = iniPath;
 }
 
+long undoDepthFrom(long value) {
+  if (value <= 0) return kDefaultUndoDepth;
+  // Nearest by ratio: 50 reads as 100, 20 as 10.
+  const auto ratio = [value](long depth) { return depth > value ? double(depth) / double(value) : double(value) / double(depth); };
+  long best = kUndoDepths[0];
+  for (long depth : kUndoDepths)
+    if (ratio(depth) < ratio(best)) best = depth;
+  return best;
+}
+
 void GetIniValue(Machine& m, const IniFile& ini) {
   m.files.PrecedentFile = ini.readString("ANCIEN", "F1", "");
 
@@ -93,6 +103,9 @@ void GetIniValue(Machine& m, const IniFile& ini) {
   m.options.AutoIndente = ini.readBool("Editeur", "AutoIndente", false);
   m.options.AutoEditClose = ini.readBool("Editeur", "EditClose", false);
   m.options.SpeedDebug = ini.readBool("Bureau", "SpeedDebug", true);
+  // A new depth empties the history; the same one keeps it.
+  const size_t undoDepth = size_t(undoDepthFrom(ini.readInteger("Bureau", "NoUNDO", kDefaultUndoDepth)));
+  if (m.run.ListeUndo.capacity() != undoDepth) m.run.ListeUndo.setCapacity(undoDepth);
 
   m.options.PrintLineNo = ini.readBool("Impression", "NoLigne", true);
   m.options.PrintAdresse = ini.readBool("Impression", "Adresse", true);

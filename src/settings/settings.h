@@ -1,6 +1,7 @@
 // Where ETABLI keeps its files and how its settings reach the machine.
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "machine/machine.h"
@@ -20,6 +21,13 @@ std::string stateDirectory(std::string& error);
 // Points m.files.SAVFile and m.files.TempFile into the state folder and m.files.IniPath at
 // the settings file.
 void setWorkingFiles(Machine& m, const std::string& stateDir, const std::string& iniPath);
+
+// The depths of the reverse-execution history the settings offer (Bureau
+// NoUNDO), and the offered depth a value of the file reads as: the nearest
+// one, or the default for a value that is not positive.
+inline constexpr std::array<long, 5> kUndoDepths = {10, 100, 1000, 100000, 1000000};
+inline constexpr long kDefaultUndoDepth = 10;
+long undoDepthFrom(long value);
 
 // Reads the start-up keys into the machine, with every default and correction.
 void GetIniValue(Machine& m, const IniFile& ini);

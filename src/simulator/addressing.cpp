@@ -1,6 +1,5 @@
 // Operand addressing shared by every instruction family: the opcode's row
 // selects the mode, and every address wraps modulo 65536.
-#include <algorithm>
 
 #include "machine/memory.h"
 #include "simulator/handlers.h"
@@ -50,8 +49,7 @@ uint16_t readWord(Machine& m, uint16_t address) {
 }
 
 void writeByte(Machine& m, uint16_t address, uint8_t value) {
-  const bool nothingRemembered = std::none_of(m.memory.memo.begin(), m.memory.memo.end(), [](const MemoCell& c) { return c.used; });
-  PlaceRAM(m, address, value, nothingRemembered);
+  PlaceRAM(m, address, value, true);
 }
 
 }  // namespace etabli

@@ -34,10 +34,9 @@ uint8_t readOperand8(Machine& m, const Op& op);
 uint16_t readOperand16(Machine& m, const Op& op);
 // The 16-bit value at an address (high byte first) through ContenuMem.
 uint16_t readWord(Machine& m, uint16_t address);
-// Writes a byte through PlaceRAM. The first byte a step writes into the
-// RAM fills the memo window (emptied when the step starts), even when an
-// earlier byte of the same instruction was refused, so that the reverse
-// step restores every cell the instruction changed.
+// Writes a byte through PlaceRAM, adding the RAM cell's old byte to the
+// written cells (emptied when the step starts), so that the reverse step
+// restores every cell the instruction changed.
 void writeByte(Machine& m, uint16_t address, uint8_t value);
 // The 16-bit value of two code bytes, high byte first.
 inline uint16_t codeWord(const uint8_t* bytes) { return uint16_t(bytes[0] << 8 | bytes[1]); }
@@ -145,13 +144,15 @@ void ICLR(Machine& m, const Op& op);
 // LEAX LEAY LEAS LEAU (indexed.cpp).
 void iLEA(Machine& m, const Op& op);
 
-// Reverse-execution recording around a step (undo.cpp): the first point
-// appends the state before the instruction to the history; the second adds
-// the RAM cells the instruction overwrote when `wroteMemory`.
-TUndo& recordStateBefore(Machine& m);
-void recordWrittenCells(const Machine& m, TUndo& snapshot, bool wroteMemory);
-// Whether an opcode (for pages 2 and 3, the byte after the prefix) belongs to
-// the instructions whose snapshot keeps the RAM cells they wrote.
-bool writesMemory(uint8_t code);
+// Reverse-execution recording around a step or an interrupt entry
+// (undo.cpp): the first point keeps the state before it and empties the
+// written cells; the second appends the record to the history.
+struct StateBefore {
+  int32_t cycle;
+  bool cWait;
+  PiaRegisters pia;
+};
+StateBefore beginRecord(Machine& m);
+void commitRecord(Machine& m, const StateBefore& before);
 
 }  // namespace etabli

@@ -51,11 +51,12 @@ bool interruptAvailable(const Machine& m, Interrupt which) {
 }
 
 // An entry acts only on a runnable program whose vector is defined and when
-// its mask is clear. It adds no cycles and records no undo snapshot.
-void raiseInterrupt(Machine& m, Interrupt which) {
-  if (!interruptAvailable(m, which) || m.run.EndPrg || !m.program.PrgOK) return;
+// its mask is clear. It adds no cycles; the reverse step undoes it as a step.
+bool raiseInterrupt(Machine& m, Interrupt which) {
+  if (!interruptAvailable(m, which) || m.run.EndPrg || !m.program.PrgOK) return false;
   const EntryRule& rule = ruleOf(which);
-  if (m.regs.Reg_CC_Num & rule.maskedBy) return;
+  if (m.regs.Reg_CC_Num & rule.maskedBy) return false;
+  const StateBefore before = beginRecord(m);
   const uint16_t vector = uint16_t(ContenuMem(m, rule.vector) << 8 | ContenuMem(m, uint16_t(rule.vector + 1)));
   // A waiting CWAI has stacked the state already; once entered, the machine
   // no longer waits, so a second entry before the next step stacks again.
@@ -63,7 +64,9 @@ void raiseInterrupt(Machine& m, Interrupt which) {
   m.run.CWait = false;
   m.regs.Reg_CC_Num |= rule.masks;
   m.regs.Reg_PC_Num = vector;
+  commitRecord(m, before);
   ChercheInstrCourante(m);
+  return true;
 }
 
 }  // namespace etabli

@@ -161,18 +161,14 @@ void UnPas(Machine& m) {
   const TInstr& line = *current;
   m.run.ExecErreur = 0;
   if (m.regs.Reg_PC_Num == m.run.BreakAdress && m.run.BreakAdress != 0) m.run.CmptCycleBreak = m.run.CmptCycle;
-  // Only the cells written by this step may be restored by its snapshot.
-  m.memory.memo = MemoWindow{};
-  TUndo& snapshot = recordStateBefore(m);
+  const StateBefore before = beginRecord(m);
 
   const bool prefixed = isPagePrefix(line.bytes[0]);
   const Op op = decodeInstruction(line, m.regs.Reg_PC_Num);
   uint8_t cycles = line.nbCycle;
-  bool wroteMemory = writesMemory(op.code);
 
   if (!prefixed && op.code == kCWAI) {
     // The first step stacks the state; the next ones wait on the line.
-    wroteMemory = !m.run.CWait;
     if (!m.run.CWait) ICWAI(m, op);
     m.run.CWait = true;
   } else {
@@ -186,7 +182,7 @@ void UnPas(Machine& m) {
   }
 
   countCycles(m, cycles);
-  recordWrittenCells(m, snapshot, wroteMemory);
+  commitRecord(m, before);
 }
 
 }  // namespace etabli

@@ -1,6 +1,7 @@
 // Executing the analysed program: the step, errors, interrupts, undo.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -21,12 +22,16 @@ void UnPas(Machine& m);
 
 // Whether an entry's vector is defined (its button is enabled).
 bool interruptAvailable(const Machine& m, Interrupt which);
-// Enters an interrupt (Interrupt::None does nothing).
-void raiseInterrupt(Machine& m, Interrupt which);
+// Enters an interrupt (Interrupt::None does nothing) and records it in the
+// reverse-execution history; false when the entry did not act.
+bool raiseInterrupt(Machine& m, Interrupt which);
 
 // Reverse execution: an empty history, and the state before the newest
 // step put back (false when the history is empty).
 void InitListeUndo(Machine& m);
 bool undoLastStep(Machine& m);
+// Puts steps back until the program counter reaches the breakpoint or the
+// history is empty, telling the windows once at the end; returns how many.
+size_t undoToBreakpoint(Machine& m);
 
 }  // namespace etabli

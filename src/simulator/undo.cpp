@@ -1,7 +1,7 @@
-// Reverse execution: a snapshot of the state before each step, with the RAM
-// cells that the step overwrote, and the command that puts the newest back.
-#include <array>
-
+// Reverse execution: a compact record of what each step or interrupt entry
+// changed (registers, cycle counter, waiting state, the RAM cells it wrote,
+// the PIA registers when it changed them), and the commands that put the
+// newest records back.
 #include "pia/pia.h"
 #include "simulator/handlers.h"
 #include "simulator/simulator.h"
@@ -10,73 +10,86 @@ namespace etabli {
 
 namespace {
 
-// The instructions that write memory, by opcode (for pages 2 and 3, the
-// byte after the prefix). CWAI counts only on the step that stacks.
-constexpr std::array<bool, 256> memoryWritingSet() {
-  std::array<bool, 256> set{};
-  constexpr uint8_t kCodes[] = {
-      0x00, 0x03, 0x04, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x0C, 0x0F,  // read-modify-write, direct
-      0x60, 0x63, 0x64, 0x66, 0x67, 0x68, 0x69, 0x6A, 0x6C, 0x6F,  // read-modify-write, indexed
-      0x70, 0x73, 0x74, 0x76, 0x77, 0x78, 0x79, 0x7A, 0x7C, 0x7F,  // read-modify-write, extended
-      0x34, 0x36,                                                  // PSHS, PSHU
-      0x3C,                                                        // CWAI
-      0x8D,                                                        // BSR
-      0x9D, 0xAD, 0xBD,                                            // JSR
-      0x97, 0xA7, 0xB7, 0xD7, 0xE7, 0xF7,                          // STA, STB
-      0x9F, 0xAF, 0xBF, 0xDF, 0xEF, 0xFF,                          // STX/STY, STU/STS
-      0xDD, 0xED, 0xFD,                                            // STD
-  };
-  for (uint8_t code : kCodes) set[code] = true;
-  return set;
+TUndo recordOf(const Registers& r, const StateBefore& before) {
+  TUndo u;
+  u.PC = r.Reg_PC_Num, u.S = r.Reg_S_Num, u.U = r.Reg_U_Num, u.X = r.Reg_X_Num, u.Y = r.Reg_Y_Num;
+  u.A = r.Reg_A_Num, u.B = r.Reg_B_Num, u.DP = r.Reg_DP_Num, u.CC = r.Reg_CC_Num;
+  u.cycle = before.cycle;
+  u.flags = before.cWait ? TUndo::kCWait : 0;
+  return u;
 }
-constexpr std::array<bool, 256> kWritesMemory = memoryWritingSet();
 
-void restoreRam(Machine& m, const MemoWindow& cells) {
-  for (const MemoCell& cell : cells) {
-    if (!cell.used || !m.config.inRam(cell.adresse)) continue;
-    const int index = cell.adresse - m.config.RAMBaseAdress;
-    m.memory.ListeRAM[size_t(index)] = cell.octet;
-    m.ui().ramLineChanged(index, false);
+void restoreRegisters(Registers& r, const TUndo& u) {
+  r.Reg_A_Num = u.A, r.Reg_B_Num = u.B, r.Reg_X_Num = u.X, r.Reg_Y_Num = u.Y, r.Reg_CC_Num = u.CC;
+  r.Reg_DP_Num = u.DP, r.Reg_PC_Num = u.PC, r.Reg_S_Num = u.S, r.Reg_U_Num = u.U;
+}
+
+// Puts the newest record back without telling the windows. The written
+// cells become the ones the undo rewrote (with the bytes it replaced);
+// the newest write is undone first, so a cell written twice ends with its
+// oldest byte.
+void restoreNewest(Machine& m) {
+  m.run.registersBefore = m.regs;
+  WrittenCells cells;
+  PiaRegisters pia;
+  const TUndo u = m.run.ListeUndo.pop(cells, pia);
+  restoreRegisters(m.regs, u);
+  m.run.CmptCycle = u.cycle;
+  m.run.CWait = u.flags & TUndo::kCWait;
+  m.run.ExecErreur = 0;
+  m.run.EndPrg = false;
+  m.memory.written.clear();
+  for (int i = cells.count - 1; i >= 0; --i) {
+    const RamCell& cell = cells.cells[size_t(i)];
+    if (!m.config.inRam(cell.adresse)) continue;  // the memory map changed since
+    uint8_t& byte = m.memory.ListeRAM[size_t(cell.adresse - m.config.RAMBaseAdress)];
+    m.memory.written.add(cell.adresse, byte);
+    byte = cell.octet;
   }
+  if (u.flags & TUndo::kPiaChanged) static_cast<PiaRegisters&>(m.memory.pia) = pia;
+}
+
+void showRestoredCells(Machine& m) {
+  const WrittenCells& cells = m.memory.written;
+  for (uint8_t i = 0; i < cells.count; ++i) m.ui().ramLineChanged(cells.cells[i].adresse - m.config.RAMBaseAdress, false);
 }
 
 }  // namespace
 
-bool writesMemory(uint8_t code) { return kWritesMemory[code]; }
-
-TUndo& recordStateBefore(Machine& m) {
-  TUndo& u = m.run.ListeUndo.append();
-  u.PC = m.regs.Reg_PC_Num, u.S = m.regs.Reg_S_Num, u.U = m.regs.Reg_U_Num, u.X = m.regs.Reg_X_Num, u.Y = m.regs.Reg_Y_Num;
-  u.A = m.regs.Reg_A_Num, u.B = m.regs.Reg_B_Num, u.DP = m.regs.Reg_DP_Num, u.CC = m.regs.Reg_CC_Num;
-  u.cycle = m.run.CmptCycle;
-  const PiaState& p = m.memory.pia;
-  u.ORA = p.ORANum, u.ORB = p.ORBNum, u.DDRA = p.DDRANum, u.DDRB = p.DDRBNum, u.CRA = p.CRANum, u.CRB = p.CRBNum;
-  u.CWait = m.run.CWait;
-  return u;
+StateBefore beginRecord(Machine& m) {
+  m.run.registersBefore = m.regs;
+  m.memory.written.clear();
+  return {m.run.CmptCycle, m.run.CWait, m.memory.pia};
 }
 
-void recordWrittenCells(const Machine& m, TUndo& snapshot, bool wroteMemory) {
-  static const MemoWindow kNoCells{};
-  snapshot.RAM = wroteMemory ? m.memory.memo : kNoCells;
+void commitRecord(Machine& m, const StateBefore& before) {
+  const bool piaChanged = !(static_cast<const PiaRegisters&>(m.memory.pia) == before.pia);
+  m.run.ListeUndo.push(recordOf(m.run.registersBefore, before), m.memory.written, piaChanged ? &before.pia : nullptr);
 }
 
 void InitListeUndo(Machine& m) { m.run.ListeUndo.clear(); }
 
 bool undoLastStep(Machine& m) {
   if (m.run.ListeUndo.size() == 0) return false;
-  const TUndo u = m.run.ListeUndo.pop();
-  m.regs.Reg_A_Num = u.A, m.regs.Reg_B_Num = u.B, m.regs.Reg_X_Num = u.X, m.regs.Reg_Y_Num = u.Y, m.regs.Reg_CC_Num = u.CC;
-  m.regs.Reg_DP_Num = u.DP, m.regs.Reg_PC_Num = u.PC, m.regs.Reg_S_Num = u.S, m.regs.Reg_U_Num = u.U;
-  m.run.CmptCycle = u.cycle;
-  m.run.CWait = u.CWait;
-  m.run.ExecErreur = 0;
-  restoreRam(m, u.RAM);
-  PiaState& p = m.memory.pia;
-  p.ORANum = u.ORA, p.ORBNum = u.ORB, p.DDRANum = u.DDRA, p.DDRBNum = u.DDRB, p.CRANum = u.CRA, p.CRBNum = u.CRB;
+  restoreNewest(m);
+  showRestoredCells(m);
   UpdatePIA(m);
   ChercheInstrCourante(m);
-  m.run.EndPrg = false;
   return true;
+}
+
+size_t undoToBreakpoint(Machine& m) {
+  size_t undone = 0;
+  while (m.run.ListeUndo.size() > 0) {
+    restoreNewest(m);
+    ++undone;
+    if (m.regs.Reg_PC_Num == m.run.BreakAdress) break;
+  }
+  if (undone == 0) return 0;
+  m.ui().ramImageChanged();
+  UpdatePIA(m);
+  ChercheInstrCourante(m);
+  return undone;
 }
 
 }  // namespace etabli

@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include "machine/conversions.h"
+#include "settings/settings.h"
 #include "ui/controls/hint.h"
 #include "ui/controls/memory_space.h"
 #include "ui/controls/upper_case_validator.h"
@@ -242,10 +243,37 @@ QLayout* TConfigDlg::optionBoxes(int page) {
   return column;
 }
 
+namespace {
+
+// A number as French writes it: thousands apart by a no-break space.
+QString frenchThousands(long value) {
+  QString text = QString::number(value);
+  for (qsizetype at = text.size() - 3; at > 0; at -= 3) text.insert(at, QChar(0x00A0));
+  return text;
+}
+
+}  // namespace
+
+// The depth of the reverse-execution history, among the offered ones.
+QLayout* TConfigDlg::undoDepthRow() {
+  auto* row = new QHBoxLayout;
+  CBNoUNDO = new QComboBox;
+  CBNoUNDO->setObjectName("CBNoUNDO");
+  for (long depth : kUndoDepths) CBNoUNDO->addItem(frenchThousands(depth));
+  setHint(CBNoUNDO, "|Nombre d'instructions que la commande Défaire peut annuler");
+  auto* label = new QLabel("Instructions à défaire au plus");
+  label->setBuddy(CBNoUNDO);
+  row->addWidget(label);
+  row->addWidget(CBNoUNDO);
+  row->addStretch();
+  return row;
+}
+
 QWidget* TConfigDlg::createGeneralPage() {
   auto* page = new QWidget;
   auto* layout = new QVBoxLayout(page);
   layout->addLayout(optionBoxes(kGeneral));
+  layout->addLayout(undoDepthRow());
   layout->addStretch();
   return page;
 }
@@ -439,6 +467,8 @@ void TConfigDlg::fillOptions(const IniFile& ini) {
     const OptionBox& row = kOptionBoxes[i];
     boxes_[i]->setChecked(ini.readBool(row.section, row.key, row.byDefault));
   }
+  const long depth = undoDepthFrom(ini.readInteger("Bureau", "NoUNDO", kDefaultUndoDepth));
+  CBNoUNDO->setCurrentIndex(int(std::find(kUndoDepths.begin(), kUndoDepths.end(), depth) - kUndoDepths.begin()));
   PrintEnteteEdit->setText(QString::fromStdString(ini.readString("Impression", "Titre", "ETABLI")));
   const bool portrait = ini.readBool("Impression", "Portrait", true);
   RBPrintPort->setChecked(portrait);
@@ -509,6 +539,7 @@ void TConfigDlg::writeKeys(IniFile& ini) const {
   ini.writeInteger("ROM", "TailleROM", ROMSizeTB->value());
   writeDefaultValue(ini, "ROM", CfgDfltROMEd);
   writeOptionBoxes(ini, false);
+  ini.writeInteger("Bureau", "NoUNDO", kUndoDepths[size_t(CBNoUNDO->currentIndex())]);
   ini.write("Impression", "Titre", PrintEnteteEdit->text().toStdString());
   ini.writeBool("Impression", "Portrait", RBPrintPort->isChecked());
   ini.write("Impression", "Police", PrintFontBox->currentText().toStdString());

@@ -51,6 +51,7 @@ class TConfigDlg : public QDialog {
 
  private:
   QWidget* createGeneralPage();
+  QLayout* undoDepthRow();
   QWidget* createMemoryPage();
   QWidget* createPrintPage();
   QWidget* createPiaPage();
@@ -96,6 +97,7 @@ class TConfigDlg : public QDialog {
   QRadioButton* RBPrintPort;
   QRadioButton* RBPrintPays;
   QComboBox* PrintFontBox;
+  QComboBox* CBNoUNDO;
   QSpinBox* PrintSizeSE;
   QLabel* PrintPolicePnl;
   QLineEdit* CFGPIAADED;

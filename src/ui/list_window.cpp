@@ -1,19 +1,25 @@
 #include "ui/list_window.h"
 
 #include <QCloseEvent>
+#include <QColor>
 #include <QShortcut>
 #include <QVBoxLayout>
 
 namespace etabli {
 
-LineListModel::LineListModel(LineSource source, QObject* parent)
-    : QAbstractListModel(parent), source_(std::move(source)) {}
+LineListModel::LineListModel(LineSource source, LineMark marked, QObject* parent)
+    : QAbstractListModel(parent), source_(std::move(source)), marked_(std::move(marked)) {}
 
 int LineListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count_; }
 
 QVariant LineListModel::data(const QModelIndex& index, int role) const {
-  if (role != Qt::DisplayRole || !index.isValid() || index.row() >= count_) return {};
-  return source_(index.row());
+  if (!index.isValid() || index.row() >= count_) return {};
+  switch (role) {
+    case Qt::DisplayRole: return source_(index.row());
+    case Qt::ForegroundRole: return marked_(index.row()) ? QVariant(QColor(Qt::red)) : QVariant();
+    case Qt::BackgroundRole: return marked_(index.row()) ? QVariant(QColor(255, 255, 192)) : QVariant();
+    default: return {};
+  }
 }
 
 void LineListModel::setRowCount(int count) {
@@ -29,7 +35,8 @@ TListWindow::TListWindow(Machine& m, Dialogs& dialogs, const QString& caption, i
       m_(m),
       dialogs_(dialogs),
       list_(new TTabListBox(this)),
-      model_(new LineListModel([this](int row) { return sourceLine(row); }, this)) {
+      model_(new LineListModel([this](int row) { return sourceLine(row); }, [this](int row) { return lineMarked(row); },
+                               this)) {
   setWindowTitle(caption);
   setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
   list_->setModel(model_);

@@ -13,11 +13,13 @@
 
 namespace etabli {
 
-// Rows whose texts are asked for when they are painted.
+// Rows whose texts are asked for when they are painted; a marked row is
+// drawn in the mark colours.
 class LineListModel : public QAbstractListModel {
  public:
   using LineSource = std::function<QString(int)>;
-  LineListModel(LineSource source, QObject* parent);
+  using LineMark = std::function<bool(int)>;
+  LineListModel(LineSource source, LineMark marked, QObject* parent);
 
   int rowCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
@@ -26,6 +28,7 @@ class LineListModel : public QAbstractListModel {
 
  private:
   LineSource source_;
+  LineMark marked_;
   int count_ = 0;
 };
 
@@ -39,6 +42,7 @@ class TListWindow : public QWidget {
   // The rows the list holds now (0 while the window is hidden).
   int lineCount() const;
   QString lineText(int row) const;
+  bool lineIsMarked(int row) const { return lineMarked(row); }
   // Fills the list from the machine, or empties it.
   void rebuild();
   void empty();
@@ -54,6 +58,8 @@ class TListWindow : public QWidget {
   // The number of lines the machine gives and the text of one of them.
   virtual int sourceLineCount() const = 0;
   virtual QString sourceLine(int row) const = 0;
+  // Whether a line is drawn marked (none by default).
+  virtual bool lineMarked(int /*row*/) const { return false; }
   // The lines are read from the machine when painted: a changed line only
   // needs painting again (a model change would lay the whole list out).
   void refreshLine(int row);

@@ -114,7 +114,7 @@ class HintButton : public QToolButton {
 // enables, one character per command.
 const char* const kSwitchboardItems[] = {
     "Nouveau1",   "Ouvrir1", "Enregistrer1", "Enregistrersous1", "Assembler1",     "Imprimer1", "Quitter1",
-    "Paspas1",    "Executer1", "Defaire1",   "Reset1",           "Editeur1",       "Calculatrice1",
+    "Paspas1",    "Executer1", "Defaire1",   "DefaireJusquauPoint1", "Reset1",     "Editeur1",       "Calculatrice1",
     "Information1", "Programme1", "RAM1",    "ROM1",             "PIA1",           "Arranger1",
     "Police1",    "Configuration1", "Sauver1",
 };
@@ -123,12 +123,12 @@ struct StateRow {
   const char* enabled;  // groups separated by blanks
 };
 const StateRow kEnabledByState[] = {
-    {ProgramState::NoProgram, "1100001 0000 111 00000 111"},
-    {ProgramState::HasErrors, "1100001 0000 111 10000 111"},
-    {ProgramState::Ready, "1111111 1101 111 11111 111"},
-    {ProgramState::Stepping, "1111111 1111 111 11111 111"},
-    {ProgramState::Running, "0000000 0000 011 00000 000"},
-    {ProgramState::Finished, "1111111 0011 111 11111 111"},
+    {ProgramState::NoProgram, "1100001 00000 111 00000 111"},
+    {ProgramState::HasErrors, "1100001 00000 111 10000 111"},
+    {ProgramState::Ready, "1111111 11001 111 11111 111"},
+    {ProgramState::Stepping, "1111111 11111 111 11111 111"},
+    {ProgramState::Running, "0000000 00000 011 00000 000"},
+    {ProgramState::Finished, "1111111 00111 111 11111 111"},
 };
 // Commands whose state the rows refine with what the windows know.
 const char* const kEditorItem = "Editeur1";
@@ -381,6 +381,8 @@ void TWinMain::createActions() {
      [this] { Executer1Click(m_); });
   on(newAction("Defaire1", "&Défaire", "|Simulation arrière de une instruction", QKeySequence("Alt+Backspace")),
      [this] { Defaire1Click(m_); });
+  on(newAction("DefaireJusquauPoint1", "Défaire jusqu'au point d'&arrêt", "|Simulation arrière jusqu'au point d'arrêt"),
+     [this] { DefaireJusquauPoint1Click(m_); });
   on(newAction("Reset1", "&Reset", "|Initialise le programme"), &TWinMain::Reset1Click);
 
   on(newAction("Editeur1", "&Editeur", "|Ouvre l'éditeur de texte", QKeySequence("Ctrl+E")),
@@ -438,7 +440,7 @@ void TWinMain::createMenus() {
   oldFileSeparator_->setVisible(false);
   fileMenu_->addAction(act("OldFile"));
   act("OldFile")->setVisible(false);
-  menu("&Simulation", {"Paspas1", "Executer1", "Defaire1", "", "Reset1"});
+  menu("&Simulation", {"Paspas1", "Executer1", "Defaire1", "DefaireJusquauPoint1", "", "Reset1"});
   menu("&Outils", {"Editeur1", "Calculatrice1", "", "Information1"});
   menu("Fenêtres", {"Programme1", "RAM1", "ROM1", "PIA1", "", "Arranger1"});
   menu("O&ptions", {"Police1", "Configuration1", "", "Sauver1"});

@@ -24,6 +24,10 @@ QString TWinRAM::sourceLine(int row) const {
   return row < int(m_.memory.ListeRAM.size()) ? QString::fromStdString(ramLine(m_, row)) : QString();
 }
 
+bool TWinRAM::lineMarked(int row) const {
+  return m_.memory.written.contains(uint16_t(m_.config.RAMBaseAdress + row));
+}
+
 void TWinRAM::updateLine(int index, bool select) {
   if (index < 0 || index >= lineCount()) return;
   refreshLine(index);

@@ -25,6 +25,8 @@ class TWinRAM : public TListWindow {
  protected:
   int sourceLineCount() const override;
   QString sourceLine(int row) const override;
+  // The cells the last step, reverse step or interrupt entry wrote.
+  bool lineMarked(int row) const override;
 
  private:
   TNewValRAMDlg& valueDialog_;

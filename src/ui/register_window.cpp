@@ -1,5 +1,7 @@
 #include "ui/register_window.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPainter>
@@ -93,12 +95,12 @@ TuPWin::TuPWin(Machine& m, Dialogs& dialogs, QWidget* parent)
   Lbl_Reg_X = addField("Lbl_Reg_X", 24, 351, 80, 4, QStringLiteral("Contenu du registre d'index X"));
   Lbl_Reg_Y = addField("Lbl_Reg_Y", 136, 350, 80, 4, QStringLiteral("Contenu du registre d'index Y"));
 
-  addEditable(Lbl_Reg_A, 2, [&m] { return m.regs.Reg_A_Num; }, [&m](uint16_t v) { m.regs.Reg_A_Num = uint8_t(v); });
-  addEditable(Lbl_Reg_B, 2, [&m] { return m.regs.Reg_B_Num; }, [&m](uint16_t v) { m.regs.Reg_B_Num = uint8_t(v); });
-  addEditable(Lbl_Reg_S, 4, [&m] { return m.regs.Reg_S_Num; }, [&m](uint16_t v) { m.regs.Reg_S_Num = v; });
-  addEditable(Lbl_Reg_U, 4, [&m] { return m.regs.Reg_U_Num; }, [&m](uint16_t v) { m.regs.Reg_U_Num = v; });
-  addEditable(Lbl_Reg_X, 4, [&m] { return m.regs.Reg_X_Num; }, [&m](uint16_t v) { m.regs.Reg_X_Num = v; });
-  addEditable(Lbl_Reg_Y, 4, [&m] { return m.regs.Reg_Y_Num; }, [&m](uint16_t v) { m.regs.Reg_Y_Num = v; });
+  addEditable(Lbl_Reg_A, 2, [](const Registers& r) { return r.Reg_A_Num; }, [&m](uint16_t v) { m.regs.Reg_A_Num = uint8_t(v); });
+  addEditable(Lbl_Reg_B, 2, [](const Registers& r) { return r.Reg_B_Num; }, [&m](uint16_t v) { m.regs.Reg_B_Num = uint8_t(v); });
+  addEditable(Lbl_Reg_S, 4, [](const Registers& r) { return r.Reg_S_Num; }, [&m](uint16_t v) { m.regs.Reg_S_Num = v; });
+  addEditable(Lbl_Reg_U, 4, [](const Registers& r) { return r.Reg_U_Num; }, [&m](uint16_t v) { m.regs.Reg_U_Num = v; });
+  addEditable(Lbl_Reg_X, 4, [](const Registers& r) { return r.Reg_X_Num; }, [&m](uint16_t v) { m.regs.Reg_X_Num = v; });
+  addEditable(Lbl_Reg_Y, 4, [](const Registers& r) { return r.Reg_Y_Num; }, [&m](uint16_t v) { m.regs.Reg_Y_Num = v; });
 
   connect(Lbl_Reg_CC, &QLineEdit::textChanged, this, [this] {
     setHint(Lbl_Reg_CC, QStringLiteral("Registre CC|Valeur de CC=$") + hex(m_.regs.Reg_CC_Num, 2));
@@ -140,7 +142,7 @@ RegisterField* TuPWin::addField(const char* name, int left, int top, int width, 
   return field;
 }
 
-void TuPWin::addEditable(RegisterField* field, int digits, std::function<uint16_t()> get,
+void TuPWin::addEditable(RegisterField* field, int digits, std::function<uint16_t(const Registers&)> get,
                          std::function<void(uint16_t)> set) {
   editable_.push_back({field, digits, std::move(get), std::move(set)});
   connect(field, &RegisterField::doubleClicked, this, [this, field] { startEditing(field); });
@@ -170,8 +172,34 @@ void TuPWin::placeFields() {
 void TuPWin::setFieldLook(RegisterField* field, bool editable) {
   QPalette look = field->palette();
   look.setColor(QPalette::Base, editable ? QColor(Qt::white) : palette().color(QPalette::Window));
-  look.setColor(QPalette::Text, color_);
+  look.setColor(QPalette::Text, changed_.contains(field) ? changeColor() : color_);
   field->setPalette(look);
+}
+
+// Red, unless the registers are written in a red already: then blue.
+QColor TuPWin::changeColor() const {
+  const bool reddish = color_.red() > 128 && color_.red() > 2 * std::max(color_.green(), color_.blue());
+  return reddish ? QColor(Qt::blue) : QColor(Qt::red);
+}
+
+void TuPWin::markChanged(RegisterField* field, bool changed) {
+  if (changed == changed_.contains(field)) return;
+  if (changed) changed_.insert(field);
+  else changed_.remove(field);
+  setFieldLook(field, !field->isReadOnly());
+}
+
+// What the last step, reverse step or interrupt entry changed.
+void TuPWin::showChanges() {
+  const Registers &before = m_.run.registersBefore, &now = m_.regs;
+  markChanged(Lbl_Reg_PC, before.Reg_PC_Num != now.Reg_PC_Num);
+  markChanged(Lbl_Reg_DP, before.Reg_DP_Num != now.Reg_DP_Num);
+  markChanged(Lbl_Reg_CC, before.Reg_CC_Num != now.Reg_CC_Num);
+  for (const EditableRegister& r : editable_) markChanged(r.field, r.get(before) != r.get(now));
+  const uint8_t bits = before.Reg_CC_Num ^ now.Reg_CC_Num;
+  if (bits == changedCcBits_) return;
+  changedCcBits_ = bits;
+  update();
 }
 
 namespace {
@@ -191,7 +219,8 @@ void TuPWin::FormPaint() {
   showText(Lbl_Reg_Instr, QString::fromStdString(instruction));
   showText(Lbl_Reg_DP, hex(m_.regs.Reg_DP_Num, 2));
   showText(Lbl_Reg_CC, QString::fromStdString(Bin(m_.regs.Reg_CC_Num, 8)));
-  for (const EditableRegister& r : editable_) showText(r.field, hex(r.get(), r.digits));
+  for (const EditableRegister& r : editable_) showText(r.field, hex(r.get(m_.regs), r.digits));
+  showChanges();
 }
 
 void TuPWin::startEditing(RegisterField* field) {
@@ -313,17 +342,23 @@ void TuPWin::drawUal(QPainter& p) const {
   drawArrowHead(p, QPointF(outX, ccTop), QPointF(outX, middle));
 }
 
-// E F H I N Z V C, each over its digit of the CC field.
+// E F H I N Z V C, each over its digit of the CC field; a bit the last
+// step changed has its name in white on the change colour.
 void TuPWin::drawCcBitNames(QPainter& p) const {
   const QRect cc = Lbl_Reg_CC->geometry();
   const QFontMetrics digits(font_);
   p.setFont(labelFont(8));
-  p.setPen(kBitNameColor);
   int x = cc.left() + kFieldTextInset;
+  uint8_t bit = CC_E;
   for (const char* name : kCcBitNames) {
     const int w = digits.horizontalAdvance(QLatin1Char('0'));
-    p.drawText(QRect(x, cc.top() - 17, w, 14), Qt::AlignCenter, QLatin1String(name));
+    const QRect place(x, cc.top() - 17, w, 14);
+    const bool changed = changedCcBits_ & bit;
+    if (changed) p.fillRect(place, changeColor());
+    p.setPen(changed ? QColor(Qt::white) : kBitNameColor);
+    p.drawText(place, Qt::AlignCenter, QLatin1String(name));
     x += w;
+    bit >>= 1;
   }
 }
 

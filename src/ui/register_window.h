@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QLineEdit>
+#include <QSet>
 #include <QWidget>
 #include <functional>
 #include <vector>
@@ -54,8 +55,12 @@ class TuPWin : public QWidget {
 
   TuPWin(Machine& m, Dialogs& dialogs, QWidget* parent = nullptr);
 
-  // Writes every field from the machine.
+  // Writes every field from the machine, the registers the last step,
+  // reverse step or interrupt entry changed in the change colour.
   void FormPaint();
+  QColor changeColor() const;
+  // The CC bits the last change touched (drawn in the change colour).
+  uint8_t changedCcBits() const { return changedCcBits_; }
 
   QFont registerFont() const { return font_; }
   void setRegisterFont(const QFont& font);
@@ -79,16 +84,18 @@ class TuPWin : public QWidget {
   struct EditableRegister {
     RegisterField* field;
     int digits;
-    std::function<uint16_t()> get;
+    std::function<uint16_t(const Registers&)> get;
     std::function<void(uint16_t)> set;
   };
 
   RegisterField* addField(const char* name, int left, int top, int width, int maxLength, const QString& status);
-  void addEditable(RegisterField* field, int digits, std::function<uint16_t()> get,
+  void addEditable(RegisterField* field, int digits, std::function<uint16_t(const Registers&)> get,
                    std::function<void(uint16_t)> set);
   void placeFields();
   void setFieldLook(RegisterField* field, bool editable);
   void endEditing();
+  void markChanged(RegisterField* field, bool changed);
+  void showChanges();
   void drawRegisterBox(QPainter& p, const QWidget* field, const QString& name) const;
   void drawUal(QPainter& p) const;
   void drawCcBitNames(QPainter& p) const;
@@ -100,6 +107,8 @@ class TuPWin : public QWidget {
   bool editing_ = false, committing_ = false;
   std::vector<RegisterField*> fields_;
   std::vector<EditableRegister> editable_;
+  QSet<const RegisterField*> changed_;
+  uint8_t changedCcBits_ = 0;
   RegisterField *Lbl_Reg_PC, *Lbl_Reg_Instr, *Lbl_Reg_S, *Lbl_Reg_U, *Lbl_Reg_A, *Lbl_Reg_B, *Lbl_Reg_DP,
       *Lbl_Reg_CC, *Lbl_Reg_X, *Lbl_Reg_Y;
   QToolButton* NewValRegSB;

@@ -52,8 +52,11 @@ void UiNotifications::currentLineChanged(int index) {
   if (main_.programWindow() && main_.programWindow()->isVisible()) main_.programWindow()->SetSelindex(index);
 }
 
+// Every step, reverse step and interrupt entry ends here: the RAM window
+// moves its marks to the cells this one wrote.
 void UiNotifications::registersChanged() {
   if (main_.registerWindow()) main_.registerWindow()->FormPaint();
+  ramImageChanged();
   main_.showCycleCount();
 }
 

@@ -65,23 +65,19 @@ TEST_F(Memory, MapPrioritiesAndErrors) {
   EXPECT_EQ(m.run.ExecErreur, 2);
 }
 
-TEST_F(Memory, MemoWindowAroundTheFirstAndLastCells) {
+// The processor's writes keep each RAM cell's old byte, in the order
+// written, so that the reverse step can undo them newest first.
+TEST_F(Memory, RememberedWritesKeepTheOldBytes) {
   for (int i = 0; i < 1024; ++i) m.memory.ListeRAM[size_t(i)] = uint8_t(i);
+  m.memory.written.clear();
   PlaceRAM(m, 0x0000, 0xAA, true);
-  for (int i = 0; i < 11; ++i) EXPECT_FALSE(m.memory.memo[size_t(i)].used) << i;
-  EXPECT_EQ(m.memory.memo[11].adresse, 0x0000);
-  EXPECT_EQ(m.memory.memo[11].octet, 0x00);  // the old byte
-  EXPECT_EQ(m.memory.memo[12].adresse, 0x0001);
-
   PlaceRAM(m, 0x03FF, 0xBB, true);
-  EXPECT_EQ(m.memory.memo[0].adresse, 0x03F4);
-  EXPECT_EQ(m.memory.memo[11].adresse, 0x03FF);
-  EXPECT_EQ(m.memory.memo[11].octet, 0xFF);
-  EXPECT_FALSE(m.memory.memo[12].used);
-
-  const MemoWindow kept = m.memory.memo;
-  PlaceRAM(m, 0x0100, 0x01, false);
-  EXPECT_EQ(m.memory.memo[11].adresse, kept[11].adresse);
+  PlaceRAM(m, 0x0000, 0xCC, true);   // written twice: both old bytes
+  PlaceRAM(m, 0x0100, 0x01, false);  // not a processor write
+  PlaceRAM(m, 0x5000, 0x12, true);   // outside the RAM: nothing written
+  const WrittenCells& w = m.memory.written;
+  const std::vector<RamCell> kept(w.cells.begin(), w.cells.begin() + w.count);
+  EXPECT_EQ(kept, (std::vector<RamCell>{{0x0000, 0x00}, {0x03FF, 0xFF}, {0x0000, 0xAA}}));
 }
 
 TEST_F(Memory, RamLineShowsTheCharacter) {

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <utility>
 
 #include "machine/machine.h"
 #include "settings/ini_file.h"
@@ -74,6 +76,21 @@ TEST(Settings, OutOfRangeValuesReadAsTheDefault) {
   EXPECT_EQ(m.config.DefaultValueROM, 255);
   EXPECT_EQ(m.config.IRQAConnect, 0);
   EXPECT_EQ(m.config.IRQBConnect, 2);
+}
+
+// The history's depth is one of the offered values: the nearest one, or the
+// default for what is no positive number.
+TEST(Settings, UndoDepthReadsAsAnOfferedValue) {
+  const std::pair<const char*, size_t> rows[] = {
+      {"", 10},          {"100", 100},       {"1000000", 1000000}, {"0", 10},  {"-5", 10},
+      {"dix", 10},       {"20", 10},         {"50", 100},          {"5000", 1000},
+      {"40000", 100000}, {"9999999", 1000000},
+  };
+  for (const auto& [text, depth] : rows) {
+    Machine m;
+    configured(m, std::string("[Bureau]\nNoUNDO=") + text + "\n");
+    EXPECT_EQ(m.run.ListeUndo.capacity(), depth) << text;
+  }
 }
 
 TEST(Settings, TraceRamIsTrueOnlyForTheTextOne) {

@@ -1,4 +1,5 @@
 // Branches, jumps, subroutines, returns, stacks, register transfers, CWAI.
+#include <algorithm>
 #include <climits>
 
 #include "test_sim_fixture.h"
@@ -203,9 +204,9 @@ TEST_F(Flow, OutOfRangeMark) {
   EXPECT_EQ(m.memory.ListeRAM[0x0FFF], m.config.DefaultValueRAM);
 }
 
-// Only the first byte an instruction writes fills the memo window, so that it
-// covers every byte of the push (the eleven cells below and the one above).
-TEST_F(Flow, FirstPushedByteIsRemembered) {
+// Every byte a push writes is remembered with its old byte, and nothing
+// else: the reverse step restores exactly the pushed cells.
+TEST_F(Flow, EveryPushedByteIsRemembered) {
   struct Row { const char* name; Handler handler; std::vector<uint8_t> code; uint16_t lowest; };
   const Row rows[] = {
       {"PSHS", IPSHS, {0x34, 0xFF}, 0x0FF4}, {"PSHU", IPSHU, {0x36, 0xFF}, 0x0FF4},
@@ -216,15 +217,14 @@ TEST_F(Flow, FirstPushedByteIsRemembered) {
     SCOPED_TRACE(row.name);
     InitListRAM(m);
     for (uint16_t a = 0x0FF0; a <= 0x1000; ++a) m.memory.ListeRAM[a] = uint8_t(a);
-    m.memory.memo = {};
+    m.memory.written.clear();
     setCpu(m, {.U = 0x1000, .S = 0x1000, .PC = 0xC100});
     execute(row.handler, row.code);
-    for (int i = 0; i < 13; ++i) {
-      const uint16_t address = uint16_t(0x0FF4 + i);
-      EXPECT_EQ(m.memory.memo[i].adresse, address) << i;
-      EXPECT_EQ(m.memory.memo[i].octet, uint8_t(address)) << i;
-    }
-    EXPECT_EQ(m.memory.ListeRAM[row.lowest - 1], uint8_t(row.lowest - 1)) << "a byte below the push";
+    std::vector<RamCell> kept(m.memory.written.cells.begin(), m.memory.written.cells.begin() + m.memory.written.count);
+    std::sort(kept.begin(), kept.end(), [](const RamCell& a, const RamCell& b) { return a.adresse < b.adresse; });
+    std::vector<RamCell> pushed;
+    for (uint16_t a = row.lowest; a < 0x1000; ++a) pushed.push_back({a, uint8_t(a)});
+    EXPECT_EQ(kept, pushed);
   }
 }
 

@@ -1,6 +1,7 @@
 // Reverse execution: each step's snapshot brings back the registers, the
 // cycle counter, the waiting state, the PIA registers and the RAM cells that
-// the step wrote; the history keeps the last ten steps.
+// the step wrote, and the interrupt entries likewise; the history keeps the
+// last steps, ten by default.
 #include "test_sim_fixture.h"
 
 namespace etabli::simtest {
@@ -158,7 +159,7 @@ TEST_F(Undo, RestoresOnlyTheCellsOfItsOwnStep) {
 
 TEST_F(Undo, RestoresTheSixPiaRegisters) {
   line(kOrigin, {0xB7, 0x80, 0x01});  // STA $8001 (CRA)
-  m.memory.pia = {.ORANum = 1, .ORBNum = 2, .DDRANum = 3, .DDRBNum = 4, .CRANum = 0x85, .CRBNum = 0x06};
+  static_cast<PiaRegisters&>(m.memory.pia) = {.ORANum = 1, .ORBNum = 2, .DDRANum = 3, .DDRBNum = 4, .CRANum = 0x85, .CRBNum = 0x06};
   m.regs.Reg_A_Num = 0x3C;
   startAt(kOrigin);
   SBPaPClick(m);
@@ -178,12 +179,134 @@ TEST_F(Undo, RedrawsTheRestoredRamLines) {
   SBPaPClick(m);
   ui = Recorder{};
   Defaire1Click(m);
-  // The thirteen remembered cells: eleven below the first written one, the
-  // two written ones.
-  std::vector<int> lines;
-  for (int index = 0x00F5; index <= 0x0101; ++index) lines.push_back(index);
-  EXPECT_EQ(ui.ramLines, lines);
+  // The two written cells, newest first.
+  EXPECT_EQ(ui.ramLines, (std::vector<int>{0x0101, 0x0100}));
   EXPECT_EQ(ram(0x0100), 0);
+}
+
+// Everything a reverse step brings back.
+struct MachineState {
+  Regs regs;
+  int32_t cycles;
+  bool wait;
+  std::vector<uint8_t> ram;
+  PiaRegisters pia;
+  bool operator==(const MachineState&) const = default;
+};
+MachineState stateOf(const Machine& m) { return {regsOf(m), m.run.CmptCycle, m.run.CWait, m.memory.ListeRAM, m.memory.pia}; }
+
+// A loop that pushes, pulls, stores into the RAM and into the PIA and lets
+// an IRQ in, and an IRQ handler that writes the PIA and the RAM.
+class LongHistory : public SimMachine {
+ protected:
+  LongHistory() {
+    program(kOrigin, {
+        {0x34, 0x16},        // PSHS A,B,X
+        {0x4C},              // INCA
+        {0xB7, 0x80, 0x00},  // STA $8000 (DDRA, then ORA once CRA selects it)
+        {0xDD, 0x30},        // STD <$30
+        {0x35, 0x16},        // PULS A,B,X
+        {0xCB, 0x03},        // ADDB #$03
+        {0x30, 0x01},        // LEAX 1,X
+        {0xBF, 0x00, 0x40},  // STX $0040
+        {0x1C, 0xEF},        // ANDCC #$EF
+        {0x20, 0xEB},        // BRA $C000
+    });
+    program(0xC100, {
+        {0xF7, 0x80, 0x01},  // STB $8001 (CRA)
+        {0x7C, 0x00, 0x50},  // INC $0050
+        {0x3B},              // RTI
+    });
+    defineVectors(0xC100, 0xC100, 0xC100);
+    m.regs.Reg_S_Num = 0x1000;
+    startAt(kOrigin);
+  }
+};
+
+TEST_F(LongHistory, ThousandStepsAreUndoneExactly) {
+  m.run.ListeUndo.setCapacity(1000);
+  const MachineState before = stateOf(m);
+  size_t entries = 0;
+  for (int i = 0; i < 1000; ++i) {
+    if (i % 37 == 36 && m.run.ListeUndo.size() < 1000) {
+      const size_t records = m.run.ListeUndo.size();
+      SBIRQClick(m);
+      entries += m.run.ListeUndo.size() - records;
+    } else {
+      SBPaPClick(m);
+    }
+  }
+  ASSERT_EQ(ui.messages, std::vector<std::string>{});
+  ASSERT_GT(entries, 10u);  // the loop unmasks IRQ, so most entries are taken
+  ASSERT_NE(static_cast<const PiaRegisters&>(m.memory.pia), before.pia);
+  ASSERT_EQ(m.run.ListeUndo.size(), 1000u);
+  for (int i = 0; i < 1000; ++i) Defaire1Click(m);
+  EXPECT_EQ(stateOf(m), before);
+  EXPECT_EQ(m.run.ListeUndo.size(), 0u);
+}
+
+// With a history shorter than the steps made, the oldest steps are dropped:
+// the reverse steps bring back the state of the 10th step before the end.
+TEST_F(LongHistory, ShortHistoryKeepsTheNewestSteps) {
+  for (int i = 0; i < 30; ++i) SBPaPClick(m);
+  const MachineState tenBefore = stateOf(m);
+  for (int i = 0; i < 10; ++i) SBPaPClick(m);
+  for (int i = 0; i < 11; ++i) Defaire1Click(m);
+  EXPECT_EQ(stateOf(m), tenBefore);
+}
+
+TEST_F(LongHistory, InterruptEntryIsUndoneAsAStep) {
+  SBPaPClick(m);
+  const MachineState before = stateOf(m);
+  ui = Recorder{};
+  SBIRQClick(m);
+  ASSERT_EQ(m.regs.Reg_PC_Num, 0xC100);
+  EXPECT_EQ(ui.states, std::vector<ProgramState>{ProgramState::Stepping});
+  Defaire1Click(m);
+  EXPECT_EQ(stateOf(m), before);
+}
+
+// The reverse run stops on the breakpoint line (a run stops before it), or
+// at the oldest step; the windows are told once.
+TEST_F(LongHistory, ReverseRunStopsAtTheBreakpointOrTheOldestStep) {
+  struct Row { const char* name; uint16_t breakpoint; uint16_t pc; size_t left; };
+  const Row rows[] = {
+      {"breakpoint_on_the_loop", 0xC006, 0xC006, 13},  // the second pass's STD, after 10 + 3 steps
+      {"no_breakpoint", 0, kOrigin, 0},
+      {"breakpoint_never_reached", 0xC100, kOrigin, 0},
+  };
+  m.run.ListeUndo.setCapacity(100);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    startAt(kOrigin);
+    m.run.ListeUndo.clear();
+    for (int i = 0; i < 16; ++i) SBPaPClick(m);
+    m.run.BreakAdress = row.breakpoint;
+    ui = Recorder{};
+    DefaireJusquauPoint1Click(m);
+    EXPECT_EQ(m.regs.Reg_PC_Num, row.pc);
+    EXPECT_EQ(m.run.ListeUndo.size(), row.left);
+    EXPECT_EQ(ui.lineCalls, 1);
+    EXPECT_EQ(ui.piaCalls, 1);
+    EXPECT_EQ(ui.ramLines, std::vector<int>{});
+  }
+}
+
+// What the windows show as changed: the registers before the last step or
+// reverse step, and the RAM cells it wrote.
+TEST_F(LongHistory, LastChangeIsTheLastStepOrReverseStep) {
+  SBPaPClick(m);  // PSHS A,B,X
+  const Registers afterPush = m.regs;
+  SBPaPClick(m);  // INCA
+  EXPECT_EQ(m.run.registersBefore.Reg_A_Num, 0);
+  EXPECT_EQ(m.run.registersBefore.Reg_PC_Num, 0xC002);
+  EXPECT_EQ(m.memory.written.count, 0);
+  Defaire1Click(m);
+  EXPECT_EQ(m.run.registersBefore.Reg_A_Num, 1);
+  Defaire1Click(m);  // the push: its four cells rewritten
+  EXPECT_EQ(m.run.registersBefore.Reg_S_Num, afterPush.Reg_S_Num);
+  EXPECT_EQ(m.memory.written.count, 4);
+  for (uint16_t a = 0x0FFC; a < 0x1000; ++a) EXPECT_TRUE(m.memory.written.contains(a)) << a;
 }
 
 }  // namespace

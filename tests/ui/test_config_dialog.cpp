@@ -88,6 +88,7 @@ const char kDefaultsWritten[] =
     "InitS=0\n"
     "Tips=1\n"
     "SpeedDebug=1\n"
+    "NoUNDO=10\n"
     "\n"
     "[Editeur]\n"
     "AutoIndente=0\n"
@@ -252,6 +253,28 @@ class TestConfigDialog : public WindowTest {
     QTEST(edit->text(), "shown");
     d.click("CfgOKBtn");
     QTEST(setting(field == "CfgDfltRAMEd" ? "RAM" : "ROM", "DefaultValue"), "written");
+  }
+
+  // The history's depth shows as the offered value the machine reads, and
+  // OK writes the one chosen.
+  void undoDepthIsOneOfTheOfferedValues_data() {
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("default") << QByteArray() << "10";
+    QTest::newRow("offered") << QByteArray("[Bureau]\nNoUNDO=100000\n") << "100\u00A0000";
+    QTest::newRow("between two: the nearest") << QByteArray("[Bureau]\nNoUNDO=600\n") << "1\u00A0000";
+    QTest::newRow("not a number: the default") << QByteArray("[Bureau]\nNoUNDO=zz\n") << "10";
+  }
+  void undoDepthIsOneOfTheOfferedValues() {
+    QFETCH(QByteArray, ini);
+    env_->writeFile("ETABLI.INI", ini);
+    OpenedDialog d(dialogs_);
+    auto* depth = d.child<QComboBox>("CBNoUNDO");
+    QTEST(depth->currentText(), "shown");
+    QCOMPARE(depth->count(), 5);
+    depth->setCurrentIndex(4);
+    d.click("CfgOKBtn");
+    QVERIFY(env_->readFile("ETABLI.INI").contains("NoUNDO=1000000\n"));
   }
 
   void cancelWritesNothing() {

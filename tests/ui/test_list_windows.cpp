@@ -8,6 +8,8 @@
 #include "session/session.h"
 #include "machine/conversions.h"
 #include "machine/memory.h"
+#include "simulator/simulator.h"
+#include "support/placed_program.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_env.h"
 #include "ui/memory_window.h"
@@ -80,6 +82,7 @@ class TestListWindows : public QObject {
   void memoryWindowsListEveryCell_data();
   void memoryWindowsListEveryCell();
   void ramWindowShowsAWrittenCell();
+  void ramWindowMarksTheCellsOfTheLastStep();
   void ramValueDialogRules_data();
   void ramValueDialogRules();
   void ramValueDialogCancelHelpAndReload();
@@ -369,6 +372,39 @@ void TestListWindows::listWindowsRebuiltAfterAnalysis() {
   QCOMPARE(program.lineText(rowOf(m, "NOP")), QStringLiteral("  \tFC00\tNOP"));
   QVERIFY(markedLines(program).isEmpty());
   QCOMPARE(ram.lineCount(), 2048);
+}
+
+// The cells the last step wrote are marked, and only those: the next step
+// moves the marks, a reverse step marks the cells it put back.
+void TestListWindows::ramWindowMarksTheCellsOfTheLastStep() {
+  test::ScriptedDialogs dialogs;
+  Machine m;
+  TNewValRAMDlg dialog(m, dialogs);
+  TWinRAM w(m, dialog, dialogs);
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  test::placeProgram(m, {{0xFD, 0x00, 0x10}, {0x97, 0x20}, {0x12}});  // STD $0010, STA <$20, NOP
+  struct Row {
+    const char* name;
+    void (*command)(Machine&);
+    QList<int> marked;
+  };
+  const Row rows[] = {
+      {"STD", SBPaPClick, {0x10, 0x11}},
+      {"STA", SBPaPClick, {0x20}},
+      {"NOP", SBPaPClick, {}},
+      {"reverse step of NOP", Defaire1Click, {}},
+      {"reverse step of STA", Defaire1Click, {0x20}},
+  };
+  for (const Row& row : rows) {
+    row.command(m);
+    QList<int> marked;
+    for (int line = 0; line < w.lineCount(); ++line)
+      if (w.lineIsMarked(line)) marked << line;
+    QCOMPARE(marked, row.marked);
+    for (int line : row.marked)
+      QCOMPARE(w.list()->model()->index(line, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+  }
 }
 
 QTEST_MAIN(TestListWindows)

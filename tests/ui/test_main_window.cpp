@@ -181,6 +181,7 @@ class TestMainWindow : public WindowTest {
       s.trigger("Executer1");
       s.win->showProgramState(state);
       QCOMPARE(s.masks(), expected);
+      QCOMPARE(s.action("DefaireJusquauPoint1")->isEnabled(), s.action("Defaire1")->isEnabled());
       QVERIFY(s.action("Apropos1")->isEnabled());
       QCOMPARE(s.action("SBStop1")->isEnabled(), state == ProgramState::Running);
       QCOMPARE(s.button("SBStop1")->isVisible(), state == ProgramState::Running);
@@ -324,7 +325,7 @@ class TestMainWindow : public WindowTest {
              QStringList{"L'adresse du compteur de programme ne correspond à aucune ligne de programme."});
     QVERIFY(!s.m.run.ModeRun);
     QVERIFY(s.button("SBRun")->isVisible() && !s.button("SBStop1")->isVisible());
-    QCOMPARE(s.masks(), "1111111 1101 111 11111 111");
+    QCOMPARE(s.masks(), "1111111 1111 111 11111 111");  // the entry can be undone
   }
 
   // The error box of a step speaks of the state after the step: the register

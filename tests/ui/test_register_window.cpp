@@ -1,8 +1,12 @@
 // The register window: the fields shown from the machine, and the edits of
 // A, B, S, U, X and Y made with the mouse and the keyboard.
 #include <QToolButton>
+#include <functional>
 #include <QtTest>
 
+#include "session/session.h"
+#include "simulator/simulator.h"
+#include "support/placed_program.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_env.h"
 #include "ui/register_window.h"
@@ -59,6 +63,7 @@ class TestRegisterWindow : public QObject {
   void invalidEntryKeepsItsRegisterOnly();
   void fontFromSettings_data();
   void fontFromSettings();
+  void changesShowInTheChangeColour();
 };
 
 void TestRegisterWindow::fieldsShowTheMachine() {
@@ -200,6 +205,38 @@ void TestRegisterWindow::fontFromSettings() {
   QCOMPARE(w.registerColor(), color);
   QCOMPARE(w.findChild<QLineEdit*>("Lbl_Reg_A")->font().pointSize(), points);
   QCOMPARE(w.findChild<QLineEdit*>("Lbl_Reg_A")->palette().color(QPalette::Text), color);
+}
+
+// Each step colours what it changed and clears what the step before had
+// coloured; a reverse step colours what it put back.
+void TestRegisterWindow::changesShowInTheChangeColour() {
+  Window t;
+  test::placeProgram(t.m, {{0x4C}, {0x12}, {0x1F, 0x89}});  // INCA, NOP, TFR A,B
+  struct Row {
+    const char* name;
+    std::function<void(Machine&)> command;
+    QStringList changed;
+    uint8_t ccBits;
+  };
+  const auto step = [](Machine& m) { UnPas(m), ChercheInstrCourante(m); };
+  const Row rows[] = {
+      {"INCA", step, {"Lbl_Reg_A", "Lbl_Reg_PC", "Lbl_Reg_CC"}, CC_Z},
+      {"NOP", step, {"Lbl_Reg_PC"}, 0},
+      {"TFR A,B", step, {"Lbl_Reg_B", "Lbl_Reg_PC"}, 0},
+      {"reverse step", Defaire1Click, {"Lbl_Reg_B", "Lbl_Reg_PC"}, 0},
+  };
+  const QStringList fields = {"Lbl_Reg_PC", "Lbl_Reg_A", "Lbl_Reg_B", "Lbl_Reg_DP", "Lbl_Reg_CC",
+                              "Lbl_Reg_S",  "Lbl_Reg_U", "Lbl_Reg_X", "Lbl_Reg_Y"};
+  QVERIFY(t.w.changeColor() != t.w.registerColor());
+  for (const Row& row : rows) {
+    row.command(t.m);
+    t.w.FormPaint();
+    for (const QString& name : fields) {
+      const QColor expected = row.changed.contains(name) ? t.w.changeColor() : t.w.registerColor();
+      QVERIFY2(t.field(name)->palette().color(QPalette::Text) == expected, qPrintable(QString(row.name) + " " + name));
+    }
+    QCOMPARE(t.w.changedCcBits(), row.ccBits);
+  }
 }
 
 QTEST_MAIN(TestRegisterWindow)
