@@ -41,6 +41,10 @@ bool isHexDigit(char c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
 }
 
+bool isDecimalRun(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 bool ValidHexStr(std::string_view ch, int l, bool dollar) {
   if (int(ch.size()) < l) return false;
   int start = 0;
@@ -60,6 +64,20 @@ uint32_t hexValue(std::string_view digits) {
     v = v * 16 + uint32_t(d);
   }
   return v;
+}
+
+uint32_t boundedValue(std::string_view digits, uint32_t base, uint32_t limit) {
+  uint32_t v = 0;
+  for (char c : digits) {
+    v = v * base + hexValue(std::string_view(&c, 1));
+    if (v > limit) return limit + 1;
+  }
+  return v;
+}
+
+bool isWordChar(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '_' || u >= 0x80;
 }
 
 std::string upperCase(std::string_view text) {

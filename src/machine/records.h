@@ -29,6 +29,8 @@ struct TInstr {
   uint8_t Mode = 0;         // addressing mode (0..8, 9 = no valid mode)
   uint8_t nbCycle = 0;
   std::string Etiquette;    // a branch's target label, whole (Instruction may be cut)
+  std::string Raison;       // why the line is wrong, in French; empty when it is right
+  int32_t Ligne = 0;        // line of the source, from 1
 
   LineKind kind = LineKind::NoCode;
   uint16_t address = 0;
