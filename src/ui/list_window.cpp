@@ -6,14 +6,21 @@
 
 namespace etabli {
 
-LineListModel::LineListModel(LineSource source, QObject* parent)
-    : QAbstractListModel(parent), source_(std::move(source)) {}
+LineListModel::LineListModel(LineSource source, LineSource tips, QObject* parent)
+    : QAbstractListModel(parent), source_(std::move(source)), tips_(std::move(tips)) {}
 
 int LineListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count_; }
 
 QVariant LineListModel::data(const QModelIndex& index, int role) const {
-  if (role != Qt::DisplayRole || !index.isValid() || index.row() >= count_) return {};
-  return source_(index.row());
+  if (!index.isValid() || index.row() >= count_) return {};
+  switch (role) {
+    case Qt::DisplayRole: return source_(index.row());
+    case Qt::ToolTipRole: {
+      const QString tip = tips_(index.row());
+      return tip.isEmpty() ? QVariant() : tip;
+    }
+    default: return {};
+  }
 }
 
 void LineListModel::setRowCount(int count) {
@@ -29,7 +36,8 @@ TListWindow::TListWindow(Machine& m, Dialogs& dialogs, const QString& caption, i
       m_(m),
       dialogs_(dialogs),
       list_(new TTabListBox(this)),
-      model_(new LineListModel([this](int row) { return sourceLine(row); }, this)) {
+      model_(new LineListModel([this](int row) { return sourceLine(row); }, [this](int row) { return sourceTip(row); },
+                               this)) {
   setWindowTitle(caption);
   setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
   list_->setModel(model_);

@@ -13,11 +13,11 @@
 
 namespace etabli {
 
-// Rows whose texts are asked for when they are painted.
+// Rows whose texts (and tooltips) are asked for when they are shown.
 class LineListModel : public QAbstractListModel {
  public:
   using LineSource = std::function<QString(int)>;
-  LineListModel(LineSource source, QObject* parent);
+  LineListModel(LineSource source, LineSource tips, QObject* parent);
 
   int rowCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
@@ -25,7 +25,7 @@ class LineListModel : public QAbstractListModel {
   void setRowCount(int count);
 
  private:
-  LineSource source_;
+  LineSource source_, tips_;
   int count_ = 0;
 };
 
@@ -51,9 +51,11 @@ class TListWindow : public QWidget {
  protected:
   TListWindow(Machine& m, Dialogs& dialogs, const QString& caption, int clientWidth, int helpContext,
               QWidget* parent);
-  // The number of lines the machine gives and the text of one of them.
+  // The number of lines the machine gives, the text of one of them and its
+  // tooltip (none by default).
   virtual int sourceLineCount() const = 0;
   virtual QString sourceLine(int row) const = 0;
+  virtual QString sourceTip(int /*row*/) const { return {}; }
   // The lines are read from the machine when painted: a changed line only
   // needs painting again (a model change would lay the whole list out).
   void refreshLine(int row);
