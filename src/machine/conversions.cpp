@@ -75,11 +75,6 @@ uint32_t boundedValue(std::string_view digits, uint32_t base, uint32_t limit) {
   return v;
 }
 
-bool isWordChar(char c) {
-  const auto u = static_cast<unsigned char>(c);
-  return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '_' || u >= 0x80;
-}
-
 std::string upperCase(std::string_view text) {
   std::string s(text);
   for (size_t i = 0; i < s.size(); ++i) {

@@ -29,7 +29,10 @@ uint32_t hexValue(std::string_view digits);
 // `limit` + 1 for any larger value, however many digits there are.
 uint32_t boundedValue(std::string_view digits, uint32_t base, uint32_t limit);
 // Letters (accented ones included), digits and "_" make words.
-bool isWordChar(char c);
+inline bool isWordChar(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '_' || u >= 0x80;
+}
 
 // UTF-8 aware helpers: source text is held as UTF-8.
 // Upper case of ASCII letters and of the accented Latin-1 letters.
