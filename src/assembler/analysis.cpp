@@ -219,6 +219,7 @@ bool InitListeInstr(Machine& m) {
       continue;
     }
     m.program.ListeInstr.push_back(decodeLine(m, labels, upperCase(text)));
+    m.program.ListeInstr.back().Ligne = m.program.ScanLigne;
     if (!m.program.PrgOK && m.options.SpeedDebug) break;
   }
   m.ui().progress(0, last, last, kSyntaxHint);

@@ -20,7 +20,7 @@ template <class T>
 class Outcome {
  public:
   Outcome(T value) : value_(std::move(value)) {}  // implicit, as std::optional's
-  static Outcome rejected(std::string reason) {
+  static Outcome rejected(ErrorReason reason) {
     Outcome o;
     o.reason_ = std::move(reason);
     return o;
@@ -30,12 +30,12 @@ class Outcome {
   explicit operator bool() const { return has_value(); }
   const T& operator*() const { return *value_; }
   const T* operator->() const { return &*value_; }
-  const std::string& reason() const { return reason_; }
+  const ErrorReason& reason() const { return reason_; }
 
  private:
   Outcome() = default;
   std::optional<T> value_;
-  std::string reason_;
+  ErrorReason reason_;
 };
 
 namespace reasons {

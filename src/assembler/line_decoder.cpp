@@ -53,7 +53,7 @@ std::string_view leadingWord(std::string_view line) {
 }
 
 // The line keeps what it has counted; it loses its address and code.
-void makeErroneous(Machine& m, TInstr& rec, std::string_view what, std::string reason) {
+void makeErroneous(Machine& m, TInstr& rec, std::string_view what, ErrorReason reason) {
   m.program.PrgOK = false;
   rec.kind = LineKind::Erroneous;
   rec.nbBytes = 0;
@@ -66,7 +66,7 @@ void addOpcode(TInstr& rec, uint16_t code) {
   rec.addByte(uint8_t(code));
 }
 
-TInstr erroneousLine(Machine& m, std::string_view line, std::string reason) {
+TInstr erroneousLine(Machine& m, std::string_view line, ErrorReason reason) {
   TInstr rec;
   makeErroneous(m, rec, line, std::move(reason));
   return rec;
@@ -75,9 +75,9 @@ TInstr erroneousLine(Machine& m, std::string_view line, std::string reason) {
 // A mnemonic followed at once by a letter or a digit was most likely not
 // the one meant: "LDAA" reads as LDA with the operand "A". The whole word is
 // then what is wrong, rather than the operand.
-std::string operandReason(std::string_view line, const TMnem& row, std::string reason) {
+ErrorReason operandReason(std::string_view line, const TMnem& row, ErrorReason reason) {
   const std::string_view word = leadingWord(line);
-  return word.size() > row.Instr.size() ? reasons::unknownMnemonic(word) : reason;
+  return word.size() > row.Instr.size() ? ErrorReason(reasons::unknownMnemonic(word)) : reason;
 }
 
 // Gives the line the address counter and moves the counter past its `size`
@@ -237,7 +237,7 @@ TInstr operandLine(Machine& m, std::string_view line, int first, std::string_vie
   return rec;
 }
 
-DetectedOperand rejected(std::string reason) {
+DetectedOperand rejected(ErrorReason reason) {
   DetectedOperand found;
   found.reason = std::move(reason);
   return found;
@@ -347,38 +347,6 @@ DetectedOperand detectMode(std::string_view operand, int first) {
   return rejected(numberReason(operand, dollar));
 }
 
-TInstr decodeStatement(Machine& m, LabelIndex& labels, const std::string& line) {
-  if (isCommentLine(line)) {
-    TInstr rec = nonCodeLine(line);
-    rec.Raison = ScruteDB(m, line);
-    return rec;
-  }
-  const std::string_view statement = withoutComment(line);
-  std::string originReason;
-  if (isOriginStatement(statement)) {
-    const Outcome<uint16_t> origin = readOrigin(m, statement);
-    if (origin) return originLine(m, line, *origin);
-    originReason = origin.reason();
-  }
-  if (statement.find(" EQU ") != std::string_view::npos) return nonCodeLine(line);
-  const bool hasColon = statement.find(':') != std::string_view::npos;
-  const int first = hasColon ? -1 : findMnemonic(statement);
-  if (first < 0) {
-    if (hasColon) return labelLine(m, labels, line, statement);
-    return erroneousLine(m, line,
-                         originReason.empty() ? reasons::unknownMnemonic(leadingWord(statement)) : originReason);
-  }
-  const TMnem& row = Mnem[size_t(first)];
-  const std::string operand = compact(statement.substr(row.Instr.size()));
-  switch (row.Kind) {
-    case KindInherent: return inherentLine(m, line, row, operand);
-    case KindBranch: return branchLine(m, line, row, operand);
-    case KindRegisters: return registerLine(m, line, row, operand);
-    case KindOperand: break;
-  }
-  return operandLine(m, line, first, operand);
-}
-
 }  // namespace
 
 std::string blanksForTabs(std::string_view text) {
@@ -412,9 +380,36 @@ DetectedOperand ChercheMode(std::string_view operand, int first) {
 
 TInstr decodeLine(Machine& m, LabelIndex& labels, std::string_view source) {
   ++m.program.ScanLigne;
-  TInstr rec = decodeStatement(m, labels, blanksForTabs(source));
-  rec.Ligne = m.program.ScanLigne;
-  return rec;
+  const std::string line = blanksForTabs(source);
+  if (isCommentLine(line)) {
+    TInstr rec = nonCodeLine(line);
+    rec.Raison = ScruteDB(m, line);
+    return rec;
+  }
+  const std::string_view statement = withoutComment(line);
+  ErrorReason originReason;
+  if (isOriginStatement(statement)) {
+    const Outcome<uint16_t> origin = readOrigin(m, statement);
+    if (origin) return originLine(m, line, *origin);
+    originReason = origin.reason();
+  }
+  if (statement.find(" EQU ") != std::string_view::npos) return nonCodeLine(line);
+  const bool hasColon = statement.find(':') != std::string_view::npos;
+  const int first = hasColon ? -1 : findMnemonic(statement);
+  if (first < 0) {
+    if (hasColon) return labelLine(m, labels, line, statement);
+    return erroneousLine(m, line,
+                         originReason.empty() ? reasons::unknownMnemonic(leadingWord(statement)) : originReason.text());
+  }
+  const TMnem& row = Mnem[size_t(first)];
+  const std::string operand = compact(statement.substr(row.Instr.size()));
+  switch (row.Kind) {
+    case KindInherent: return inherentLine(m, line, row, operand);
+    case KindBranch: return branchLine(m, line, row, operand);
+    case KindRegisters: return registerLine(m, line, row, operand);
+    case KindOperand: break;
+  }
+  return operandLine(m, line, first, operand);
 }
 
 }  // namespace etabli

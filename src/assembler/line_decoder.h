@@ -28,9 +28,9 @@ std::string compact(std::string_view text);
 // characters. Advances the analysis state of `m` (ScanLigne, AdresseScan,
 // TotalByte, FirstAdress, EndExiste, PrgOK, ListeLabel, ListeDB); a label
 // line adds its label to ListeLabel and to `labels`, the labels defined so
-// far. Every line gives a record, numbered ScanLigne: an erroneous one
-// shows "---->", has no address and says why in Raison (so does a DB
-// directive outside the memory, which stays a comment).
+// far. Every line gives a record: an erroneous one shows "---->", has no
+// address and says why in Raison (so does a DB directive outside the
+// memory, which stays a comment).
 TInstr decodeLine(Machine& m, LabelIndex& labels, std::string_view line);
 
 // An operand as mode detection reads it.
@@ -38,7 +38,7 @@ struct DetectedOperand {
   uint8_t mode = ModeNone;
   OperandBytes bytes;       // found with the mode, kept when the mnemonic lacks it
   uint8_t extraCycles = 0;  // an indexed post-byte's
-  std::string reason;       // why the mode is ModeNone
+  ErrorReason reason;       // why the mode is ModeNone
 };
 
 // Mode detection for a mnemonic whose mode is read from its operand (blanks

@@ -23,10 +23,17 @@ struct IndexedPattern {
 };
 
 constexpr IndexedPattern kForms[] = {
-    {",R+", kPostIncrement, 2, -1, ",R++"}, {",R++", kPostIncrement2, 3, 6}, {",-R", kPreDecrement, 2, -1, ",--R"},
-    {",--R", kPreDecrement2, 3, 6},  {",R", kNoOffset, 0, 3},         {"$00,R", kNoOffset, 0, 3},  // no byte for a zero offset
-    {"B,R", kOffsetB, 1, 4},         {"A,R", kOffsetA, 1, 4},         {"$hh,R", kOffset8, 1, 4},
-    {"$hhhh,R", kOffset16, 4, 7},    {"D,R", kOffsetD, 4, 7},
+    {",R+", kPostIncrement, 2, -1, ",R++"},
+    {",R++", kPostIncrement2, 3, 6},
+    {",-R", kPreDecrement, 2, -1, ",--R"},
+    {",--R", kPreDecrement2, 3, 6},
+    {",R", kNoOffset, 0, 3},
+    {"$00,R", kNoOffset, 0, 3},  // no byte for a zero offset
+    {"B,R", kOffsetB, 1, 4},
+    {"A,R", kOffsetA, 1, 4},
+    {"$hh,R", kOffset8, 1, 4},
+    {"$hhhh,R", kOffset16, 4, 7},
+    {"D,R", kOffsetD, 4, 7},
 };
 
 struct Match {

@@ -30,7 +30,7 @@ void printListing(const Machine& m) {
 void printReasons(const Machine& m) {
   std::string out;
   for (const TInstr& line : m.program.ListeInstr)
-    if (!line.Raison.empty()) out += "ligne " + std::to_string(line.Ligne) + " : " + line.Raison + '\n';
+    if (!line.Raison.empty()) out += "ligne " + std::to_string(line.Ligne) + " : " + line.Raison.text() + '\n';
   std::fwrite(out.data(), 1, out.size(), stderr);
 }
 

@@ -40,7 +40,7 @@ void ErrorMargin::showReasons(const Program& program) {
     if (line.Raison.empty()) continue;
     QTextBlock block = text->findBlockByNumber(line.Ligne - 1);
     if (!block.isValid() || block.text().trimmed().isEmpty()) continue;
-    block.setUserData(new ErrorMark(QString::fromStdString(line.Raison), block.text()));
+    block.setUserData(new ErrorMark(QString::fromStdString(line.Raison.text()), block.text()));
   }
   update();
 }

@@ -37,7 +37,7 @@ QString TWinPrg::sourceLine(int row) const {
 // Why the line is wrong; empty for a right one.
 QString TWinPrg::sourceTip(int row) const {
   if (row < 0 || row >= int(m_.program.ListeInstr.size())) return {};
-  return QString::fromStdString(m_.program.ListeInstr[size_t(row)].Raison);
+  return QString::fromStdString(m_.program.ListeInstr[size_t(row)].Raison.text());
 }
 
 void TWinPrg::showReasonOf(const QModelIndex& current, const QModelIndex& previous) {

@@ -96,7 +96,7 @@ TEST_P(ErrorReasons, OnTheBadLineOnly) {
   EXPECT_FALSE(m.program.PrgOK);
   std::vector<std::pair<int, std::string>> reasons;
   for (const TInstr& rec : m.program.ListeInstr)
-    if (!rec.Raison.empty()) reasons.emplace_back(rec.Ligne, rec.Raison);
+    if (!rec.Raison.empty()) reasons.emplace_back(rec.Ligne, rec.Raison.text());
   EXPECT_EQ(reasons, (std::vector<std::pair<int, std::string>>{{c.line, c.reason}}));
 }
 

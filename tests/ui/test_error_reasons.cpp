@@ -23,7 +23,7 @@ const QString kLdaa = QStringLiteral("LDAA : mnémonique inconnu. Vouliez-vous d
 // The tooltip a pause of the mouse at `at` of `widget` shows.
 QString tooltipAt(QWidget* widget, QPoint at) {
   QToolTip::hideText();  // after a short delay
-  QTest::qWaitFor([] { return !QToolTip::isVisible(); });
+  if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); })) return QStringLiteral("(the last tooltip stays)");
   QHelpEvent help(QEvent::ToolTip, at, widget->mapToGlobal(at));
   QCoreApplication::sendEvent(widget, &help);
   return QToolTip::isVisible() ? QToolTip::text() : QString();
@@ -37,7 +37,8 @@ void clickRow(const TWinPrg& w, int row) {
 
 // The middle of line `line` of the editor's margin.
 QPoint marginLine(TEditWin& editor, int line) {
-  const QRect caret = editor.textEdit()->cursorRect(QTextCursor(editor.textEdit()->document()->findBlockByNumber(line)));
+  const QTextBlock block = editor.textEdit()->document()->findBlockByNumber(line);
+  const QRect caret = editor.textEdit()->cursorRect(QTextCursor(block));
   return {ErrorMargin::kWidth / 2, caret.center().y()};
 }
 
