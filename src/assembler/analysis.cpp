@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "assembler/error_reasons.h"
 #include "assembler/line_decoder.h"
 #include "machine/conversions.h"
 #include "machine/text_file.h"
@@ -34,12 +35,6 @@ size_t firstNonBlank(std::string_view text) {
   size_t i = 0;
   while (i < text.size() && static_cast<unsigned char>(text[i]) <= ' ') ++i;
   return i;
-}
-
-// Letters (accented ones included), digits and "_" make words.
-bool isWordChar(char c) {
-  const auto u = static_cast<unsigned char>(c);
-  return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '_' || u >= 0x80;
 }
 
 // The first occurrence of `name` from `from` on that stands as a whole word.
@@ -165,6 +160,7 @@ void GetBranchCode(Machine& m, const LabelIndex& labels, TInstr& rec) {
                    "L'étiquette spécifiée dans l'instruction\n" + rec.Instruction +
                        " est inexistante. \nLa simulation est impossible.",
                    0);
+    rec.Raison = reasons::undefinedLabel(rec.Etiquette);
     return;
   }
   const int displacement = int(target) - int(rec.address + rec.Taille);
@@ -175,6 +171,7 @@ void GetBranchCode(Machine& m, const LabelIndex& labels, TInstr& rec) {
                        " .\n Ce branchement est trop long pour cette instruction.",
                    0);
     rec.mark = BranchMark::OutOfRange;
+    rec.Raison = reasons::branchTooFar(displacement, rec.Instruction.substr(0, rec.Instruction.find(' ')));
     return;
   }
   rec.addByte(uint8_t(displacement));
@@ -222,6 +219,7 @@ bool InitListeInstr(Machine& m) {
       continue;
     }
     m.program.ListeInstr.push_back(decodeLine(m, labels, upperCase(text)));
+    m.program.ListeInstr.back().Ligne = m.program.ScanLigne;
     if (!m.program.PrgOK && m.options.SpeedDebug) break;
   }
   m.ui().progress(0, last, last, kSyntaxHint);

@@ -13,7 +13,8 @@ namespace etabli {
 // Constant substitution from m.files.SAVFile to m.files.TempFile; false (with the
 // message shown) when a copy cannot be read or written.
 bool TraiterEQU(Machine& m);
-// First pass over m.files.TempFile into ListeInstr, ListeLabel and ListeDB.
+// First pass over m.files.TempFile into ListeInstr (each record numbered with
+// its line of the source, from 1), ListeLabel and ListeDB.
 bool InitListeInstr(Machine& m);
 // Second pass: each branch to a label gets its displacement (an unknown
 // label or a target out of reach is reported and clears m.program.PrgOK).

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "assembler/error_reasons.h"
 #include "assembler/line_decoder.h"
 #include "machine/conversions.h"
 
@@ -27,19 +28,20 @@ bool isDirective(std::string_view text) {
 
 }  // namespace
 
-void ScruteDB(Machine& m, std::string_view line) {
+std::string ScruteDB(Machine& m, std::string_view line) {
   const std::string_view trimmed = trimBlanks(line);
-  if (line.size() < kShortestDirectiveLine || trimmed.size() < 2 || trimmed[1] != '$') return;
+  if (line.size() < kShortestDirectiveLine || trimmed.size() < 2 || trimmed[1] != '$') return {};
   const std::string text = compact(withoutComment(line.substr(1)));
-  if (!isDirective(text)) return;
+  if (!isDirective(text)) return {};
   const auto address = uint16_t(hexValue(text.substr(1, 4)));
   if (m.config.inRam(address) || m.config.inRom(address)) {
     m.program.ListeDB.push_back({address, uint8_t(hexValue(text.substr(8, 2)))});
-    return;
+    return {};
   }
   m.program.PrgOK = false;
   m.ui().message(MessageKind::Error,
                  "Ligne " + std::to_string(m.program.ScanLigne) + "\nCommande DB : Adresse mal définie.", kHelpDB);
+  return reasons::dataOutsideMemory(address, m.config);
 }
 
 }  // namespace etabli

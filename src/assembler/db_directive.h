@@ -2,6 +2,7 @@
 // that address its initial value, while other assemblers see a comment.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "machine/machine.h"
@@ -11,7 +12,8 @@ namespace etabli {
 // Reads the directive a comment line may carry (upper case, tabs as
 // blanks) and appends it to m.program.ListeDB. An address outside RAM and ROM is
 // an error of the program: message "Ligne n / Commande DB : Adresse mal
-// définie." and m.program.PrgOK cleared. A malformed directive is a plain comment.
-void ScruteDB(Machine& m, std::string_view line);
+// définie.", m.program.PrgOK cleared, and the reason returned (empty
+// otherwise). A malformed directive is a plain comment.
+std::string ScruteDB(Machine& m, std::string_view line);
 
 }  // namespace etabli

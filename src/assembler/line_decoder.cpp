@@ -5,6 +5,7 @@
 
 #include "assembler/analysis.h"
 #include "assembler/db_directive.h"
+#include "assembler/error_reasons.h"
 #include "assembler/instruction_table.h"
 #include "assembler/operand_indexed.h"
 #include "assembler/operand_registers.h"
@@ -42,12 +43,22 @@ TInstr nonCodeLine(std::string_view text) {
   return rec;
 }
 
+// The word a line begins with: its letters and digits, else its text up
+// to the first blank.
+std::string_view leadingWord(std::string_view line) {
+  size_t end = 0;
+  while (end < line.size() && isWordChar(line[end])) ++end;
+  if (end == 0) end = std::min(line.find(' '), line.size());
+  return line.substr(0, end);
+}
+
 // The line keeps what it has counted; it loses its address and code.
-void makeErroneous(Machine& m, TInstr& rec, std::string_view what) {
+void makeErroneous(Machine& m, TInstr& rec, std::string_view what, ErrorReason reason) {
   m.program.PrgOK = false;
   rec.kind = LineKind::Erroneous;
   rec.nbBytes = 0;
   rec.Instruction = shown(std::string(kErrorMark).append(what));
+  rec.Raison = std::move(reason);
 }
 
 void addOpcode(TInstr& rec, uint16_t code) {
@@ -55,10 +66,18 @@ void addOpcode(TInstr& rec, uint16_t code) {
   rec.addByte(uint8_t(code));
 }
 
-TInstr erroneousLine(Machine& m, std::string_view line) {
+TInstr erroneousLine(Machine& m, std::string_view line, ErrorReason reason) {
   TInstr rec;
-  makeErroneous(m, rec, line);
+  makeErroneous(m, rec, line, std::move(reason));
   return rec;
+}
+
+// A mnemonic followed at once by a letter or a digit was most likely not
+// the one meant: "LDAA" reads as LDA with the operand "A". The whole word is
+// then what is wrong, rather than the operand.
+ErrorReason operandReason(std::string_view line, const TMnem& row, ErrorReason reason) {
+  const std::string_view word = leadingWord(line);
+  return word.size() > row.Instr.size() ? ErrorReason(reasons::unknownMnemonic(word)) : reason;
 }
 
 // Gives the line the address counter and moves the counter past its `size`
@@ -78,12 +97,20 @@ bool takeAddress(Machine& m, TInstr& rec, uint8_t size) {
   return true;
 }
 
-std::optional<uint16_t> validOrigin(const Machine& m, std::string_view statement) {
-  if (!statement.starts_with("ORG")) return std::nullopt;
+// "ORG" followed by its operand, not by another letter or digit.
+bool isOriginStatement(std::string_view statement) {
+  return statement.starts_with("ORG") && (statement.size() == 3 || !isWordChar(statement[3]));
+}
+
+// The address of "ORG $hhhh": in the ROM, below the vectors.
+Outcome<uint16_t> readOrigin(const Machine& m, std::string_view statement) {
   const std::string operand = compact(statement.substr(3));
-  if (operand.size() != 5 || !ValidHexStr(operand, 5, true)) return std::nullopt;
+  const uint16_t romStart = m.config.ROMBaseAdress;
+  if (operand.size() != 5 || !ValidHexStr(operand, 5, true))
+    return Outcome<uint16_t>::rejected(reasons::originForm(operand, romStart));
   const uint32_t address = hexValue(std::string_view(operand).substr(1));
-  if (address < m.config.ROMBaseAdress || address >= kOriginLimit) return std::nullopt;
+  if (address < romStart || address >= kOriginLimit)
+    return Outcome<uint16_t>::rejected(reasons::originOutsideRom(operand, romStart, kOriginLimit - 1));
   return uint16_t(address);
 }
 
@@ -104,8 +131,10 @@ TInstr labelLine(Machine& m, LabelIndex& labels, std::string_view line, std::str
   const std::string_view name = statement.substr(0, colon);
   bool defined = false;
   ChercheLabelAdress(labels, name, defined);
-  if (defined || m.program.AdresseScanDepassee || !compact(statement.substr(colon + 1)).empty())
-    return erroneousLine(m, line);
+  if (defined) return erroneousLine(m, line, reasons::duplicateLabel(name));
+  if (!compact(statement.substr(colon + 1)).empty())
+    return erroneousLine(m, line, reasons::labelNotAlone(statement.substr(0, statement.find_last_not_of(' ') + 1)));
+  if (m.program.AdresseScanDepassee) return erroneousLine(m, line, reasons::codeReachesResetVector(name));
   TInstr rec = nonCodeLine(name);
   rec.kind = LineKind::Label;
   rec.address = m.program.AdresseScan;
@@ -115,8 +144,11 @@ TInstr labelLine(Machine& m, LabelIndex& labels, std::string_view line, std::str
 }
 
 TInstr inherentLine(Machine& m, std::string_view line, const TMnem& row, std::string_view operand) {
+  if (!operand.empty())
+    return erroneousLine(m, line, operandReason(line, row, reasons::noOperandAllowed(operand, row.Instr)));
   TInstr rec;
-  if (!operand.empty() || !takeAddress(m, rec, opcodeLength(row.Code))) return erroneousLine(m, line);
+  if (!takeAddress(m, rec, opcodeLength(row.Code)))
+    return erroneousLine(m, line, reasons::codeReachesResetVector(row.Instr));
   rec.Instruction = row.Instr;
   addOpcode(rec, row.Code);
   rec.Taille = opcodeLength(row.Code);
@@ -132,9 +164,10 @@ TInstr branchLine(Machine& m, std::string_view line, const TMnem& row, std::stri
   TInstr rec;
   rec.Taille = uint8_t(opcodeLength(row.Code) + 1);
   rec.nbCycle = row.NbCycle;
-  if (!takeAddress(m, rec, rec.Taille)) return erroneousLine(m, line);
+  if (!takeAddress(m, rec, rec.Taille))
+    return erroneousLine(m, line, reasons::codeReachesResetVector(joined(row.Instr, operand)));
   if (operand.empty()) {
-    makeErroneous(m, rec, line);
+    makeErroneous(m, rec, line, reasons::missingBranchTarget(row.Instr));
     return rec;
   }
   rec.Instruction = shown(joined(row.Instr, operand));
@@ -151,13 +184,14 @@ TInstr branchLine(Machine& m, std::string_view line, const TMnem& row, std::stri
 TInstr registerLine(Machine& m, std::string_view line, const TMnem& row, std::string_view operand) {
   TInstr rec;
   rec.Taille = uint8_t(opcodeLength(row.Code) + 1);
-  const std::optional<uint8_t> postByte = DefautRegMode(operand, row);
+  const Outcome<uint8_t> postByte = DefautRegMode(operand, row);
   if (!postByte) {
     m.program.TotalByte += rec.Taille;  // counted, though the counter does not move
-    makeErroneous(m, rec, line);
+    makeErroneous(m, rec, line, operandReason(line, row, postByte.reason()));
     return rec;
   }
-  if (!takeAddress(m, rec, rec.Taille)) return erroneousLine(m, line);
+  if (!takeAddress(m, rec, rec.Taille))
+    return erroneousLine(m, line, reasons::codeReachesResetVector(joined(row.Instr, operand)));
   rec.nbCycle = row.NbCycle;
   addOpcode(rec, row.Code);
   rec.addByte(*postByte);
@@ -165,16 +199,16 @@ TInstr registerLine(Machine& m, std::string_view line, const TMnem& row, std::st
   return rec;
 }
 
-// Mode detection looks at the operand from its marker ("#", "$" or "[") on;
-// text before the marker makes the line erroneous once it is counted.
-bool beginsWithMarker(uint8_t mode, std::string_view operand) {
+// Mode detection looks at the operand from its marker on; text before the
+// marker makes the line erroneous once it is counted. No marker: '\0'.
+char markerOf(uint8_t mode) {
   switch (mode) {
     case ModeImmediate8:
-    case ModeImmediate16: return operand.front() == '#';
+    case ModeImmediate16: return '#';
     case ModeDirect:
-    case ModeExtended: return operand.front() == '$';
-    case ModeExtendedIndirect: return operand.front() == '[';
-    default: return true;
+    case ModeExtended: return '$';
+    case ModeExtendedIndirect: return '[';
+    default: return '\0';
   }
 }
 
@@ -185,7 +219,7 @@ TInstr operandLine(Machine& m, std::string_view line, int first, std::string_vie
   rec.Mode = found.mode;
   if (rec.Mode == ModeNone) {
     rec.Taille = uint8_t(1 + found.bytes.count);  // one opcode byte and the operand bytes found
-    makeErroneous(m, rec, what);
+    makeErroneous(m, rec, what, operandReason(line, Mnem[size_t(first)], found.reason));
     return rec;
   }
   const TMnem& row = Mnem[size_t(rowForMode(first, rec.Mode))];
@@ -194,17 +228,71 @@ TInstr operandLine(Machine& m, std::string_view line, int first, std::string_vie
   rec.Taille = uint8_t(opcodeLength(row.Code) + found.bytes.count);
   rec.nbCycle = uint8_t(row.NbCycle + found.extraCycles);
   rec.Instruction = shown(what);
-  if (!takeAddress(m, rec, rec.Taille)) return erroneousLine(m, line);
-  if (!beginsWithMarker(rec.Mode, operand)) {
+  if (!takeAddress(m, rec, rec.Taille)) return erroneousLine(m, line, reasons::codeReachesResetVector(what));
+  if (const char marker = markerOf(rec.Mode); marker != '\0' && operand.front() != marker) {
     rec.Mode = ModeNone;
     rec.nbCycle = 0;
-    makeErroneous(m, rec, what);
+    makeErroneous(m, rec, what, operandReason(line, row, reasons::textBeforeMarker(operand, operand.find(marker))));
   }
   return rec;
 }
 
+DetectedOperand rejected(ErrorReason reason) {
+  DetectedOperand found;
+  found.reason = std::move(reason);
+  return found;
+}
+
+// The bits of the mnemonic's immediate value, 0 when it takes none.
+int immediateBits(int first) {
+  if (rowForMode(first, ModeImmediate8) >= 0) return 8;
+  return rowForMode(first, ModeImmediate16) >= 0 ? 16 : 0;
+}
+
+// Why "#..." (`tail`) is no immediate value of the mnemonic; empty when the
+// list of its modes says it best.
+std::string immediateReason(std::string_view tail, int first) {
+  const int bits = immediateBits(first);
+  if (bits == 0) return reasons::modeUnavailable(tail, first, ModeImmediate8);
+  const std::string_view number = tail.substr(1);
+  if (number.starts_with('%')) return reasons::binaryNumber(tail);
+  if (isDecimalRun(number)) return reasons::decimalNumber(tail, 1, tail.size(), bits / 4);
+  if (!number.starts_with('$')) return {};
+  const std::string_view digits = number.substr(1);
+  if (digits.empty() || !isHexRun(digits)) return reasons::hexNumber(tail, 1, tail.size());
+  return reasons::immediateValue(tail, Mnem[size_t(first)].Instr, bits, boundedValue(digits, 16, 0xFFFF));
+}
+
+// "[$hhhh]" written with another number of digits, or a wrong digit.
+std::string extendedIndirectReason(std::string_view pointer) {
+  if (pointer.size() < 3 || pointer[1] != '$' || pointer.back() != ']') return {};
+  const std::string_view digits = pointer.substr(2, pointer.size() - 3);
+  if (digits.empty() || !isHexRun(digits)) return reasons::hexNumber(pointer, 1, pointer.size() - 1);
+  const uint32_t value = boundedValue(digits, 16, 0xFFFF);
+  return value <= 0xFFFF ? reasons::indirectAddressDigits(pointer, value)
+                         : reasons::hexNumber(pointer, 1, pointer.size() - 1);
+}
+
+// An operand without a mode's marker, or with a "$" number of a length no
+// mode has.
+std::string numberReason(std::string_view operand, size_t dollar) {
+  if (isDecimalRun(operand)) return reasons::decimalNumber(operand, 0, operand.size(), 2);
+  return dollar == std::string_view::npos ? "" : reasons::hexNumber(operand, dollar, operand.size());
+}
+
+// A mode the mnemonic lacks; an immediate value of the other width is told
+// by the width the mnemonic expects.
+std::string unavailableReason(std::string_view operand, int first, const DetectedOperand& found) {
+  const int bits = immediateBits(first);
+  if ((found.mode != ModeImmediate8 && found.mode != ModeImmediate16) || bits == 0)
+    return reasons::modeUnavailable(operand, first, found.mode);
+  uint32_t value = 0;
+  for (uint8_t i = 0; i < found.bytes.count; ++i) value = value << 8 | found.bytes.bytes[i];
+  return reasons::immediateValue(operand, Mnem[size_t(first)].Instr, bits, value);
+}
+
 // #$hh, #%bbbbbbbb or #$hhhh.
-DetectedOperand immediateMode(std::string_view tail) {
+DetectedOperand immediateMode(std::string_view tail, int first) {
   const std::string_view value = tail.substr(std::min<size_t>(2, tail.size()));
   DetectedOperand found;
   if (tail.size() == 10 && tail[1] == '%' && value.find_first_not_of("01") == std::string_view::npos) {
@@ -213,44 +301,50 @@ DetectedOperand immediateMode(std::string_view tail) {
   } else if ((tail.size() == 4 || tail.size() == 6) && tail[1] == '$' && isHexRun(value)) {
     found.mode = tail.size() == 4 ? ModeImmediate8 : ModeImmediate16;
     found.bytes.addHexPairs(value);
+  } else {
+    found.reason = immediateReason(tail, first);
   }
   return found;
 }
 
 // $hh or $hhhh.
-DetectedOperand memoryMode(std::string_view digits) {
+DetectedOperand memoryMode(std::string_view number) {
+  const std::string_view digits = number.substr(1);
+  if (!isHexRun(digits)) return rejected(reasons::hexNumber(number, 0, number.size()));
   DetectedOperand found;
-  if (!isHexRun(digits)) return found;
   found.mode = digits.size() == 2 ? ModeDirect : ModeExtended;
   found.bytes.addHexPairs(digits);
   return found;
 }
 
 DetectedOperand indexedMode(std::string_view operand) {
-  const std::optional<IndexedOperand> indexed = GetPostByte(operand);
-  if (!indexed) return {};
-  return {ModeIndexed, indexed->bytes, indexed->extraCycles};
+  const Outcome<IndexedOperand> indexed = GetPostByte(operand);
+  if (!indexed) return rejected(indexed.reason());
+  return {ModeIndexed, indexed->bytes, indexed->extraCycles, {}};
 }
 
 // [$hhhh]: the indexed post-byte of an extended indirect address, then the address.
 DetectedOperand extendedIndirectMode(std::string_view pointer) {
+  if (pointer.size() != 7 || pointer[1] != '$' || pointer[6] != ']' || !isHexRun(pointer.substr(2, 4)))
+    return rejected(extendedIndirectReason(pointer));
   DetectedOperand found;
-  if (pointer.size() != 7 || pointer[1] != '$' || pointer[6] != ']' || !isHexRun(pointer.substr(2, 4))) return found;
   found.mode = ModeExtendedIndirect;
   found.bytes.add(mc6809::indexedPostByte(mc6809::kExtendedIndirect, 0, true));
   found.bytes.addHexPairs(pointer.substr(2, 4));
   return found;
 }
 
-DetectedOperand detectMode(std::string_view operand) {
-  if (operand.empty()) return {};
-  if (const size_t hash = operand.find('#'); hash != std::string_view::npos) return immediateMode(operand.substr(hash));
+DetectedOperand detectMode(std::string_view operand, int first) {
+  if (operand.empty()) return rejected(reasons::missingOperand(first));
+  if (const size_t hash = operand.find('#'); hash != std::string_view::npos)
+    return immediateMode(operand.substr(hash), first);
   const size_t dollar = operand.find('$');
   const std::string_view number = dollar == std::string_view::npos ? "" : operand.substr(dollar);
-  if (number.size() == 3 || (number.size() == 5 && !hasIndexRegister(operand))) return memoryMode(number.substr(1));
+  if (number.size() == 3 || (number.size() == 5 && !hasIndexRegister(operand))) return memoryMode(number);
   if (hasIndexRegister(operand)) return indexedMode(operand);
-  const size_t bracket = operand.find('[');
-  return extendedIndirectMode(bracket == std::string_view::npos ? "" : operand.substr(bracket));
+  if (const size_t bracket = operand.find('['); bracket != std::string_view::npos)
+    return extendedIndirectMode(operand.substr(bracket));
+  return rejected(numberReason(operand, dollar));
 }
 
 }  // namespace
@@ -274,11 +368,13 @@ std::string compact(std::string_view text) {
 }
 
 DetectedOperand ChercheMode(std::string_view operand, int first) {
-  DetectedOperand found = detectMode(operand);
+  DetectedOperand found = detectMode(operand, first);
   if (found.mode != ModeNone && rowForMode(first, found.mode) < 0) {
+    found.reason = unavailableReason(operand, first, found);
     found.mode = ModeNone;
     found.extraCycles = 0;
   }
+  if (found.mode == ModeNone && found.reason.empty()) found.reason = reasons::operandNotUnderstood(operand, first);
   return found;
 }
 
@@ -286,15 +382,25 @@ TInstr decodeLine(Machine& m, LabelIndex& labels, std::string_view source) {
   ++m.program.ScanLigne;
   const std::string line = blanksForTabs(source);
   if (isCommentLine(line)) {
-    ScruteDB(m, line);
-    return nonCodeLine(line);
+    TInstr rec = nonCodeLine(line);
+    rec.Raison = ScruteDB(m, line);
+    return rec;
   }
   const std::string_view statement = withoutComment(line);
-  if (const std::optional<uint16_t> origin = validOrigin(m, statement)) return originLine(m, line, *origin);
+  ErrorReason originReason;
+  if (isOriginStatement(statement)) {
+    const Outcome<uint16_t> origin = readOrigin(m, statement);
+    if (origin) return originLine(m, line, *origin);
+    originReason = origin.reason();
+  }
   if (statement.find(" EQU ") != std::string_view::npos) return nonCodeLine(line);
   const bool hasColon = statement.find(':') != std::string_view::npos;
   const int first = hasColon ? -1 : findMnemonic(statement);
-  if (first < 0) return hasColon ? labelLine(m, labels, line, statement) : erroneousLine(m, line);
+  if (first < 0) {
+    if (hasColon) return labelLine(m, labels, line, statement);
+    return erroneousLine(m, line,
+                         originReason.empty() ? reasons::unknownMnemonic(leadingWord(statement)) : originReason.text());
+  }
   const TMnem& row = Mnem[size_t(first)];
   const std::string operand = compact(statement.substr(row.Instr.size()));
   switch (row.Kind) {

@@ -28,8 +28,9 @@ std::string compact(std::string_view text);
 // characters. Advances the analysis state of `m` (ScanLigne, AdresseScan,
 // TotalByte, FirstAdress, EndExiste, PrgOK, ListeLabel, ListeDB); a label
 // line adds its label to ListeLabel and to `labels`, the labels defined so
-// far. Every line gives a record: an erroneous one shows "---->" and has no
-// address.
+// far. Every line gives a record: an erroneous one shows "---->", has no
+// address and says why in Raison (so does a DB directive outside the
+// memory, which stays a comment).
 TInstr decodeLine(Machine& m, LabelIndex& labels, std::string_view line);
 
 // An operand as mode detection reads it.
@@ -37,11 +38,12 @@ struct DetectedOperand {
   uint8_t mode = ModeNone;
   OperandBytes bytes;       // found with the mode, kept when the mnemonic lacks it
   uint8_t extraCycles = 0;  // an indexed post-byte's
+  ErrorReason reason;       // why the mode is ModeNone
 };
 
 // Mode detection for a mnemonic whose mode is read from its operand (blanks
-// removed), `first` being the mnemonic's first row. The mode is ModeNone
-// when the operand fits none of the mnemonic's modes.
+// removed), `first` being the mnemonic's first row. The mode is ModeNone,
+// with its reason, when the operand fits none of the mnemonic's modes.
 DetectedOperand ChercheMode(std::string_view operand, int first);
 
 }  // namespace etabli

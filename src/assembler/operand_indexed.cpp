@@ -1,5 +1,9 @@
 #include "assembler/operand_indexed.h"
 
+#include <algorithm>
+#include <optional>
+#include <string>
+
 #include "machine/conversions.h"
 #include "machine/mc6809.h"
 
@@ -14,14 +18,22 @@ struct IndexedPattern {
   std::string_view pattern;
   IndexedForm form;
   int8_t cycles;
-  int8_t indirectCycles;  // -1: the form has no indirect version
+  int8_t indirectCycles;  // -1: the form has no indirect version...
+  std::string_view indirectInstead = {};  // ...and this one is offered instead
 };
 
 constexpr IndexedPattern kForms[] = {
-    {",R+", kPostIncrement, 2, -1},  {",R++", kPostIncrement2, 3, 6}, {",-R", kPreDecrement, 2, -1},
-    {",--R", kPreDecrement2, 3, 6},  {",R", kNoOffset, 0, 3},         {"$00,R", kNoOffset, 0, 3},  // no byte for a zero offset
-    {"B,R", kOffsetB, 1, 4},         {"A,R", kOffsetA, 1, 4},         {"$hh,R", kOffset8, 1, 4},
-    {"$hhhh,R", kOffset16, 4, 7},    {"D,R", kOffsetD, 4, 7},
+    {",R+", kPostIncrement, 2, -1, ",R++"},
+    {",R++", kPostIncrement2, 3, 6},
+    {",-R", kPreDecrement, 2, -1, ",--R"},
+    {",--R", kPreDecrement2, 3, 6},
+    {",R", kNoOffset, 0, 3},
+    {"$00,R", kNoOffset, 0, 3},  // no byte for a zero offset
+    {"B,R", kOffsetB, 1, 4},
+    {"A,R", kOffsetA, 1, 4},
+    {"$hh,R", kOffset8, 1, 4},
+    {"$hhhh,R", kOffset16, 4, 7},
+    {"D,R", kOffsetD, 4, 7},
 };
 
 struct Match {
@@ -48,22 +60,41 @@ std::optional<Match> match(std::string_view text, std::string_view pattern) {
   return found;
 }
 
+// The pattern with R replaced by the register.
+std::string withRegister(std::string_view pattern, int reg) {
+  std::string text(pattern);
+  std::replace(text.begin(), text.end(), 'R', kIndexRegisters[size_t(reg)]);
+  return text;
+}
+
+// The offset of a form that matched no pattern, at `at` of the operand: a
+// decimal number, or a hexadecimal one of the wrong length.
+std::string offsetReason(std::string_view operand, std::string_view form, size_t at) {
+  const size_t comma = form.find(',');
+  if (comma == std::string_view::npos || comma == 0) return {};
+  const std::string_view offset = form.substr(0, comma);
+  if (isDecimalRun(offset)) return reasons::decimalNumber(operand, at, at + comma, 2);
+  return offset.front() == '$' ? reasons::hexNumber(operand, at, at + comma) : "";
+}
+
 }  // namespace
 
-std::optional<IndexedOperand> GetPostByte(std::string_view operand) {
+Outcome<IndexedOperand> GetPostByte(std::string_view operand) {
   const bool indirect = operand.size() >= 2 && operand.front() == '[' && operand.back() == ']';
   const std::string_view form = indirect ? operand.substr(1, operand.size() - 2) : operand;
   for (const IndexedPattern& f : kForms) {
     const std::optional<Match> found = match(form, f.pattern);
     if (!found) continue;
     const int cycles = indirect ? f.indirectCycles : f.cycles;
-    if (cycles < 0) return std::nullopt;
+    if (cycles < 0)
+      return Outcome<IndexedOperand>::rejected(
+          reasons::noIndirectForm(operand, withRegister(f.indirectInstead, found->reg)));
     IndexedOperand result{{}, uint8_t(cycles)};
     result.bytes.add(indexedPostByte(f.form, uint8_t(found->reg), indirect));
     result.bytes.addHexPairs(found->digits);
     return result;
   }
-  return std::nullopt;
+  return Outcome<IndexedOperand>::rejected(offsetReason(operand, form, indirect ? 1 : 0));
 }
 
 }  // namespace etabli

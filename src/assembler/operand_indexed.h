@@ -2,9 +2,9 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string_view>
 
+#include "assembler/error_reasons.h"
 #include "assembler/operand_bytes.h"
 
 namespace etabli {
@@ -17,7 +17,9 @@ struct IndexedOperand {
 // Encodes an indexed operand (upper case, blanks removed): ,R  ,R+  ,R++
 // ,-R  ,--R  A,R  B,R  D,R  $hh,R  $hhhh,R with R one of X, Y, U, S, and
 // each of them in brackets (indirect) except ,R+ and ,-R. Anything else,
-// a decimal offset included, is not an indexed operand.
-std::optional<IndexedOperand> GetPostByte(std::string_view operand);
+// a decimal offset included, is not an indexed operand; the reason says
+// what is wrong with the offset or the indirect form when that is what
+// fails, and is empty otherwise.
+Outcome<IndexedOperand> GetPostByte(std::string_view operand);
 
 }  // namespace etabli

@@ -9,19 +9,30 @@ namespace {
 
 using namespace mc6809;
 
+using PostByte = Outcome<uint8_t>;
+
 std::optional<uint8_t> pairCode(std::string_view name) {
   for (const NamedPairCode& r : kPairCodes)
     if (r.name == name) return r.code;
   return std::nullopt;
 }
 
-std::optional<uint8_t> registerPair(std::string_view operand) {
+PostByte registerPair(std::string_view operand, std::string_view mnemonic) {
   const size_t comma = operand.find(',');
-  if (comma == std::string_view::npos) return std::nullopt;
-  const std::optional<uint8_t> source = pairCode(operand.substr(0, comma));
-  const std::optional<uint8_t> destination = pairCode(operand.substr(comma + 1));
-  if (!source || !destination || *source == *destination) return std::nullopt;
-  if (isNarrowPair(*source) != isNarrowPair(*destination)) return std::nullopt;
+  const std::string_view sourceName = operand.substr(0, comma);
+  const std::string_view destinationName = comma == std::string_view::npos ? "" : operand.substr(comma + 1);
+  if (sourceName.empty() || destinationName.empty() || destinationName.find(',') != std::string_view::npos)
+    return PostByte::rejected(reasons::registerPairExpected(operand, mnemonic));
+  const std::optional<uint8_t> source = pairCode(sourceName);
+  const std::optional<uint8_t> destination = pairCode(destinationName);
+  if (!source || !destination)
+    return PostByte::rejected(reasons::notARegister(operand, source ? destinationName : sourceName));
+  if (*source == *destination) return PostByte::rejected(reasons::sameRegisterTwice(operand));
+  if (isNarrowPair(*source) != isNarrowPair(*destination)) {
+    const bool sourceNarrow = isNarrowPair(*source);
+    return PostByte::rejected(reasons::registerWidths(operand, sourceNarrow ? sourceName : destinationName,
+                                                      sourceNarrow ? destinationName : sourceName));
+  }
   return uint8_t(*source << 4 | *destination);
 }
 
@@ -34,7 +45,10 @@ std::vector<std::string_view> splitAtCommas(std::string_view text) {
   return names;
 }
 
-std::optional<uint8_t> registerList(std::string_view operand, std::string_view otherStack) {
+// `ownStack` is the stack the instruction works on, `otherStack` the
+// pointer it may push or pull.
+PostByte registerList(std::string_view operand, std::string_view mnemonic, std::string_view ownStack,
+                      std::string_view otherStack) {
   std::vector<std::string_view> names = splitAtCommas(operand);
   if (names.size() > 1 && names.back().empty()) names.pop_back();
   uint8_t postByte = 0;
@@ -49,18 +63,22 @@ std::optional<uint8_t> registerList(std::string_view operand, std::string_view o
         postByte |= r.bits;
         known = true;
       }
-    if (!known) return std::nullopt;
+    if (known) continue;
+    if (name.empty()) return PostByte::rejected(reasons::emptyRegisterName(operand));
+    if (name == ownStack) return PostByte::rejected(reasons::ownStackInList(operand, name, mnemonic));
+    return PostByte::rejected(reasons::notARegister(operand, name));
   }
   return postByte;
 }
 
 }  // namespace
 
-std::optional<uint8_t> DefautRegMode(std::string_view operand, const TMnem& row) {
-  if (operand.empty()) return std::nullopt;
-  if (row.Code == kExg || row.Code == kTfr) return registerPair(operand);
+Outcome<uint8_t> DefautRegMode(std::string_view operand, const TMnem& row) {
+  const bool pair = row.Code == kExg || row.Code == kTfr;
+  if (operand.empty()) return PostByte::rejected(reasons::missingRegisters(row.Instr, pair ? "A,B" : "A,X"));
+  if (pair) return registerPair(operand, row.Instr);
   const bool sStack = row.Code == kPshs || row.Code == kPuls;
-  return registerList(operand, sStack ? "U" : "S");
+  return registerList(operand, row.Instr, sStack ? "S" : "U", sStack ? "U" : "S");
 }
 
 }  // namespace etabli

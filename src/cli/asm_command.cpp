@@ -26,6 +26,14 @@ void printListing(const Machine& m) {
   std::fwrite(out.data(), 1, out.size(), stdout);
 }
 
+// "ligne N : reason" for each line the analysis found wrong.
+void printReasons(const Machine& m) {
+  std::string out;
+  for (const TInstr& line : m.program.ListeInstr)
+    if (!line.Raison.empty()) out += "ligne " + std::to_string(line.Ligne) + " : " + line.Raison.text() + '\n';
+  std::fwrite(out.data(), 1, out.size(), stderr);
+}
+
 }  // namespace
 
 int asmCommand(const Options& options) {
@@ -35,6 +43,7 @@ int asmCommand(const Options& options) {
   if (const int status = loadSettings(m, options); status != kSuccess) return status;
   const int status = analyseSource(m, options);
   if (status == kUsageOrFileError) return status;
+  printReasons(m);
   printListing(m);
   if (std::string error; !options.s19Path.empty() && !writeS19(m, options.s19Path, error)) {
     std::fflush(stdout);

@@ -41,6 +41,10 @@ bool isHexDigit(char c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
 }
 
+bool isDecimalRun(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 bool ValidHexStr(std::string_view ch, int l, bool dollar) {
   if (int(ch.size()) < l) return false;
   int start = 0;
@@ -58,6 +62,15 @@ uint32_t hexValue(std::string_view digits) {
   for (char c : digits) {
     const int d = c <= '9' ? c - '0' : (c & ~0x20) - 'A' + 10;
     v = v * 16 + uint32_t(d);
+  }
+  return v;
+}
+
+uint32_t boundedValue(std::string_view digits, uint32_t base, uint32_t limit) {
+  uint32_t v = 0;
+  for (char c : digits) {
+    v = v * base + hexValue(std::string_view(&c, 1));
+    if (v > limit) return limit + 1;
   }
   return v;
 }

@@ -21,8 +21,18 @@ std::string LTrim(std::string_view ligne);
 bool ValidHexStr(std::string_view ch, int l, bool dollar);
 
 bool isHexDigit(char c);
+// Whether `text` is a run of decimal digits, at least one.
+bool isDecimalRun(std::string_view text);
 // Value of a run of hexadecimal digits (no "$"); the caller has checked them.
 uint32_t hexValue(std::string_view digits);
+// Value of a run of digits in `base` (10 or 16, checked by the caller), or
+// `limit` + 1 for any larger value, however many digits there are.
+uint32_t boundedValue(std::string_view digits, uint32_t base, uint32_t limit);
+// Letters (accented ones included), digits and "_" make words.
+inline bool isWordChar(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '_' || u >= 0x80;
+}
 
 // UTF-8 aware helpers: source text is held as UTF-8.
 // Upper case of ASCII letters and of the accented Latin-1 letters.

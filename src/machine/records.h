@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,31 @@ enum class BranchMark : uint8_t {
   OutOfRange,  // the displacement did not fit in a signed byte
 };
 
+// Why a line is wrong, in French, or nothing for a right line. Few lines
+// are wrong: the text is held apart, so that a right line carries a null
+// pointer, which costs nothing to move.
+class ErrorReason {
+ public:
+  ErrorReason() = default;
+  // Implicit: a reason is made from its text (an empty text is no reason).
+  ErrorReason(std::string text) {
+    if (!text.empty()) text_ = std::make_unique<const std::string>(std::move(text));
+  }
+  ErrorReason(const ErrorReason& other) : ErrorReason(other.text()) {}
+  ErrorReason& operator=(const ErrorReason& other) { return *this = ErrorReason(other); }
+  ErrorReason(ErrorReason&&) noexcept = default;
+  ErrorReason& operator=(ErrorReason&&) noexcept = default;
+
+  bool empty() const { return text_ == nullptr; }
+  const std::string& text() const {
+    static const std::string kNone;
+    return text_ ? *text_ : kNone;
+  }
+
+ private:
+  std::unique_ptr<const std::string> text_;
+};
+
 // One analysed source line: what the listing shows and the simulator runs.
 struct TInstr {
   std::string Instruction;  // shown text, at most 40 characters
@@ -31,6 +57,8 @@ struct TInstr {
   uint8_t Mode = 0;         // addressing mode (0..8, 9 = no valid mode)
   uint8_t nbCycle = 0;
   std::string Etiquette;    // a branch's target label, whole (Instruction may be cut)
+  ErrorReason Raison;       // why the line is wrong; none when it is right
+  int32_t Ligne = 0;        // line of the source, from 1
 
   LineKind kind = LineKind::NoCode;
   uint16_t address = 0;

@@ -24,6 +24,7 @@
 #include "ui/asm_highlighter.h"
 #include "ui/controls/drawn_icons.h"
 #include "ui/controls/hint.h"
+#include "ui/error_margin.h"
 
 namespace etabli {
 
@@ -156,6 +157,7 @@ TEditWin::TEditWin(Machine& m, EditorHost& host, Dialogs& dialogs, QWidget* pare
       dialogs_(dialogs),
       EdTxt(new AsmTextEdit(m, this)),
       highlighter_(new AsmHighlighter(EdTxt->document())),
+      errorMargin_(new ErrorMargin(EdTxt)),
       FindDialog1(new TFindDialog(this)) {
   setWindowTitle(QStringLiteral("Editeur ETABLI"));
   setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
@@ -194,6 +196,7 @@ TEditWin::TEditWin(Machine& m, EditorHost& host, Dialogs& dialogs, QWidget* pare
                  QStringLiteral("Une erreur est survenue lors du chargement \ndu fichier temporaire ETABLI.SAV.\n"
                                 "Veuillez vérifier votre lecteur."),
                  QMessageBox::Ok);
+  errorMargin_->showReasons(m_.program);  // the working copy's last analysis
   panels_[0]->clear();
   poscurseur = 0;
 }
@@ -321,6 +324,7 @@ bool TEditWin::handOver() {
   EdTxt->document()->setModified(false);
   panels_[0]->clear();
   host_.Reouvrir();
+  errorMargin_->showReasons(m_.program);
   host_.setModifiedMark(true);
   return true;
 }

@@ -23,6 +23,7 @@ class QToolButton;
 namespace etabli {
 
 class AsmHighlighter;
+class ErrorMargin;
 
 // The text area: Tab gives three blanks, Enter indents like the line above
 // when automatic indentation is on, Insert toggles overwriting.
@@ -31,6 +32,8 @@ class AsmTextEdit : public QPlainTextEdit {
 
  public:
   AsmTextEdit(const Machine& m, QWidget* parent);
+  // For the margin of wrong lines at the left of the text.
+  using QPlainTextEdit::setViewportMargins;
 
  signals:
   void insertModeChanged();
@@ -99,6 +102,7 @@ class TEditWin : public QMainWindow {
   QString printJobName() const;
 
   AsmTextEdit* textEdit() const { return EdTxt; }
+  ErrorMargin* errorMargin() const { return errorMargin_; }
   TFindDialog* findDialog() const { return FindDialog1; }
   // Status panel i: 0 "Modifié", 1 "INS", 2 "NUM", 3 line number.
   QString statusPanel(int i) const;
@@ -124,6 +128,7 @@ class TEditWin : public QMainWindow {
   Dialogs& dialogs_;
   AsmTextEdit* EdTxt;
   AsmHighlighter* highlighter_;
+  ErrorMargin* errorMargin_;
   TFindDialog* FindDialog1;
   QLabel* panels_[4];
   QAction* aideInstr_ = nullptr;

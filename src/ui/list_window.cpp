@@ -7,8 +7,8 @@
 
 namespace etabli {
 
-LineListModel::LineListModel(LineSource source, LineMark marked, QObject* parent)
-    : QAbstractListModel(parent), source_(std::move(source)), marked_(std::move(marked)) {}
+LineListModel::LineListModel(LineSource source, LineMark marked, LineSource tips, QObject* parent)
+    : QAbstractListModel(parent), source_(std::move(source)), marked_(std::move(marked)), tips_(std::move(tips)) {}
 
 int LineListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count_; }
 
@@ -18,6 +18,10 @@ QVariant LineListModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole: return source_(index.row());
     case Qt::ForegroundRole: return marked_(index.row()) ? QVariant(QColor(Qt::red)) : QVariant();
     case Qt::BackgroundRole: return marked_(index.row()) ? QVariant(QColor(255, 255, 192)) : QVariant();
+    case Qt::ToolTipRole: {
+      const QString tip = tips_(index.row());
+      return tip.isEmpty() ? QVariant() : tip;
+    }
     default: return {};
   }
 }
@@ -36,6 +40,7 @@ TListWindow::TListWindow(Machine& m, Dialogs& dialogs, const QString& caption, i
       dialogs_(dialogs),
       list_(new TTabListBox(this)),
       model_(new LineListModel([this](int row) { return sourceLine(row); }, [this](int row) { return lineMarked(row); },
+                               [this](int row) { return sourceTip(row); },
                                this)) {
   setWindowTitle(caption);
   setFont(QFont(QStringLiteral("MS Sans Serif"), 8));

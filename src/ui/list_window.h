@@ -13,13 +13,13 @@
 
 namespace etabli {
 
-// Rows whose texts are asked for when they are painted; a marked row is
-// drawn in the mark colours.
+// Rows whose texts (and tooltips) are asked for when they are shown; a
+// marked row is drawn in the mark colours.
 class LineListModel : public QAbstractListModel {
  public:
   using LineSource = std::function<QString(int)>;
   using LineMark = std::function<bool(int)>;
-  LineListModel(LineSource source, LineMark marked, QObject* parent);
+  LineListModel(LineSource source, LineMark marked, LineSource tips, QObject* parent);
 
   int rowCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
@@ -29,6 +29,7 @@ class LineListModel : public QAbstractListModel {
  private:
   LineSource source_;
   LineMark marked_;
+  LineSource tips_;
   int count_ = 0;
 };
 
@@ -55,11 +56,13 @@ class TListWindow : public QWidget {
  protected:
   TListWindow(Machine& m, Dialogs& dialogs, const QString& caption, int clientWidth, int helpContext,
               QWidget* parent);
-  // The number of lines the machine gives and the text of one of them.
+  // The number of lines the machine gives, the text of one of them and its
+  // tooltip (none by default).
   virtual int sourceLineCount() const = 0;
   virtual QString sourceLine(int row) const = 0;
   // Whether a line is drawn marked (none by default).
   virtual bool lineMarked(int /*row*/) const { return false; }
+  virtual QString sourceTip(int /*row*/) const { return {}; }
   // The lines are read from the machine when painted: a changed line only
   // needs painting again (a model change would lay the whole list out).
   void refreshLine(int row);

@@ -1,5 +1,8 @@
 #include "ui/program_window.h"
 
+#include <QCoreApplication>
+#include <QStatusTipEvent>
+
 #include "assembler/listing.h"
 
 namespace etabli {
@@ -17,6 +20,7 @@ TWinPrg::TWinPrg(Machine& m, Dialogs& dialogs, QWidget* parent)
   list()->setScrollWidth(400);
   connect(list(), &QAbstractItemView::doubleClicked, this,
           [this](const QModelIndex& index) { LBox_PrgDblClick(index.row()); });
+  connect(list()->selectionModel(), &QItemSelectionModel::currentChanged, this, &TWinPrg::showReasonOf);
 }
 
 int TWinPrg::sourceLineCount() const { return int(m_.program.ListeInstr.size()); }
@@ -28,6 +32,19 @@ QString TWinPrg::sourceLine(int row) const {
   const bool marked = m_.run.BreakAdress != 0 && row == m_.run.BreakIDX;
   return QString(marked ? kBreakMark : QChar(' ')) + QStringLiteral(" \t") + QString::fromStdString(Adresse(line)) +
          QLatin1Char('\t') + QString::fromStdString(line.Instruction);
+}
+
+// Why the line is wrong; empty for a right one.
+QString TWinPrg::sourceTip(int row) const {
+  if (row < 0 || row >= int(m_.program.ListeInstr.size())) return {};
+  return QString::fromStdString(m_.program.ListeInstr[size_t(row)].Raison.text());
+}
+
+void TWinPrg::showReasonOf(const QModelIndex& current, const QModelIndex& previous) {
+  const QString reason = current.isValid() ? sourceTip(current.row()) : QString();
+  if (reason.isEmpty() && (!previous.isValid() || sourceTip(previous.row()).isEmpty())) return;
+  QStatusTipEvent tip(reason);
+  QCoreApplication::sendEvent(list(), &tip);
 }
 
 void TWinPrg::SetSelindex(int index) {

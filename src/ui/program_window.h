@@ -1,6 +1,7 @@
 // The program window "Programme": one line per entry of the analysed
 // program, the line of the next instruction highlighted, and the single
-// breakpoint set, moved or removed by a double-click.
+// breakpoint set, moved or removed by a double-click. A line the analysis
+// found wrong says why in its tooltip, and in the status line once selected.
 #pragma once
 
 #include "ui/list_window.h"
@@ -22,6 +23,12 @@ class TWinPrg : public TListWindow {
  protected:
   int sourceLineCount() const override;
   QString sourceLine(int row) const override;
+  QString sourceTip(int row) const override;
+
+ private:
+  // The status line shows why the selected line is wrong; it is emptied
+  // when the selection leaves such a line, and left to the hints otherwise.
+  void showReasonOf(const QModelIndex& current, const QModelIndex& previous);
 };
 
 }  // namespace etabli

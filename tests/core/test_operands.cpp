@@ -2,7 +2,6 @@
 // DB directive carried by a comment line.
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,7 +41,7 @@ const IndexedCase kIndexed[] = {
 TEST(IndexedOperand, PostByteOffsetAndCycles) {
   for (const IndexedCase& c : kIndexed) {
     SCOPED_TRACE(std::string(c.operand));
-    const std::optional<IndexedOperand> got = GetPostByte(c.operand);
+    const Outcome<IndexedOperand> got = GetPostByte(c.operand);
     if (c.bytes.empty()) {
       EXPECT_FALSE(got.has_value());
       continue;
@@ -73,7 +72,7 @@ constexpr RegisterCase kRegisters[] = {
 TEST(RegisterOperands, PairsAndLists) {
   for (const RegisterCase& c : kRegisters) {
     SCOPED_TRACE(std::string(c.mnemonic) + " " + std::string(c.operand));
-    const std::optional<uint8_t> got = DefautRegMode(c.operand, Mnem[size_t(findMnemonic(c.mnemonic))]);
+    const Outcome<uint8_t> got = DefautRegMode(c.operand, Mnem[size_t(findMnemonic(c.mnemonic))]);
     if (c.postByte < 0) {
       EXPECT_FALSE(got.has_value());
     } else {

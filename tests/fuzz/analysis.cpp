@@ -1,10 +1,12 @@
-// Any bytes as a source file: the analysis, the RAM and ROM images as their
-// windows show them, and the S19 image, which must hold the ROM byte for
-// byte as the processor reads it.
+// Any bytes as a source file: the analysis, whose every erroneous line says
+// why, the RAM and ROM images as their windows show them, and the S19
+// image, which must hold the ROM byte for byte as the processor reads it.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "assembler/s19.h"
 #include "machine/conversions.h"
@@ -38,12 +40,24 @@ void checkS19(const Machine& m) {
   }
 }
 
+// A program read line by line has errors exactly when a line says why, and
+// every erroneous line does.
+void checkReasons(const Machine& m) {
+  const std::vector<TInstr>& lines = m.program.ListeInstr;
+  if (lines.empty()) return;  // nothing read, or nothing but blank lines
+  const bool explained = std::any_of(lines.begin(), lines.end(), [](const TInstr& l) { return !l.Raison.empty(); });
+  fuzz::require(explained == !m.program.PrgOK, "a program has errors exactly when a line says why");
+  for (const TInstr& line : lines)
+    fuzz::require(line.kind != LineKind::Erroneous || !line.Raison.empty(), "every erroneous line says why");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Machine m;
   fuzz::prepareMachine(m);
   fuzz::analyse(m, std::string_view(reinterpret_cast<const char*>(data), size));
+  checkReasons(m);
   showImages(m);
   checkS19(m);
   return 0;

@@ -1,0 +1,104 @@
+// Why a line of the program is wrong: the French sentences the analysis
+// attaches to a line where it finds the error. Each starts with the text the
+// student has to change, then " : " and what is wrong with it, with an
+// example of what is accepted when one helps.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "machine/machine.h"
+
+namespace etabli {
+
+// What an encoder made of an operand: its value, or why it has none. The
+// reason is empty when nothing more precise can be said than that the
+// operand is not of the encoder's kind; the decoder then gives its own.
+template <class T>
+class Outcome {
+ public:
+  Outcome(T value) : value_(std::move(value)) {}  // implicit, as std::optional's
+  static Outcome rejected(ErrorReason reason) {
+    Outcome o;
+    o.reason_ = std::move(reason);
+    return o;
+  }
+
+  bool has_value() const { return value_.has_value(); }
+  explicit operator bool() const { return has_value(); }
+  const T& operator*() const { return *value_; }
+  const T* operator->() const { return &*value_; }
+  const ErrorReason& reason() const { return reason_; }
+
+ private:
+  Outcome() = default;
+  std::optional<T> value_;
+  ErrorReason reason_;
+};
+
+namespace reasons {
+
+// --- Mnemonics and addressing modes (`first`: the mnemonic's first row) ------
+
+// With the table's closest mnemonic when one is near.
+std::string unknownMnemonic(std::string_view word);
+// The closest mnemonic of the table, empty when none is near: one edit
+// away (an inserted, removed, changed or swapped letter), two for a word of
+// five letters or more; the first in table order among the nearest.
+std::string_view closestMnemonic(std::string_view word);
+std::string noOperandAllowed(std::string_view operand, std::string_view mnemonic);
+std::string missingOperand(int first);
+std::string missingBranchTarget(std::string_view mnemonic);
+std::string modeUnavailable(std::string_view operand, int first, uint8_t mode);
+// An operand that fits none of the mnemonic's modes.
+std::string operandNotUnderstood(std::string_view operand, int first);
+// Text before the character (`marker`) the operand's mode starts with.
+std::string textBeforeMarker(std::string_view operand, size_t marker);
+std::string noIndirectForm(std::string_view operand, std::string_view instead);
+
+// --- Numbers -------------------------------------------------------------------
+
+// The decimal number at [at, end) of `text`; the example shows it in
+// hexadecimal with at least `digits` digits.
+std::string decimalNumber(std::string_view text, size_t at, size_t end, int digits);
+// The "$" at `at` of `text` and the digits up to `end`: a character that is
+// not a hexadecimal digit, or a count other than 2 or 4 digits. Empty when
+// neither is wrong, or when the first wrong character is no letter or digit.
+std::string hexNumber(std::string_view text, size_t at, size_t end);
+// "[$hh]": an indirect address has four digits.
+std::string indirectAddressDigits(std::string_view operand, uint32_t value);
+// An immediate value for a mnemonic whose immediate value has `bits` bits:
+// too large, or written with another number of digits.
+std::string immediateValue(std::string_view operand, std::string_view mnemonic, int bits, uint32_t value);
+std::string binaryNumber(std::string_view operand);
+
+// --- Register operands ------------------------------------------------------------
+
+std::string missingRegisters(std::string_view mnemonic, std::string_view example);
+std::string registerPairExpected(std::string_view operand, std::string_view mnemonic);
+std::string notARegister(std::string_view operand, std::string_view name);
+std::string sameRegisterTwice(std::string_view operand);
+std::string registerWidths(std::string_view operand, std::string_view narrow, std::string_view wide);
+std::string emptyRegisterName(std::string_view operand);
+std::string ownStackInList(std::string_view operand, std::string_view name, std::string_view mnemonic);
+
+// --- Labels and branches ------------------------------------------------------------
+
+std::string duplicateLabel(std::string_view name);
+std::string labelNotAlone(std::string_view statement);
+std::string undefinedLabel(std::string_view name);
+// `displacement` from the next instruction to the target.
+std::string branchTooFar(int displacement, std::string_view mnemonic);
+
+// --- Places in memory ----------------------------------------------------------------
+
+// Code that would cover the reset vector at $FFFE-$FFFF.
+std::string codeReachesResetVector(std::string_view what);
+std::string originForm(std::string_view operand, uint16_t romStart);
+std::string originOutsideRom(std::string_view operand, uint16_t romStart, uint16_t last);
+std::string dataOutsideMemory(uint16_t address, const MemoryConfig& config);
+
+}  // namespace reasons
+}  // namespace etabli
