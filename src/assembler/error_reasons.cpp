@@ -96,8 +96,8 @@ bool isSubsequence(std::string_view part, std::string_view whole) {
 std::string_view closestMnemonic(std::string_view word) {
   if (word.empty()) return {};
   const size_t limit = word.size() >= kLongWord ? 2 : 1;
-  // Among the nearest, a mnemonic the word holds with letters added ("LDAA",
-  // "LBRA"), then one that begins with the word's letter.
+  // A mnemonic the word holds with letters added ("LDAA", "LBRA") is the
+  // likeliest typo among the nearest.
   auto rank = [word](std::string_view name) {
     return std::tuple(editDistance(word, name), !isSubsequence(name, word), name.front() != word.front());
   };
@@ -209,7 +209,7 @@ std::string notARegister(std::string_view operand, std::string_view name) {
   return said(operand, cat(shown(name), " n'est pas un registre"));
 }
 
-std::string sameRegisterTwice(std::string_view operand) { return said(operand, "les deux registres sont le même"); }
+std::string sameRegisterTwice(std::string_view operand) { return said(operand, "c'est deux fois le même registre"); }
 
 std::string registerWidths(std::string_view operand, std::string_view narrow, std::string_view wide) {
   return said(operand, cat(narrow, " a 8 bits et ", wide, " 16 bits, il faut deux registres de même taille"));

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "machine/machine.h"
 
@@ -46,7 +47,8 @@ namespace reasons {
 std::string unknownMnemonic(std::string_view word);
 // The closest mnemonic of the table, empty when none is near: one edit
 // away (an inserted, removed, changed or swapped letter), two for a word of
-// five letters or more; the first in table order among the nearest.
+// five letters or more. Among the nearest, one the word holds with letters
+// added, then one with the word's first letter, then the first in the table.
 std::string_view closestMnemonic(std::string_view word);
 std::string noOperandAllowed(std::string_view operand, std::string_view mnemonic);
 std::string missingOperand(int first);

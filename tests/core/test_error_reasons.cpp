@@ -62,7 +62,7 @@ const ReasonCase kBadLines[] = {
     {"RegistersOfTwoWidths", "TFR A,X\nEND\n", 1,
      "A,X : A a 8 bits et X 16 bits, il faut deux registres de même taille"},
     {"UnknownRegister", "TFR A,Q\nEND\n", 1, "A,Q : Q n'est pas un registre"},
-    {"SameRegisterTwice", "EXG B,B\nEND\n", 1, "B,B : les deux registres sont le même"},
+    {"SameRegisterTwice", "EXG B,B\nEND\n", 1, "B,B : c'est deux fois le même registre"},
     {"OneRegisterOfAPair", "EXG A\nEND\n", 1,
      "A : EXG attend deux registres séparés par une virgule, par exemple EXG A,B"},
     {"EmptyRegisterList", "PSHS\nEND\n", 1, "PSHS : il manque les registres, par exemple PSHS A,X"},
