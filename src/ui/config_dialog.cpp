@@ -171,6 +171,7 @@ TConfigDlg::TConfigDlg(const Machine& m, Dialogs& dialogs, ConfigPages pages, QW
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint),
       m_(m),
       dialogs_(dialogs),
+      pages_(pages),
       ConfigPCtrl(new QTabWidget(this)),
       boxes_(std::size(kOptionBoxes)) {
   setWindowTitle("Configuration");
@@ -533,28 +534,35 @@ void TConfigDlg::CfgOKBtnClick() {
 }
 
 void TConfigDlg::writeKeys(IniFile& ini) const {
-  ini.writeInteger("RAM", "BaseAdress", ramBase());
-  ini.writeInteger("RAM", "TailleRAM", RAMSizeTB->value());
-  writeDefaultValue(ini, "RAM", CfgDfltRAMEd);
-  ini.writeInteger("ROM", "TailleROM", ROMSizeTB->value());
-  writeDefaultValue(ini, "ROM", CfgDfltROMEd);
+  if (writesPage(kMemory)) {
+    ini.writeInteger("RAM", "BaseAdress", ramBase());
+    ini.writeInteger("RAM", "TailleRAM", RAMSizeTB->value());
+    writeDefaultValue(ini, "RAM", CfgDfltRAMEd);
+    ini.writeInteger("ROM", "TailleROM", ROMSizeTB->value());
+    writeDefaultValue(ini, "ROM", CfgDfltROMEd);
+  }
   writeOptionBoxes(ini, false);
-  ini.writeInteger("Bureau", "NoUNDO", kUndoDepths[size_t(CBNoUNDO->currentIndex())]);
+  if (writesPage(kGeneral)) ini.writeInteger("Bureau", "NoUNDO", kUndoDepths[size_t(CBNoUNDO->currentIndex())]);
   ini.write("Impression", "Titre", PrintEnteteEdit->text().toStdString());
   ini.writeBool("Impression", "Portrait", RBPrintPort->isChecked());
   ini.write("Impression", "Police", PrintFontBox->currentText().toStdString());
   ini.writeInteger("Impression", "Taille", PrintSizeSE->value());
   writeOptionBoxes(ini, true);
-  ini.writeInteger("PIA", "BaseAdress", piaBase());
-  ini.writeInteger("PIA", "IRQA", checkedLine(irqA_));
-  ini.writeInteger("PIA", "IRQB", checkedLine(irqB_));
+  if (writesPage(kPia)) {
+    ini.writeInteger("PIA", "BaseAdress", piaBase());
+    ini.writeInteger("PIA", "IRQA", checkedLine(irqA_));
+    ini.writeInteger("PIA", "IRQB", checkedLine(irqB_));
+  }
 }
 
 void TConfigDlg::writeOptionBoxes(IniFile& ini, bool afterPrintTexts) const {
   for (size_t i = 0; i < boxes_.size(); ++i) {
     const OptionBox& row = kOptionBoxes[i];
-    if (row.afterPrintTexts == afterPrintTexts) ini.writeBool(row.section, row.key, boxes_[i]->isChecked());
+    if (row.afterPrintTexts == afterPrintTexts && writesPage(row.page))
+      ini.writeBool(row.section, row.key, boxes_[i]->isChecked());
   }
 }
+
+bool TConfigDlg::writesPage(int page) const { return pages_ != ConfigPages::PrintOnly || page == kPrint; }
 
 }  // namespace etabli

@@ -68,6 +68,10 @@ class TConfigDlg : public QDialog {
   void fillOptions(const IniFile& ini);
   void writeKeys(IniFile& ini) const;
   void writeOptionBoxes(IniFile& ini, bool afterPrintTexts) const;
+  // Whether OK writes the keys of a page: the print page opened alone before
+  // a print writes its own keys only, so that the values the other pages
+  // would round (a hand-written RAM origin) stay as they are.
+  bool writesPage(int page) const;
 
   void RAMOrgTBChange();
   void ROMSizeTBChange();
@@ -83,6 +87,7 @@ class TConfigDlg : public QDialog {
 
   const Machine& m_;
   Dialogs& dialogs_;
+  const ConfigPages pages_;
   QTabWidget* ConfigPCtrl;
   std::vector<QCheckBox*> boxes_;  // one for each row of the option table
   QSlider* RAMSizeTB;

@@ -55,6 +55,24 @@ class TestPrintCommand : public WindowTest {
     QCOMPARE(PdfDocument(pdf()).lines(0).filter("LDA"), QStringList{"FC00 86 05 LDA #$05"});
   }
 
+  // The print page alone writes the print keys only: a RAM origin written
+  // by hand off the page's 1 KB steps stays in the file and in the machine.
+  void printPageKeepsTheOtherSettings() {
+    env_->writeFile("ETABLI.INI", "[RAM]\nBaseAdress=$0100\n[PIA]\nBaseAdress=$8010\n[Impression]\nOpenWin=1\n");
+    MainSession s(dialogs_);
+    s.open(program_);
+    dialogs_.onModal = [](QDialog& dialog) {
+      QTest::mouseClick(dialog.findChild<QPushButton*>("CfgOKBtn"), Qt::LeftButton);
+    };
+    dialogs_.pdfFiles.enqueue(pdf());
+    s.trigger("Imprimer1");
+    QCOMPARE(setting("RAM", "BaseAdress"), "$0100");
+    QCOMPARE(setting("PIA", "BaseAdress"), "$8010");
+    QCOMPARE(s.m.config.RAMBaseAdress, 0x0100);
+    QCOMPARE(s.m.config.PIABaseAdress, 0x8010);
+    QVERIFY(QFile::exists(pdf()));
+  }
+
   // A cancel in the settings' page or in the print dialog prints nothing
   // and writes no setting.
   void cancelPrintsNothing_data() {
