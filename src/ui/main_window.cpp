@@ -920,6 +920,8 @@ void TWinMain::Imprimer1Click() {
   QPrinter printer(QPrinter::HighResolution);
   // The dialog shows the page turned as it will print.
   printer.setPageOrientation(m_.options.PrintPortrait ? QPageLayout::Portrait : QPageLayout::Landscape);
+  // The dialog proposes a PDF file named after the source (BOUCLE.pdf).
+  printer.setDocName(QFileInfo(fromStd(m_.files.NomFichierASM)).fileName());
   if (!dialogs_.choosePrinter(this, printer)) return;
   QString error;
   if (!printListing(m_, printer, [&printer](const QString& title) { printer.setDocName(title); }, error))
