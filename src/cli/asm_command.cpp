@@ -5,6 +5,7 @@
 #include "assembler/s19.h"
 #include "cli/commands.h"
 #include "cli/common.h"
+#include "cli/json_output.h"
 
 namespace etabli::cli {
 namespace {
@@ -34,22 +35,33 @@ void printReasons(const Machine& m) {
   std::fwrite(out.data(), 1, out.size(), stderr);
 }
 
-}  // namespace
-
-int asmCommand(const Options& options) {
-  if (!options.s19Path.empty() && !checkOutput(options.s19Path, options.source, "S19")) return kUsageOrFileError;
-  StderrNotifications messages;
-  Machine m(&messages);
-  if (const int status = loadSettings(m, options); status != kSuccess) return status;
-  const int status = analyseSource(m, options);
-  if (status == kUsageOrFileError) return status;
-  printReasons(m);
-  printListing(m);
+// Writes the S19 file when asked; false (and why) when it cannot be written.
+bool writeS19IfAsked(const Machine& m, const Options& options) {
   if (std::string error; !options.s19Path.empty() && !writeS19(m, options.s19Path, error)) {
     std::fflush(stdout);
     printError("Impossible d'écrire le fichier S19 " + guillemets(options.s19Path) + " : " + error);
-    return kUsageOrFileError;
+    return false;
   }
+  return true;
+}
+
+}  // namespace
+
+int asmCommand(const Options& options) {
+  if (!options.s19Path.empty() && !checkOutput(options.s19Path, {options.source}, "S19")) return kUsageOrFileError;
+  StderrNotifications messages;
+  Machine m(&messages);
+  if (const int status = loadSettings(m, options); status != kSuccess) return status;
+  const int analysed = analyseSource(m, options);
+  if (analysed == kUsageOrFileError) return analysed;
+  printReasons(m);
+  if (!options.json) printListing(m);
+  const int status = writeS19IfAsked(m, options) ? analysed : kUsageOrFileError;
+  if (options.json)
+    printJson({{"source", options.source},
+               {"analysis", analysisJson(m, messages.texts())},
+               {"listing", listingJson(m)},
+               {"status", status}});
   return status;
 }
 

@@ -11,5 +11,7 @@ int asmCommand(const Options& options);
 int runCommand(const Options& options);
 // Analyses the source and prints its listing as a PDF file.
 int printCommand(const Options& options);
+// Runs many sources in parallel and writes one CSV line for each.
+int batchCommand(const Options& options);
 
 }  // namespace etabli::cli

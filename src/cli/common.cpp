@@ -5,10 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <iterator>
+#include <mutex>
 #include <system_error>
 
 #include "machine/text_file.h"
@@ -19,24 +21,37 @@
 namespace etabli::cli {
 namespace {
 
-// What an interrupted run leaves to remove: the working folder and its two
+// What interrupted runs leave to remove: each working folder and its two
 // copies, held as fixed strings because a signal handler may only call
-// async-signal-safe functions (unlink, rmdir, signal, raise).
-struct InterruptCleanup {
+// async-signal-safe functions (unlink, rmdir, signal, raise). One slot per
+// folder in use, so that the parallel runs of batch each have theirs.
+struct CleanupSlot {
+  std::atomic<bool> taken{false};
+  std::atomic<bool> filled{false};
   char paths[3][PATH_MAX];  // ETABLI.SAV, ETABLI.~AS, then the folder
 };
-InterruptCleanup interruptCleanup{};
+CleanupSlot cleanupSlots[kMaxJobs];
 
-extern "C" void removeWorkingFolder(int signal) {
-  ::unlink(interruptCleanup.paths[0]);
-  ::unlink(interruptCleanup.paths[1]);
-  ::rmdir(interruptCleanup.paths[2]);
+extern "C" void removeWorkingFolders(int signal) {
+  for (CleanupSlot& slot : cleanupSlots)
+    if (slot.filled.load()) {
+      ::unlink(slot.paths[0]);
+      ::unlink(slot.paths[1]);
+      ::rmdir(slot.paths[2]);
+    }
   ::signal(signal, SIG_DFL);
   ::raise(signal);  // ends as the signal would have
 }
 
+void installCleanupHandler() {
+  static std::once_flag installed;
+  std::call_once(installed, [] {
+    for (int signal : {SIGINT, SIGTERM}) std::signal(signal, removeWorkingFolders);
+  });
+}
+
 // A folder of our own under the system's temporary folder (mode 0700, a
-// fresh name per process, so parallel runs never share working copies);
+// fresh name each time, so parallel runs never share working copies);
 // removed with its files when the object goes, or when Ctrl+C or SIGTERM
 // ends the tool meanwhile.
 class PrivateFolder {
@@ -46,14 +61,14 @@ class PrivateFolder {
     std::string pattern = std::string(base && *base ? base : "/tmp") + "/etabli-XXXXXX";
     if (!mkdtemp(pattern.data())) return;
     path_ = pattern;
-    const std::string paths[] = {file("ETABLI.SAV"), file("ETABLI.~AS"), path_};
-    for (size_t i = 0; i < std::size(paths); ++i)
-      std::snprintf(interruptCleanup.paths[i], PATH_MAX, "%s", paths[i].c_str());
-    for (int signal : {SIGINT, SIGTERM}) std::signal(signal, removeWorkingFolder);
+    registerForCleanup();
   }
   ~PrivateFolder() {
     if (path_.empty()) return;
-    for (int signal : {SIGINT, SIGTERM}) std::signal(signal, SIG_DFL);
+    if (slot_) {
+      slot_->filled = false;
+      slot_->taken = false;
+    }
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);
   }
@@ -65,7 +80,21 @@ class PrivateFolder {
   std::string file(const char* name) const { return (std::filesystem::path(path_) / name).string(); }
 
  private:
+  // Takes a free slot; there are as many as runs at once.
+  void registerForCleanup() {
+    for (CleanupSlot& slot : cleanupSlots) {
+      if (slot.taken.exchange(true)) continue;
+      const std::string paths[] = {file("ETABLI.SAV"), file("ETABLI.~AS"), path_};
+      for (size_t i = 0; i < std::size(paths); ++i) std::snprintf(slot.paths[i], PATH_MAX, "%s", paths[i].c_str());
+      slot.filled = true;
+      slot_ = &slot;
+      installCleanupHandler();
+      return;
+    }
+  }
+
   std::string path_;
+  CleanupSlot* slot_ = nullptr;
 };
 
 std::string readFailure(ReadStatus status, const std::string& path) {
@@ -78,11 +107,9 @@ std::string readFailure(ReadStatus status, const std::string& path) {
   return "Le fichier " + guillemets(path) + " ne peut pas être lu.";
 }
 
-std::string iniPathOf(const Options& options) {
-  return options.iniPath.empty() ? settingsPath() : options.iniPath;
-}
-
 }  // namespace
+
+std::string iniPathOf(const Options& options) { return options.iniPath.empty() ? settingsPath() : options.iniPath; }
 
 void StderrNotifications::message(MessageKind, const std::string& text, int) {
   // Message boxes break lines with CR; a terminal wants LF.
@@ -92,17 +119,24 @@ void StderrNotifications::message(MessageKind, const std::string& text, int) {
       if (i + 1 < shown.size() && shown[i + 1] == '\n') shown.erase(i, 1);
       else shown[i] = '\n';
     }
-  std::fprintf(stderr, "%s\n", shown.c_str());
+  if (echo_) std::fprintf(stderr, "%s\n", shown.c_str());
+  texts_.push_back(std::move(shown));
 }
 
 void printError(const std::string& text) { std::fprintf(stderr, "etabli-cli : %s\n", text.c_str()); }
 
+bool readSettings(const Options& options, IniFile& ini, std::string& failure) {
+  // A missing user settings file means the defaults; a file named on the
+  // command line must exist.
+  if (ini.load(iniPathOf(options)) || options.iniPath.empty()) return true;
+  failure = "Le fichier de paramètres " + guillemets(options.iniPath) + " ne peut pas être lu.";
+  return false;
+}
+
 int loadSettings(Machine& m, const Options& options) {
   IniFile ini;
-  if (!ini.load(iniPathOf(options)) && !options.iniPath.empty()) {
-    // A missing user settings file means the defaults; a file named on
-    // the command line must exist.
-    printError("Le fichier de paramètres " + guillemets(options.iniPath) + " ne peut pas être lu.");
+  if (std::string failure; !readSettings(options, ini, failure)) {
+    printError(failure);
     return kUsageOrFileError;
   }
   GetIniValue(m, ini);
@@ -110,25 +144,26 @@ int loadSettings(Machine& m, const Options& options) {
   return kSuccess;
 }
 
-int analyseSource(Machine& m, const Options& options, const std::function<int()>& withCopies) {
+int analyseSource(Machine& m, const std::string& sourcePath, const std::string& iniPath, std::string& failure,
+                  const std::function<int()>& withCopies) {
   TextFile source;
-  if (const ReadStatus status = readTextFile(options.source, source); status != ReadStatus::Ok) {
-    printError(readFailure(status, options.source));
+  if (const ReadStatus status = readTextFile(sourcePath, source); status != ReadStatus::Ok) {
+    failure = readFailure(status, sourcePath);
     return kUsageOrFileError;
   }
   PrivateFolder folder;
   if (!folder.ok()) {
-    printError("Impossible de créer le dossier de travail temporaire.");
+    failure = "Impossible de créer le dossier de travail temporaire.";
     return kUsageOrFileError;
   }
-  setWorkingFiles(m, folder.path(), iniPathOf(options));
-  m.files.NomFichierASM = options.source;
+  setWorkingFiles(m, folder.path(), iniPath);
+  m.files.NomFichierASM = sourcePath;
   // The analysis reads either encoding; the copy is written as UTF-8.
   source.encoding = TextEncoding::Utf8;
   source.lineEnd = LineEnd::LF;
   // The private folder goes when the tool ends: the copy needs no durable write.
   if (std::string error; !writeTextFile(m.files.SAVFile, source, error, WriteMode::Scratch)) {
-    printError("Impossible d'écrire la copie de travail " + guillemets(m.files.SAVFile) + " : " + error);
+    failure = "Impossible d'écrire la copie de travail " + guillemets(m.files.SAVFile) + " : " + error;
     return kUsageOrFileError;
   }
   OuvrirFile(m);
@@ -136,7 +171,14 @@ int analyseSource(Machine& m, const Options& options, const std::function<int()>
   return withCopies ? withCopies() : kSuccess;
 }
 
-bool checkOutput(const std::string& output, const std::string& source, const char* kind) {
+int analyseSource(Machine& m, const Options& options, const std::function<int()>& withCopies) {
+  std::string failure;
+  const int status = analyseSource(m, options.source, iniPathOf(options), failure, withCopies);
+  if (!failure.empty()) printError(failure);
+  return status;
+}
+
+bool checkOutput(const std::string& output, const std::vector<std::string>& sources, const char* kind) {
   struct stat target, read;
   if (::stat(output.c_str(), &target) != 0) return true;  // a new name
   const std::string shown = "Le fichier " + std::string(kind) + " " + guillemets(output);
@@ -144,10 +186,11 @@ bool checkOutput(const std::string& output, const std::string& source, const cha
     printError(shown + " n'est pas un fichier ordinaire.");
     return false;
   }
-  if (::stat(source.c_str(), &read) == 0 && read.st_dev == target.st_dev && read.st_ino == target.st_ino) {
-    printError(shown + " est le fichier source lui-même.");
-    return false;
-  }
+  for (const std::string& source : sources)
+    if (::stat(source.c_str(), &read) == 0 && read.st_dev == target.st_dev && read.st_ino == target.st_ino) {
+      printError(shown + " est le fichier source lui-même.");
+      return false;
+    }
   return true;
 }
 

@@ -1,41 +1,59 @@
-// What both commands share: the messages on standard error, the settings,
-// and the analysis of the source file through a private working copy.
+// What the commands share: the messages on standard error, the settings,
+// and the analysis of a source file through a private working copy.
 #pragma once
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "cli/options.h"
 #include "machine/machine.h"
 #include "machine/notifications.h"
+#include "settings/ini_file.h"
 
 namespace etabli::cli {
 
-// Shows the core's messages on standard error, in French.
+// Keeps the core's messages, and shows them on standard error in French
+// unless told to stay quiet (the parallel runs of batch).
 class StderrNotifications : public Notifications {
  public:
+  explicit StderrNotifications(bool echo = true) : echo_(echo) {}
   void message(MessageKind kind, const std::string& text, int helpContext) override;
+  const std::vector<std::string>& texts() const { return texts_; }
+
+ private:
+  bool echo_;
+  std::vector<std::string> texts_;
 };
 
 // A French error of the tool itself on standard error.
 void printError(const std::string& text);
 
-// Reads the settings (--ini, else the user's settings file) into `m` and
-// powers it on. Returns kSuccess, or kUsageOrFileError when the file given
-// with --ini cannot be read.
+// Reads the settings file (--ini, else the user's; a missing user file
+// gives the defaults). False, with the reason, when the file given with
+// --ini cannot be read.
+bool readSettings(const Options& options, IniFile& ini, std::string& failure);
+// Reads the settings into `m` and powers it on. Returns kSuccess, or
+// kUsageOrFileError (with its message) when --ini names an unreadable file.
 int loadSettings(Machine& m, const Options& options);
 
-// Analyses `options.source` as the desktop program does, through a working
-// copy in a private temporary folder removed before returning (or when
-// Ctrl+C or SIGTERM ends the tool meanwhile). Returns
-// kSuccess (no error and END present), kProgramErrors or kUsageOrFileError.
-// After a successful analysis, `withCopies` (when given) runs while the
-// working copies still exist, and its status is returned.
+// Analyses `source` as the desktop program does, through a working copy in
+// a private temporary folder removed before returning (or when Ctrl+C or
+// SIGTERM ends the tool meanwhile). Returns kSuccess (no error and END
+// present), kProgramErrors, or kUsageOrFileError with the reason in
+// `failure`. After a successful analysis, `withCopies` (when given) runs
+// while the working copies still exist, and its status is returned.
+int analyseSource(Machine& m, const std::string& source, const std::string& iniPath, std::string& failure,
+                  const std::function<int()>& withCopies = {});
+// The same for `options.source`, its failure printed.
 int analyseSource(Machine& m, const Options& options, const std::function<int()>& withCopies = {});
 
-// An output file ("S19", "PDF": `kind`) must be a regular file or a new
-// name, and not the source itself (whatever the path's spelling);
+// The settings file the options name: --ini, else the user's.
+std::string iniPathOf(const Options& options);
+
+// An output file ("S19", "PDF", "CSV": `kind`) must be a regular file or a
+// new name, and none of the sources (whatever the path's spelling);
 // otherwise the reason is printed.
-bool checkOutput(const std::string& output, const std::string& source, const char* kind);
+bool checkOutput(const std::string& output, const std::vector<std::string>& sources, const char* kind);
 
 }  // namespace etabli::cli

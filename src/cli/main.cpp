@@ -18,6 +18,7 @@ int dispatch(const Options& options) {
     case Command::Asm: return asmCommand(options);
     case Command::Run: return runCommand(options);
     case Command::Print: return printCommand(options);
+    case Command::Batch: return batchCommand(options);
     case Command::Help: break;
   }
   std::fputs(kUsage, stdout);

@@ -7,46 +7,68 @@ namespace etabli::cli {
 
 const char* const kUsage =
     "Utilisation :\n"
-    "  etabli-cli asm [--ini FICHIER] SOURCE [--s19 SORTIE]\n"
-    "  etabli-cli run [--ini FICHIER] [--max-steps N] [--ram] [--trace] SOURCE\n"
+    "  etabli-cli asm [--ini FICHIER] [--json] SOURCE [--s19 SORTIE]\n"
+    "  etabli-cli run [--ini FICHIER] [--max-steps N] [--ram] [--trace] [--events FICHIER]\n"
+    "                 [--expect FICHIER] [--json] SOURCE\n"
     "  etabli-cli print [--ini FICHIER] SOURCE --pdf SORTIE\n"
+    "  etabli-cli batch [--ini FICHIER] [--max-steps N] [--events FICHIER] [--expect FICHIER]\n"
+    "                   [--jobs N] [--csv SORTIE] SOURCE...\n"
     "\n"
     "  asm    analyse SOURCE et affiche le listing (adresse, code, cycles, instruction)\n"
     "  run    analyse SOURCE puis l'exécute pas à pas jusqu'à END, une erreur ou N pas\n"
     "  print  analyse SOURCE et imprime son listing dans un fichier PDF, avec les\n"
     "         options d'impression du fichier de paramètres\n"
+    "  batch  exécute chaque SOURCE comme run, en parallèle, et écrit une ligne CSV\n"
+    "         par source (fichier, code, analyse, arrêt, pas, cycles, attentes)\n"
     "\n"
-    "  --ini FICHIER    fichier de paramètres à utiliser au lieu de ETABLI.INI\n"
-    "  --s19 SORTIE     écrit l'image de la ROM au format S19 dans SORTIE\n"
-    "  --pdf SORTIE     le fichier PDF où imprimer le listing (obligatoire avec print)\n"
-    "  --max-steps N    nombre maximal de pas (1000000 par défaut)\n"
-    "  --ram            affiche le contenu de la RAM à la fin\n"
-    "  --trace          affiche l'adresse, l'instruction et les registres avant chaque pas\n"
+    "  --ini FICHIER     fichier de paramètres à utiliser au lieu de ETABLI.INI\n"
+    "  --s19 SORTIE      écrit l'image de la ROM au format S19 dans SORTIE\n"
+    "  --pdf SORTIE      le fichier PDF où imprimer le listing (obligatoire avec print)\n"
+    "  --max-steps N     nombre maximal de pas (1000000 par défaut)\n"
+    "  --ram             affiche le contenu de la RAM à la fin\n"
+    "  --trace           affiche l'adresse, l'instruction et les registres avant chaque pas\n"
+    "  --events FICHIER  entrées datées à appliquer pendant l'exécution (« pas 120 : IRQ »)\n"
+    "  --expect FICHIER  attentes vérifiées à l'arrêt (« A = $37 », « arrêt = END »)\n"
+    "  --json            un document JSON au lieu du texte (listing ou état final)\n"
+    "  --jobs N          nombre d'exécutions simultanées (une par cœur par défaut)\n"
+    "  --csv SORTIE      le fichier CSV à écrire (la sortie standard par défaut)\n"
     "\n"
     "Code de sortie : 0 succès, 1 programme erroné, 2 erreur d'utilisation ou de fichier,\n"
-    "3 erreur de simulation, 4 limite de pas atteinte.\n";
+    "3 erreur de simulation, 4 limite de pas atteinte, 5 attente non satisfaite.\n"
+    "batch : 0 si toutes les sources réussissent, 1 sinon, 2 erreur d'utilisation ou de fichier.\n";
 
 std::string guillemets(std::string_view name) { return "« " + std::string(name) + " »"; }
 
 namespace {
 
-enum class Field { Ini, S19, Pdf, MaxSteps, Ram, Trace };
+enum class Field { Ini, S19, Pdf, MaxSteps, Ram, Trace, Events, Expect, Json, Jobs, Csv };
+
+// The commands an option applies to, as a set of bits.
+constexpr unsigned bitOf(Command c) { return 1u << unsigned(c); }
+constexpr unsigned kAsm = bitOf(Command::Asm), kRun = bitOf(Command::Run), kPrint = bitOf(Command::Print),
+                   kBatch = bitOf(Command::Batch), kAll = kAsm | kRun | kPrint | kBatch;
 
 struct OptionRule {
   std::string_view name;
   Field field;
   bool takesValue;
-  std::optional<Command> onlyFor;  // the one command that accepts it, if any
-  const char* valueHint;           // what the value must be, for the error
+  unsigned commands;      // the commands that accept it
+  const char* valueHint;  // what the value must be, for the error
 };
 
+constexpr const char* kFileHint = "un nom de fichier";
 constexpr OptionRule kOptions[] = {
-    {"--ini", Field::Ini, true, std::nullopt, "un nom de fichier"},
-    {"--s19", Field::S19, true, Command::Asm, "un nom de fichier"},
-    {"--pdf", Field::Pdf, true, Command::Print, "un nom de fichier"},
-    {"--max-steps", Field::MaxSteps, true, Command::Run, "un nombre entier positif ou nul"},
-    {"--ram", Field::Ram, false, Command::Run, nullptr},
-    {"--trace", Field::Trace, false, Command::Run, nullptr},
+    {"--ini", Field::Ini, true, kAll, kFileHint},
+    {"--s19", Field::S19, true, kAsm, kFileHint},
+    {"--pdf", Field::Pdf, true, kPrint, kFileHint},
+    {"--max-steps", Field::MaxSteps, true, kRun | kBatch, "un nombre entier positif ou nul"},
+    {"--ram", Field::Ram, false, kRun, nullptr},
+    {"--trace", Field::Trace, false, kRun, nullptr},
+    {"--events", Field::Events, true, kRun | kBatch, kFileHint},
+    {"--expect", Field::Expect, true, kRun | kBatch, kFileHint},
+    {"--json", Field::Json, false, kAsm | kRun, nullptr},
+    {"--jobs", Field::Jobs, true, kBatch, "un nombre entier de 1 à 64"},
+    {"--csv", Field::Csv, true, kBatch, kFileHint},
 };
 
 const OptionRule* findOption(std::string_view name) {
@@ -67,19 +89,27 @@ bool isHelp(std::string_view arg) { return arg == "-h" || arg == "--help"; }
 
 // Stores an option's value; false (with `error`) when the value is invalid.
 bool apply(Options& o, const OptionRule& rule, std::string_view value, std::string& error) {
+  const auto badValue = [&] {
+    error = "l'option " + std::string(rule.name) + " attend " + rule.valueHint + ", pas " + guillemets(value) + ".";
+    return false;
+  };
   switch (rule.field) {
     case Field::Ini: o.iniPath = value; break;
     case Field::S19: o.s19Path = value; break;
     case Field::Pdf: o.pdfPath = value; break;
+    case Field::Events: o.eventsPath = value; break;
+    case Field::Expect: o.expectPath = value; break;
+    case Field::Csv: o.csvPath = value; break;
     case Field::Ram: o.dumpRam = true; break;
     case Field::Trace: o.trace = true; break;
+    case Field::Json: o.json = true; break;
     case Field::MaxSteps:
-      if (const auto n = parseCount(value)) {
-        o.maxSteps = *n;
-      } else {
-        error = "l'option --max-steps attend " + std::string(rule.valueHint) + ", pas " + guillemets(value) + ".";
-        return false;
-      }
+      if (const auto n = parseCount(value)) o.maxSteps = *n;
+      else return badValue();
+      break;
+    case Field::Jobs:
+      if (const auto n = parseCount(value); n && *n >= 1 && *n <= kMaxJobs) o.jobs = unsigned(*n);
+      else return badValue();
       break;
   }
   return true;
@@ -89,7 +119,8 @@ struct CommandName {
   std::string_view name;
   Command command;
 };
-constexpr CommandName kCommands[] = {{"asm", Command::Asm}, {"run", Command::Run}, {"print", Command::Print}};
+constexpr CommandName kCommands[] = {
+    {"asm", Command::Asm}, {"run", Command::Run}, {"print", Command::Print}, {"batch", Command::Batch}};
 
 std::optional<Command> findCommand(std::string_view name) {
   for (const CommandName& c : kCommands)
@@ -97,9 +128,25 @@ std::optional<Command> findCommand(std::string_view name) {
   return std::nullopt;
 }
 
-std::string commandName(Command command) {
+// "asm", "run et batch": the commands an option applies to.
+std::string commandNames(unsigned commands) {
+  std::vector<std::string_view> names;
   for (const CommandName& c : kCommands)
-    if (c.command == command) return std::string(c.name);
+    if (commands & bitOf(c.command)) names.push_back(c.name);
+  std::string text;
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) text += i + 1 == names.size() ? " et " : ", ";
+    text += names[i];
+  }
+  return text;
+}
+
+// What the options given together make impossible, in French; empty when they fit.
+std::string conflictOf(const Options& o) {
+  if (o.source.empty()) return "fichier source manquant.";
+  if (o.command == Command::Print && o.pdfPath.empty())
+    return "la commande print attend l'option --pdf et le fichier PDF à écrire.";
+  if (o.json && o.trace) return "les options --json et --trace ne vont pas ensemble.";
   return {};
 }
 
@@ -134,8 +181,10 @@ std::optional<Options> parseArguments(const std::vector<std::string>& args, std:
         error = "option inconnue " + guillemets(arg) + ".";
         return std::nullopt;
       }
-      if (rule->onlyFor && *rule->onlyFor != o.command) {
-        error = "l'option " + arg + " ne s'applique qu'à la commande " + commandName(*rule->onlyFor) + ".";
+      if (!(rule->commands & bitOf(o.command))) {
+        const bool one = (rule->commands & (rule->commands - 1)) == 0;
+        error = "l'option " + arg + (one ? " ne s'applique qu'à la commande " : " ne s'applique qu'aux commandes ") +
+                commandNames(rule->commands) + ".";
         return std::nullopt;
       }
       std::string_view value;
@@ -147,21 +196,16 @@ std::optional<Options> parseArguments(const std::vector<std::string>& args, std:
         value = args[++i];
       }
       if (!apply(o, *rule, value, error)) return std::nullopt;
-    } else if (o.source.empty()) {
-      o.source = arg;
+    } else if (o.source.empty() || o.command == Command::Batch) {
+      if (o.source.empty()) o.source = arg;
+      o.sources.push_back(arg);
     } else {
       error = "un seul fichier source est permis (" + guillemets(o.source) + " et " + guillemets(arg) + ").";
       return std::nullopt;
     }
   }
-  if (o.source.empty()) {
-    error = "fichier source manquant.";
-    return std::nullopt;
-  }
-  if (o.command == Command::Print && o.pdfPath.empty()) {
-    error = "la commande print attend l'option --pdf et le fichier PDF à écrire.";
-    return std::nullopt;
-  }
+  error = conflictOf(o);
+  if (!error.empty()) return std::nullopt;
   return o;
 }
 

@@ -15,20 +15,30 @@ enum ExitStatus : int {
   kUsageOrFileError = 2,  // bad command line, unreadable or unwritable file
   kSimulationError = 3,   // a simulation error stopped the run
   kStepLimit = 4,         // the run reached its step limit
+  kExpectationFailed = 5, // an expectation was not met when the run stopped
 };
 
-enum class Command { Help, Asm, Run, Print };
+enum class Command { Help, Asm, Run, Print, Batch };
 
 struct Options {
   Command command = Command::Help;
-  std::string source;
-  std::string iniPath;  // empty: the user's settings file
-  std::string s19Path;  // asm: the S19 file to write; empty: none
-  std::string pdfPath;  // print: the PDF file to write
+  std::string source;                // the source (for batch: the first of `sources`)
+  std::vector<std::string> sources;  // batch: every source, in the order given
+  std::string iniPath;     // empty: the user's settings file
+  std::string s19Path;     // asm: the S19 file to write; empty: none
+  std::string pdfPath;     // print: the PDF file to write
+  std::string eventsPath;  // run, batch: the timed inputs; empty: none
+  std::string expectPath;  // run, batch: the expectations; empty: none
+  std::string csvPath;     // batch: the CSV file to write; empty: standard output
   uint64_t maxSteps = 1000000;
+  unsigned jobs = 0;       // batch: parallel runs; 0: one per core
   bool dumpRam = false;
   bool trace = false;
+  bool json = false;
 };
+
+// The most runs batch makes at once.
+inline constexpr unsigned kMaxJobs = 64;
 
 // Parses the arguments that follow the program name. On a usage error,
 // returns nothing and `error` holds the reason in French.

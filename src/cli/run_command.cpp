@@ -1,14 +1,16 @@
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 
 #include "cli/commands.h"
 #include "cli/common.h"
+#include "cli/json_output.h"
+#include "cli/program_run.h"
+#include "cli/run_scripts.h"
 #include "simulator/simulator.h"
 
 namespace etabli::cli {
 namespace {
-
-enum class Stop { End, Error, Limit };
 
 // "A=XX B=XX DP=XX CC=XX X=XXXX Y=XXXX U=XXXX S=XXXX CYCLES=n".
 void printRegisters(const Machine& m) {
@@ -25,33 +27,10 @@ void printTrace(const Machine& m) {
   std::putchar('\n');
 }
 
-// Steps as the step command does until the END line has been executed, a
-// simulation error is raised or `maxSteps` steps have been made. The
-// machine reports to no one meanwhile, so a step costs no output.
-Stop runProgram(Machine& m, uint64_t maxSteps, bool trace, uint64_t& steps) {
-  m.setNotifications(nullptr);
-  steps = 0;
-  while (!m.run.EndPrg && m.run.ExecErreur == 0 && steps < maxSteps) {
-    if (trace) printTrace(m);
-    UnPas(m);
-    ++steps;
-    // A code raised by the step is the reason to stop; only a clean step
-    // goes on to search the next line (which may raise code 6).
-    if (m.run.ExecErreur == 0) ChercheInstrCourante(m);
-  }
-  if (m.run.ExecErreur != 0) return Stop::Error;
-  return m.run.EndPrg ? Stop::End : Stop::Limit;
-}
-
-void printFinalLine(const Machine& m, uint64_t steps, Stop stop) {
+void printFinalLine(const Machine& m, const RunOutcome& outcome) {
   std::printf("PC=%04X ", m.regs.Reg_PC_Num);
   printRegisters(m);
-  std::printf(" STEPS=%" PRIu64 " STOP=", steps);
-  switch (stop) {
-    case Stop::End: std::puts("END"); break;
-    case Stop::Error: std::printf("ERROR %d\n", m.run.ExecErreur); break;
-    case Stop::Limit: std::puts("LIMIT"); break;
-  }
+  std::printf(" STEPS=%" PRIu64 " STOP=%s\n", outcome.steps, stopText(m, outcome.stop).c_str());
 }
 
 // The whole RAM, 16 bytes a line: "AAAA: XX XX ... XX".
@@ -63,26 +42,59 @@ void printRam(const Machine& m) {
   }
 }
 
+// Each expectation not met, with the value found, then how many were met.
+void printVerdicts(const std::vector<Expectation>& expectations, const std::vector<Verdict>& verdicts) {
+  for (size_t i = 0; i < expectations.size(); ++i)
+    if (!verdicts[i].passed)
+      std::printf("attente non satisfaite, ligne %d : %s (trouvé %s)\n", expectations[i].line,
+                  expectations[i].text.c_str(), verdicts[i].found.c_str());
+  const auto met = std::count_if(verdicts.begin(), verdicts.end(), [](const Verdict& v) { return v.passed; });
+  std::printf("attentes satisfaites : %td sur %zu\n", met, verdicts.size());
+}
+
+bool allPassed(const std::vector<Verdict>& verdicts) {
+  return std::all_of(verdicts.begin(), verdicts.end(), [](const Verdict& v) { return v.passed; });
+}
+
 }  // namespace
 
 int runCommand(const Options& options) {
   StderrNotifications messages;
   Machine m(&messages);
   if (const int status = loadSettings(m, options); status != kSuccess) return status;
-  if (const int status = analyseSource(m, options); status != kSuccess) return status;
-
-  uint64_t steps = 0;
-  const Stop stop = runProgram(m, options.maxSteps, options.trace, steps);
-  printFinalLine(m, steps, stop);
-  if (options.dumpRam) printRam(m);
-  std::fflush(stdout);
-  if (stop == Stop::Error) std::fprintf(stderr, "%s\n", ErrMsg(m.run.ExecErreur).c_str());
-  switch (stop) {
-    case Stop::End: return kSuccess;
-    case Stop::Error: return kSimulationError;
-    case Stop::Limit: break;
+  const std::optional<RunScripts> scripts = loadRunScripts(options);
+  if (!scripts) return kUsageOrFileError;
+  Json document = {{"source", options.source}};
+  const int analysed = analyseSource(m, options);
+  if (analysed == kUsageOrFileError) return analysed;
+  if (options.json) document["analysis"] = analysisJson(m, messages.texts());
+  if (analysed != kSuccess) {
+    if (options.json) {
+      document["status"] = analysed;
+      printJson(document);
+    }
+    return analysed;
   }
-  return kStepLimit;
+
+  EventPlayer events(scripts->inputs);
+  const RunOutcome outcome = runProgram(m, {options.maxSteps, &events, options.trace ? printTrace : nullptr});
+  std::vector<Verdict> verdicts;
+  if (scripts->expectations) verdicts = checkExpectations(m, outcome, *scripts->expectations);
+  const int status = allPassed(verdicts) ? statusOf(outcome.stop) : kExpectationFailed;
+
+  if (options.json) {
+    document["run"] = finalStateJson(m, outcome, options.dumpRam);
+    if (scripts->expectations) document["expectations"] = expectationsJson(*scripts->expectations, verdicts);
+    document["status"] = status;
+    printJson(document);
+  } else {
+    printFinalLine(m, outcome);
+    if (options.dumpRam) printRam(m);
+    if (scripts->expectations) printVerdicts(*scripts->expectations, verdicts);
+  }
+  std::fflush(stdout);
+  if (outcome.stop == Stop::Error) std::fprintf(stderr, "%s\n", ErrMsg(m.run.ExecErreur).c_str());
+  return status;
 }
 
 }  // namespace etabli::cli

@@ -1,0 +1,47 @@
+// Timed inputs for a run (--events): interrupts, the PIA's control lines and
+// its ports' input lines, each applied before a given step or cycle count,
+// as the buttons and the PIA panel of the desktop program apply them.
+//
+//   pas 120 : IRQ            before the 120th step (steps count from 1)
+//   pas 200 : CA1 appui      CA1, CB1, CA2, CB2: appui, relâche
+//   cycle 5000 : PA = $0F    before the first step started at 5000 cycles or more
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/script_file.h"
+#include "machine/machine.h"
+
+namespace etabli::cli {
+
+struct TimedInput {
+  enum class Clock : uint8_t { Step, Cycle };
+  Clock clock = Clock::Step;
+  uint64_t at = 0;
+  int line = 0;  // in the events file: inputs due together apply in file order
+  void (*apply)(Machine& m, uint8_t value) = nullptr;
+  uint8_t value = 0;  // port levels, or 1 press / 0 release
+};
+
+// The inputs of an events file's statements, or the first bad line.
+std::optional<std::vector<TimedInput>> parseEvents(const std::vector<ScriptLine>& lines, ScriptError& error);
+
+// Applies a run's inputs as they fall due.
+class EventPlayer {
+ public:
+  explicit EventPlayer(const std::vector<TimedInput>& inputs);
+  // Applies, in file order, the inputs due before step `step` (from 1) at
+  // the machine's cycle count.
+  void applyDue(Machine& m, uint64_t step);
+
+ private:
+  const TimedInput* nextDue(const Machine& m, uint64_t step);
+
+  std::vector<const TimedInput*> bySteps_, byCycles_;  // each in time order
+  size_t nextStep_ = 0, nextCycle_ = 0;
+};
+
+}  // namespace etabli::cli

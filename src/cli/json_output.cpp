@@ -1,0 +1,99 @@
+#include "cli/json_output.h"
+
+#include <cstdio>
+
+#include "simulator/simulator.h"
+
+namespace etabli::cli {
+namespace {
+
+const char* kindName(LineKind kind) {
+  switch (kind) {
+    case LineKind::Code: return "code";
+    case LineKind::Label: return "label";
+    case LineKind::Erroneous: return "error";
+    case LineKind::NoCode: break;
+  }
+  return "none";
+}
+
+Json registersJson(const Registers& r) {
+  return {{"PC", r.Reg_PC_Num}, {"A", r.Reg_A_Num}, {"B", r.Reg_B_Num}, {"DP", r.Reg_DP_Num}, {"CC", r.Reg_CC_Num},
+          {"X", r.Reg_X_Num},   {"Y", r.Reg_Y_Num}, {"U", r.Reg_U_Num}, {"S", r.Reg_S_Num}};
+}
+
+Json flagsJson(uint8_t cc) {
+  Json flags = Json::object();
+  constexpr const char* kLetters = "EFHINZVC";
+  for (int i = 0; i < 8; ++i) flags[std::string(1, kLetters[i])] = (cc >> (7 - i) & 1) != 0;
+  return flags;
+}
+
+Json piaJson(const PiaState& p) {
+  return {{"ORA", p.ORANum}, {"ORB", p.ORBNum}, {"DDRA", p.DDRANum}, {"DDRB", p.DDRBNum},
+          {"CRA", p.CRANum}, {"CRB", p.CRBNum}, {"CA1", p.CA1Down}, {"CB1", p.CB1Down},
+          {"CA2", p.CA2},    {"CB2", p.CB2}};
+}
+
+}  // namespace
+
+Json analysisJson(const Machine& m, const std::vector<std::string>& messages) {
+  Json errors = Json::array();
+  for (const TInstr& line : m.program.ListeInstr)
+    if (line.kind == LineKind::Erroneous)
+      errors.push_back({{"line", line.Ligne}, {"text", line.Instruction}, {"reason", line.Raison.text()}});
+  return {{"ok", m.program.PrgOK && m.program.EndExiste},
+          {"end", m.program.EndExiste},
+          {"messages", messages},
+          {"errors", std::move(errors)}};
+}
+
+Json listingJson(const Machine& m) {
+  Json listing = Json::array();
+  for (const TInstr& line : m.program.ListeInstr) {
+    Json entry = {{"line", line.Ligne}, {"kind", kindName(line.kind)}};
+    const bool placed = line.kind == LineKind::Code || line.kind == LineKind::Label;
+    entry["address"] = placed ? Json(line.address) : Json(nullptr);
+    entry["bytes"] = std::vector<uint8_t>(line.bytes.begin(), line.bytes.begin() + line.nbBytes);
+    entry["cycles"] = line.nbCycle;
+    entry["text"] = line.Instruction;
+    if (!line.Raison.empty()) entry["reason"] = line.Raison.text();
+    listing.push_back(std::move(entry));
+  }
+  return listing;
+}
+
+Json finalStateJson(const Machine& m, const RunOutcome& outcome, bool withRam) {
+  Json state = {{"stop", stopName(outcome.stop)}};
+  state["error"] = outcome.stop == Stop::Error
+                       ? Json{{"code", m.run.ExecErreur}, {"message", ErrMsg(m.run.ExecErreur)}}
+                       : Json(nullptr);
+  state["steps"] = outcome.steps;
+  state["cycles"] = m.run.CmptCycle;
+  state["registers"] = registersJson(m.regs);
+  state["flags"] = flagsJson(m.regs.Reg_CC_Num);
+  state["pia"] = piaJson(m.memory.pia);
+  if (withRam) state["ram"] = {{"address", m.config.RAMBaseAdress}, {"bytes", m.memory.ListeRAM}};
+  return state;
+}
+
+Json expectationsJson(const std::vector<Expectation>& expectations, const std::vector<Verdict>& verdicts) {
+  Json results = Json::array();
+  size_t passed = 0;
+  for (size_t i = 0; i < expectations.size(); ++i) {
+    passed += verdicts[i].passed;
+    results.push_back({{"line", expectations[i].line},
+                       {"text", expectations[i].text},
+                       {"passed", verdicts[i].passed},
+                       {"found", verdicts[i].found}});
+  }
+  return {{"passed", passed}, {"total", expectations.size()}, {"results", std::move(results)}};
+}
+
+void printJson(const Json& document) {
+  // A file name need not be UTF-8: its wrong bytes are replaced, not refused.
+  const std::string text = document.dump(2, ' ', false, Json::error_handler_t::replace) + '\n';
+  std::fwrite(text.data(), 1, text.size(), stdout);
+}
+
+}  // namespace etabli::cli

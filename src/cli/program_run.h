@@ -1,0 +1,39 @@
+// The run of an analysed program from the command line: steps as the step
+// command does, with the timed inputs applied as they fall due, until the
+// END line has been executed, a simulation error is raised or the step
+// limit is reached.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "cli/events.h"
+#include "machine/machine.h"
+
+namespace etabli::cli {
+
+enum class Stop { End, Error, Limit };
+
+struct RunOutcome {
+  Stop stop = Stop::Limit;
+  uint64_t steps = 0;  // every executed step, the END step included
+};
+
+struct RunRules {
+  uint64_t maxSteps = 1000000;
+  EventPlayer* events = nullptr;                   // none: no inputs
+  void (*beforeStep)(const Machine& m) = nullptr;  // the trace, if any
+};
+
+// The machine reports to no one meanwhile, so a step costs no output.
+RunOutcome runProgram(Machine& m, const RunRules& rules);
+
+// "END", "ERROR" or "LIMIT".
+const char* stopName(Stop stop);
+// "END", "ERROR n" or "LIMIT", as the final line writes it.
+std::string stopText(const Machine& m, Stop stop);
+
+// The exit status a stop gives: 0, 3 or 4.
+int statusOf(Stop stop);
+
+}  // namespace etabli::cli

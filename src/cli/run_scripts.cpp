@@ -1,0 +1,44 @@
+#include "cli/run_scripts.h"
+
+#include <cstdio>
+
+#include "cli/common.h"
+
+namespace etabli::cli {
+namespace {
+
+// Reads and parses one file with `parse`; prints why it cannot be used.
+template <typename Parse>
+auto loadScript(const std::string& path, const char* kind, Parse parse) -> decltype(parse({}, std::declval<ScriptError&>())) {
+  std::string failure;
+  const auto lines = readScript(path, kind, failure);
+  if (!lines) {
+    printError(failure);
+    return std::nullopt;
+  }
+  ScriptError error;
+  auto parsed = parse(*lines, error);
+  if (!parsed) {
+    printError("Le fichier " + std::string(kind) + " " + guillemets(path) + " comporte une erreur.");
+    std::fprintf(stderr, "%s\n", error.text().c_str());
+  }
+  return parsed;
+}
+
+}  // namespace
+
+std::optional<RunScripts> loadRunScripts(const Options& options) {
+  RunScripts scripts;
+  if (!options.eventsPath.empty()) {
+    auto inputs = loadScript(options.eventsPath, "d'événements", parseEvents);
+    if (!inputs) return std::nullopt;
+    scripts.inputs = std::move(*inputs);
+  }
+  if (!options.expectPath.empty()) {
+    scripts.expectations = loadScript(options.expectPath, "d'attentes", parseExpectations);
+    if (!scripts.expectations) return std::nullopt;
+  }
+  return scripts;
+}
+
+}  // namespace etabli::cli

@@ -1,0 +1,84 @@
+#include "cli/script_file.h"
+
+#include <charconv>
+
+#include "cli/options.h"
+#include "machine/conversions.h"
+#include "machine/text_file.h"
+
+namespace etabli::cli {
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+// The value of `digits` in `base`; nothing when a digit is wrong or the value
+// needs more than 32 bits.
+std::optional<uint32_t> valueIn(std::string_view digits, int base) {
+  uint32_t value = 0;
+  const char* end = digits.data() + digits.size();
+  const auto [ptr, ec] = std::from_chars(digits.data(), end, value, base);
+  if (digits.empty() || ec != std::errc() || ptr != end) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+std::string_view trimmed(std::string_view text) {
+  while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+std::vector<ScriptLine> scriptLines(const std::vector<std::string>& lines) {
+  std::vector<ScriptLine> statements;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    std::string_view text = trimmed(lines[i]);
+    if (!text.empty() && text.front() == '*') continue;
+    text = trimmed(text.substr(0, text.find(';')));
+    if (!text.empty()) statements.push_back({int(i + 1), std::string(text)});
+  }
+  return statements;
+}
+
+std::optional<std::vector<ScriptLine>> readScript(const std::string& path, const char* kind, std::string& error) {
+  TextFile file;
+  switch (readTextFile(path, file)) {
+    case ReadStatus::Ok: return scriptLines(file.lines);
+    case ReadStatus::Missing: error = "Le fichier " + std::string(kind) + " " + guillemets(path) + " est introuvable."; break;
+    case ReadStatus::Binary:
+      error = "Le fichier " + std::string(kind) + " " + guillemets(path) + " n'est pas un fichier texte.";
+      break;
+    case ReadStatus::Unreadable:
+      error = "Le fichier " + std::string(kind) + " " + guillemets(path) + " ne peut pas être lu.";
+      break;
+  }
+  return std::nullopt;
+}
+
+std::optional<uint32_t> parseNumber(std::string_view word) {
+  if (word.empty()) return std::nullopt;
+  if (word.front() == '$') return valueIn(word.substr(1), 16);
+  if (word.front() == '%') return valueIn(word.substr(1), 2);
+  return valueIn(word, 10);
+}
+
+std::vector<std::string_view> splitWords(std::string_view text) {
+  std::vector<std::string_view> words;
+  size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && isBlank(text[i])) ++i;
+    const size_t start = i;
+    while (i < text.size() && !isBlank(text[i])) ++i;
+    if (i > start) words.push_back(text.substr(start, i - start));
+  }
+  return words;
+}
+
+bool isWord(std::string_view word, std::initializer_list<std::string_view> spellings) {
+  const std::string upper = upperCase(word);
+  for (std::string_view spelling : spellings)
+    if (upper == upperCase(spelling)) return true;
+  return false;
+}
+
+}  // namespace etabli::cli

@@ -1,0 +1,49 @@
+// What the events and expectations files share: one statement per line,
+// comments as in sources, numbers written as in sources (plus decimal), and
+// errors that give the line and the reason in French.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace etabli::cli {
+
+// A statement and the line it stands on (from 1).
+struct ScriptLine {
+  int number = 0;
+  std::string text;  // without its comment and its outer blanks
+};
+
+// A line the file cannot hold: "ligne N : reason".
+struct ScriptError {
+  int line = 0;
+  std::string reason;
+  std::string text() const { return "ligne " + std::to_string(line) + " : " + reason; }
+};
+
+// The statements of a file's lines: a line starting with "*" or ";" is a
+// comment, so is the rest of a line after ";"; blank lines are dropped.
+std::vector<ScriptLine> scriptLines(const std::vector<std::string>& lines);
+
+// Reads a file of statements (`kind`: "d'événements", "d'attentes"). On
+// failure returns nothing and `error` says why, in French.
+std::optional<std::vector<ScriptLine>> readScript(const std::string& path, const char* kind, std::string& error);
+
+// A number: "$" hexadecimal, "%" binary or decimal digits, at most 32 bits.
+std::optional<uint32_t> parseNumber(std::string_view word);
+
+// The blank-separated words of a text.
+std::vector<std::string_view> splitWords(std::string_view text);
+
+// Whether `word` is one of the spellings, letter case and accents aside
+// (the caller gives the accented and the plain spelling).
+bool isWord(std::string_view word, std::initializer_list<std::string_view> spellings);
+
+// Without blanks on either side.
+std::string_view trimmed(std::string_view text);
+
+}  // namespace etabli::cli
