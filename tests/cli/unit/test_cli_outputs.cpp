@@ -1,0 +1,227 @@
+// etabli-cli as a teacher uses it: a program driven by timed inputs and
+// graded by expectations, the --json documents read back, and batch runs.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "cli_test_support.h"
+#include "machine/conversions.h"
+
+namespace etabli::clitest {
+namespace {
+
+using nlohmann::json;
+
+std::vector<std::string> split(const std::string& text, char separator) {
+  std::vector<std::string> fields;
+  std::string field;
+  std::istringstream in(text);
+  while (std::getline(in, field, separator)) fields.push_back(field);
+  if (!text.empty() && text.back() == separator) fields.push_back("");
+  return fields;
+}
+
+TEST(GradedRun, AButtonPressedByTheEventsLightsPortB) {
+  const CliResult passed = runCli({"run", "--events", dataFile("bouton.ev"), "--expect", dataFile("bouton.exp"),
+                                   dataFile("bouton.as9")});
+  EXPECT_EQ(passed.status, 0) << passed.err;
+  EXPECT_EQ(passed.out,
+            "PC=FC1D A=0F B=F0 DP=00 CC=08 X=0000 Y=0000 U=0000 S=0000 CYCLES=502 STEPS=126 STOP=END\n"
+            "attentes satisfaites : 6 sur 6\n");
+
+  // Stopped before the press: the LEDs stay dark.
+  const CliResult failed = runCli({"run", "--events", dataFile("bouton.ev"), "--expect", dataFile("bouton.exp"),
+                                   "--max-steps", "100", dataFile("bouton.as9")});
+  EXPECT_EQ(failed.status, 5);
+  const std::vector<std::string> lines = linesOf(failed.out);
+  ASSERT_EQ(lines.size(), 6u) << failed.out;
+  EXPECT_EQ(lines[1], "attente non satisfaite, ligne 2 : ORB = $F0 (trouvé $00)");
+  EXPECT_EQ(lines[2], "attente non satisfaite, ligne 3 : A = $0F (trouvé $04)");
+  EXPECT_EQ(lines[3], "attente non satisfaite, ligne 4 : CC.N = 1 (trouvé 0)");
+  EXPECT_EQ(lines[4], "attente non satisfaite, ligne 5 : arrêt = END (trouvé LIMIT)");
+  EXPECT_EQ(lines[5], "attentes satisfaites : 2 sur 6");
+}
+
+TEST(GradedRun, ABadLineStopsBeforeAnythingRuns) {
+  ScratchFolder folder;
+  const CliResult result = runCli({"run", "--events", folder.write("e.txt", "* entrées\npas 12 : CA3 appui\n"),
+                                   "--trace", dataFile("bouton.as9")});
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.out, "");
+  EXPECT_NE(result.err.find("ligne 2 : « CA3 » : entrée inconnue"), std::string::npos) << result.err;
+}
+
+// The text listing's fields against the JSON listing of every sample program.
+TEST(JsonOutput, TheListingAgreesWithTheTextListing) {
+  for (const auto& entry : std::filesystem::directory_iterator(ETABLI_EXAMPLES_DIR)) {
+    const std::string source = entry.path().string();
+    const CliResult text = runCli({"asm", source});
+    const CliResult doc = runCli({"asm", "--json", source});
+    ASSERT_EQ(doc.status, 0) << source << doc.err;
+    const json document = json::parse(doc.out);
+    EXPECT_EQ(document["status"], 0);
+    EXPECT_EQ(document["analysis"]["ok"], true);
+    const json& listing = document["listing"];
+    const std::vector<std::string> lines = linesOf(text.out);
+    ASSERT_EQ(listing.size(), lines.size()) << source;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      const std::vector<std::string> fields = split(lines[i], '\t');
+      const json& line = listing[i];
+      EXPECT_EQ(line["cycles"].get<int>(), std::stoi(fields[2])) << lines[i];
+      EXPECT_EQ(line["text"].get<std::string>(), fields[3]) << lines[i];
+      if (i > 0) {
+        EXPECT_GT(line["line"].get<int>(), listing[i - 1]["line"].get<int>()) << lines[i];
+      }
+      if (line["kind"] != "code") continue;
+      EXPECT_EQ(Hex(line["address"].get<int>(), 4), fields[0]) << lines[i];
+      std::string bytes;
+      for (const json& b : line["bytes"]) {
+        if (!bytes.empty()) bytes += ' ';
+        bytes += Hex(b.get<int>(), 2);
+      }
+      EXPECT_EQ(bytes, fields[1]) << lines[i];
+    }
+  }
+}
+
+TEST(JsonOutput, WrongLinesCarryTheirReason) {
+  const CliResult result = runCli({"asm", "--json", dataFile("erreurs.as9")});
+  EXPECT_EQ(result.status, 1);
+  const json document = json::parse(result.out);
+  EXPECT_EQ(document["analysis"]["ok"], false);
+  ASSERT_EQ(document["analysis"]["errors"].size(), 1u);
+  EXPECT_EQ(document["analysis"]["errors"][0]["line"], 3);
+  EXPECT_EQ(document["analysis"]["errors"][0]["reason"], "#$123 : valeur trop grande pour LDA (8 bits), au plus #$FF");
+  EXPECT_EQ(document["analysis"]["messages"][0], "Votre programme comporte des erreurs");
+  EXPECT_EQ(document["listing"][2]["kind"], "error");
+  EXPECT_EQ(document["listing"][2]["address"], nullptr);
+}
+
+// "PC=FC0D A=37 ... STOP=END": the final line as a map.
+std::map<std::string, std::string> finalLine(const std::string& line) {
+  std::map<std::string, std::string> fields;
+  for (const std::string& word : split(line, ' ')) {
+    const size_t equals = word.find('=');
+    if (equals != std::string::npos) fields[word.substr(0, equals)] = word.substr(equals + 1);
+  }
+  return fields;
+}
+
+TEST(JsonOutput, TheFinalStateAgreesWithTheTextOutput) {
+  const std::string sources[] = {exampleFile("sous_programme.as9"), exampleFile("pia.as9"),
+                                 dataFile("saut_interdit.as9")};
+  for (const std::string& source : sources) {
+    const CliResult text = runCli({"run", "--ram", source});
+    const CliResult doc = runCli({"run", "--ram", "--json", source});
+    EXPECT_EQ(doc.status, text.status) << source;
+    const json document = json::parse(doc.out);
+    const json& run = document["run"];
+    const std::vector<std::string> lines = linesOf(text.out);
+    std::map<std::string, std::string> fields = finalLine(lines.front());
+    for (const char* name : {"PC", "X", "Y", "U", "S"})
+      EXPECT_EQ(Hex(run["registers"][name].get<int>(), 4), fields[name]) << source << " " << name;
+    for (const char* name : {"A", "B", "DP", "CC"})
+      EXPECT_EQ(Hex(run["registers"][name].get<int>(), 2), fields[name]) << source << " " << name;
+    EXPECT_EQ(std::to_string(run["cycles"].get<int>()), fields["CYCLES"]) << source;
+    EXPECT_EQ(std::to_string(run["steps"].get<int>()), fields["STEPS"]) << source;
+    EXPECT_EQ(fields["STOP"].rfind(run["stop"].get<std::string>(), 0), 0u) << source;
+    EXPECT_EQ(run["flags"]["Z"].get<bool>(), (std::stoi(fields["CC"], nullptr, 16) & 4) != 0) << source;
+    std::string ram;
+    for (size_t i = 1; i < lines.size(); ++i) ram += lines[i].substr(5);
+    std::string bytes;
+    for (const json& b : run["ram"]["bytes"]) bytes.append(" ").append(Hex(b.get<int>(), 2));
+    EXPECT_EQ(bytes, ram) << source;
+  }
+  const json error = json::parse(runCli({"run", "--json", dataFile("saut_interdit.as9")}).out);
+  EXPECT_EQ(error["run"]["error"]["code"], 5);
+  EXPECT_EQ(error["run"]["error"]["message"], "Adresse de saut inexistante");
+  EXPECT_EQ(error["status"], 3);
+}
+
+TEST(JsonOutput, ExpectationsAndTheirVerdicts) {
+  const CliResult result = runCli({"run", "--json", "--events", dataFile("bouton.ev"), "--expect",
+                                   dataFile("bouton.exp"), "--max-steps", "100", dataFile("bouton.as9")});
+  EXPECT_EQ(result.status, 5);
+  const json document = json::parse(result.out);
+  EXPECT_EQ(document["status"], 5);
+  EXPECT_FALSE(document["run"].contains("ram"));
+  const json& expectations = document["expectations"];
+  EXPECT_EQ(expectations["passed"], 2);
+  EXPECT_EQ(expectations["total"], 6);
+  EXPECT_EQ(expectations["results"][0],
+            json({{"line", 2}, {"text", "ORB = $F0"}, {"passed", false}, {"found", "$00"}}));
+  EXPECT_EQ(expectations["results"][5]["passed"], true);
+}
+
+// A class's submissions: one right, one with an error, one that never
+// ends, one that is no text and one that is missing.
+class Batch : public ::testing::Test {
+ protected:
+  ScratchFolder folder;
+  const std::string right = folder.write("bon.as9", linesOfFile(dataFile("bouton.as9")));
+  const std::string wrong = folder.write("faux.as9", "        LDAA #$01\n        END\n");
+  const std::string endless = folder.write("boucle.as9", "BOUCLE:\n        BRA BOUCLE\n        END\n");
+  const std::string binary = folder.write("binaire.as9", std::string("NOP\0\0", 5));
+  const std::string missing = folder.path("absent.as9");
+
+  static std::string linesOfFile(const std::string& path) {
+    std::string text;
+    for (const std::string& line : linesOf(readAll(path))) text += line + "\n";
+    return text;
+  }
+  static std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  CliResult batch(std::vector<std::string> options) {
+    std::vector<std::string> args{"batch", "--events", dataFile("bouton.ev"), "--expect", dataFile("bouton.exp"),
+                                  "--max-steps", "2000"};
+    args.insert(args.end(), options.begin(), options.end());
+    for (const std::string& source : {right, wrong, endless, binary, missing}) args.push_back(source);
+    return runCli(args);
+  }
+};
+
+TEST_F(Batch, OneCsvLinePerSourceInTheOrderGiven) {
+  const CliResult result = batch({"--jobs", "2"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, "1 source(s) sur 5 réussie(s).\n");
+  const std::vector<std::string> rows = linesOf(result.out);
+  ASSERT_EQ(rows.size(), 6u) << result.out;
+  EXPECT_EQ(rows[0],
+            "fichier,code,analyse,arrêt,pas,cycles,attentes réussies,attentes,première attente échouée,message");
+  EXPECT_EQ(rows[1], right + ",0,OK,END,126,502,6,6,,");
+  EXPECT_EQ(rows[2], wrong + ",1,erreurs,,,,,,,ligne 1 : LDAA : mnémonique inconnu. Vouliez-vous dire LDA ?");
+  EXPECT_EQ(rows[3], endless + ",5,OK,LIMIT,2000,6000,1,6,ligne 2 : ORB = $F0 (trouvé $00),");
+  EXPECT_EQ(rows[4], binary + ",2,illisible,,,,,,,Le fichier « " + binary + " » n'est pas un fichier texte.");
+  EXPECT_EQ(rows[5], missing + ",2,illisible,,,,,,,Le fichier « " + missing + " » est introuvable.");
+
+  // One thread or a file instead of the standard output: the same table.
+  EXPECT_EQ(batch({"--jobs", "1"}).out, result.out);
+  const std::string csv = folder.path("notes.csv");
+  const CliResult written = batch({"--csv", csv});
+  EXPECT_EQ(written.out, "");
+  EXPECT_EQ(readAll(csv), result.out);
+}
+
+TEST_F(Batch, SucceedsWhenEverySourcePasses) {
+  const CliResult result = runCli({"batch", "--events", dataFile("bouton.ev"), "--expect", dataFile("bouton.exp"),
+                                   right, dataFile("bouton.as9")});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.err, "2 source(s) sur 2 réussie(s).\n");
+}
+
+TEST_F(Batch, QuotesFieldsThatHoldACommaOrAQuotationMark) {
+  const std::string odd = folder.write("a,\"b\".as9", "        NOP\n        END\n");
+  const CliResult result = runCli({"batch", odd});
+  EXPECT_EQ(result.status, 0);
+  const std::string quoted = std::string(1, '"').append(folder.path("a,\"\"b\"\".as9")).append("\",0,OK,");
+  EXPECT_EQ(linesOf(result.out)[1].substr(0, quoted.size()), quoted);
+}
+
+}  // namespace
+}  // namespace etabli::clitest

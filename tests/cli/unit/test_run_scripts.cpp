@@ -1,0 +1,286 @@
+// The events and expectations files: their statements, their errors, when
+// inputs apply and what the expectations find.
+#include <gtest/gtest.h>
+
+#include "cli/events.h"
+#include "cli/expectations.h"
+#include "cli/program_run.h"
+#include "cli_test_support.h"
+#include "machine/memory.h"
+
+namespace etabli::cli {
+namespace {
+
+using clitest::linesOf;
+using clitest::loadProgram;
+
+std::optional<std::vector<TimedInput>> eventsOf(const std::string& text, ScriptError& error) {
+  return parseEvents(scriptLines(linesOf(text)), error);
+}
+std::optional<std::vector<Expectation>> expectationsOf(const std::string& text, ScriptError& error) {
+  return parseExpectations(scriptLines(linesOf(text)), error);
+}
+
+TEST(ScriptLines, DropCommentsAndBlankLinesAndKeepLineNumbers) {
+  const auto lines = scriptLines({"* titre", "", "  ; note", "pas 1 : IRQ ; le bouton", "\tA = $37  ", "*"});
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].number, 4);
+  EXPECT_EQ(lines[0].text, "pas 1 : IRQ");
+  EXPECT_EQ(lines[1].number, 5);
+  EXPECT_EQ(lines[1].text, "A = $37");
+}
+
+struct GoodEvent {
+  const char* text;
+  TimedInput::Clock clock;
+  uint64_t at;
+  uint8_t value;
+};
+
+TEST(EventsFormat, GoodLines) {
+  using C = TimedInput::Clock;
+  const GoodEvent cases[] = {
+      {"pas 120 : IRQ", C::Step, 120, 0},
+      {"PAS 1:nmi", C::Step, 1, 0},
+      {"pas 7 : FIRQ ; commentaire", C::Step, 7, 0},
+      {"pas 200 : CA1 appui", C::Step, 200, 1},
+      {"pas 210 : CA1 relâche", C::Step, 210, 0},
+      {"Pas 3 : cb2 RELACHE", C::Step, 3, 0},
+      {"pas 4 : CB1 Appui", C::Step, 4, 1},
+      {"cycle 5000 : PA = $0F", C::Cycle, 5000, 0x0F},
+      {"cycles 0 : PB=%10100101", C::Cycle, 0, 0xA5},
+      {"cycle $10 : PA = 255", C::Cycle, 16, 0xFF},
+  };
+  for (const GoodEvent& c : cases) {
+    ScriptError error;
+    const auto inputs = eventsOf(c.text, error);
+    ASSERT_TRUE(inputs) << c.text << ": " << error.text();
+    ASSERT_EQ(inputs->size(), 1u);
+    const TimedInput& input = inputs->front();
+    EXPECT_EQ(input.clock, c.clock) << c.text;
+    EXPECT_EQ(input.at, c.at) << c.text;
+    EXPECT_EQ(input.value, c.value) << c.text;
+    EXPECT_NE(input.apply, nullptr) << c.text;
+  }
+}
+
+TEST(EventsFormat, BadLinesGiveTheLineAndTheReason) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"pas 0 : IRQ", "pas 0 : les pas sont numérotés à partir de 1"},
+      {"pas : IRQ", "« pas » ou « cycle » suivi d'un nombre attendu"},
+      {"heure 3 : IRQ", "« heure 3 » : « pas » ou « cycle » suivi d'un nombre attendu"},
+      {"pas $G : IRQ", "« $G » : nombre entier attendu après « pas »"},
+      {"pas 99999999999 : IRQ", "nombre entier attendu"},
+      {"IRQ", "« IRQ » : « : » attendu entre le moment et l'entrée"},
+      {"pas 3 : LED", "« LED » : entrée inconnue"},
+      {"pas 3 :", "entrée inconnue"},
+      {"pas 3 : CA1", "CA1 : « appui » ou « relâche » attendu"},
+      {"pas 3 : CA1 = $01", "CA1 : « appui » ou « relâche » attendu"},
+      {"pas 3 : PA = $100", "PA : valeur sur 8 bits attendue"},
+      {"pas 3 : PB", "PB : valeur sur 8 bits attendue"},
+      {"pas 3 : PA = $01 $02", "PA : valeur sur 8 bits attendue"},
+      {"pas 3 : IRQ appui", "IRQ s'écrit seul"},
+  };
+  for (const auto& [text, reason] : cases) {
+    ScriptError error;
+    EXPECT_FALSE(eventsOf(std::string("* entrées\npas 1 : NMI\n") + text, error)) << text;
+    EXPECT_EQ(error.line, 3) << text;
+    EXPECT_NE(error.text().find(reason), std::string::npos) << text << " gave: " << error.text();
+    EXPECT_EQ(error.text().rfind("ligne 3 : ", 0), 0u) << error.text();
+  }
+}
+
+// Waits for CA1, then copies port A's input lines into A and lights port B.
+constexpr char kButtonProgram[] =
+    "        CLR $8003\n"
+    "        LDA #$FF\n"
+    "        STA $8002\n"
+    "        LDA #$04\n"
+    "        STA $8003\n"
+    "        STA $8001\n"
+    "ATTENTE:\n"
+    "        LDA $8001\n"
+    "        BPL ATTENTE\n"
+    "        LDA $8000\n"
+    "        LDB #$F0\n"
+    "        STB $8002\n"
+    "        END\n";
+
+RunOutcome runWith(Machine& m, const std::string& events, uint64_t maxSteps = 1000) {
+  ScriptError error;
+  const auto inputs = eventsOf(events, error);
+  EXPECT_TRUE(inputs) << error.text();
+  EventPlayer player(*inputs);
+  return runProgram(m, {maxSteps, &player});
+}
+
+TEST(EventPlayer, TheButtonPressedAtStepNEndsTheWaitThere) {
+  // The wait loop is two steps; six steps come before it and five after.
+  for (const uint64_t press : {7, 9, 51, 301}) {
+    Machine m;
+    loadProgram(m, kButtonProgram);
+    const RunOutcome outcome = runWith(m, "pas " + std::to_string(press) + " : CA1 appui");
+    EXPECT_EQ(outcome.stop, Stop::End) << press;
+    EXPECT_EQ(outcome.steps, press + 5) << press;
+    EXPECT_EQ(m.memory.pia.ORBNum, 0xF0) << press;
+  }
+  Machine never;
+  loadProgram(never, kButtonProgram);
+  EXPECT_EQ(runWith(never, "pas 2000 : CA1 appui").stop, Stop::Limit);
+  EXPECT_EQ(never.memory.pia.ORBNum, 0x00);
+}
+
+TEST(EventPlayer, InputsDueTogetherApplyInFileOrder) {
+  const std::pair<const char*, uint8_t> cases[] = {
+      {"pas 5 : PA = $0F\npas 5 : PA = $F0\npas 8 : CA1 appui", 0xF0},
+      {"pas 5 : PA = $F0\npas 5 : PA = $0F\npas 8 : CA1 appui", 0x0F},
+      // 14 cycles before step 4, 16 before step 5: cycle 15 falls due with step 5.
+      {"cycle 15 : PA = $33\npas 5 : PA = $44\npas 8 : CA1 appui", 0x44},
+      {"pas 5 : PA = $44\ncycle 15 : PA = $33\npas 8 : CA1 appui", 0x33},
+      // Later in the file but earlier in time.
+      {"pas 6 : PA = $55\npas 5 : PA = $66\npas 8 : CA1 appui", 0x55},
+  };
+  for (const auto& [events, a] : cases) {
+    Machine m;
+    loadProgram(m, kButtonProgram);
+    EXPECT_EQ(runWith(m, events).stop, Stop::End) << events;
+    EXPECT_EQ(m.regs.Reg_A_Num, a) << events;
+  }
+}
+
+TEST(EventPlayer, PortInputsLeaveTheOutputLinesAlone) {
+  Machine m;
+  loadProgram(m, kButtonProgram);
+  m.memory.pia.DDRANum = 0xF0;
+  m.memory.pia.ORANum = 0x50;
+  ScriptError error;
+  const auto inputs = eventsOf("pas 1 : PA = $AF", error);
+  EventPlayer player(*inputs);
+  player.applyDue(m, 1);
+  EXPECT_EQ(m.memory.pia.ORANum, 0x5F);
+}
+
+TEST(EventPlayer, InterruptsEnterAsTheButtonsDo) {
+  Machine m;
+  loadProgram(m,
+              "*$FFF8 DB $FD\n*$FFF9 DB $00\n"
+              "        ORG $FC00\n        LDS #$0400\n        CLR $30\n        ANDCC #$EF\n        LDX #$0000\n"
+              "ATTENTE:\n        LEAX $01,X\n        CMPX #$0100\n        BNE ATTENTE\n        END\n"
+              "        ORG $FD00\n        INC $30\n        RTI\n");
+  // The third comes while I is still set by the second's entry: it is lost.
+  const RunOutcome outcome = runWith(m, "pas 10 : IRQ\npas 100 : IRQ\npas 101 : IRQ", 5000);
+  EXPECT_EQ(outcome.stop, Stop::End);
+  EXPECT_EQ(peekMem(m, 0x30), 2);
+}
+
+struct GoodExpectation {
+  const char* text;
+  Expectation::Subject subject;
+  Comparison comparison;
+  std::vector<uint32_t> values;
+};
+
+TEST(ExpectationsFormat, GoodLines) {
+  using S = Expectation::Subject;
+  using C = Comparison;
+  const GoodExpectation cases[] = {
+      {"A = $37", S::Register, C::Equal, {0x37}},
+      {"x=$1234", S::Register, C::Equal, {0x1234}},
+      {"PC >= $FC00", S::Register, C::GreaterOrEqual, {0xFC00}},
+      {"CC.Z = 1", S::Flag, C::Equal, {1}},
+      {"cc.e != 0", S::Flag, C::NotEqual, {0}},
+      {"$0010 = $0A", S::Memory, C::Equal, {0x0A}},
+      {"$0010 > 9", S::Memory, C::Greater, {9}},
+      {"$0020..$0023 = $01 $02 $03 $04", S::Memory, C::Equal, {1, 2, 3, 4}},
+      {"ORB = %11110000", S::Pia, C::Equal, {0xF0}},
+      {"ddra = $FF", S::Pia, C::Equal, {0xFF}},
+      {"cycles <= 2000", S::Cycles, C::LessOrEqual, {2000}},
+      {"pas < 300", S::Steps, C::Less, {300}},
+  };
+  for (const GoodExpectation& c : cases) {
+    ScriptError error;
+    const auto expectations = expectationsOf(c.text, error);
+    ASSERT_TRUE(expectations) << c.text << ": " << error.text();
+    const Expectation& e = expectations->front();
+    EXPECT_EQ(e.subject, c.subject) << c.text;
+    EXPECT_EQ(e.comparison, c.comparison) << c.text;
+    EXPECT_EQ(e.values, c.values) << c.text;
+    EXPECT_EQ(e.text, c.text);
+  }
+}
+
+TEST(ExpectationsFormat, BadLinesGiveTheLineAndTheReason) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"A $37", "« A $37 » : comparaison attendue"},
+      {"Q = 1", "« Q » : inconnu"},
+      {"CC.Q = 1", "« CC.Q » : inconnu"},
+      {"A = $100", "« $100 » : valeur trop grande, au plus $FF"},
+      {"X = $10000", "au plus $FFFF"},
+      {"CC.Z = 2", "« 2 » : valeur trop grande, au plus 1"},
+      {"A =", "une valeur attendue après la comparaison"},
+      {"A = zz", "« zz » : nombre attendu"},
+      {"$0020..$0023 = $01 $02", "4 octets attendus, 2 donnés"},
+      {"$0023..$0020 = $01", "« $0023..$0020 » : adresse attendue"},
+      {"$10000 = $01", "adresse attendue"},
+      {"$0020..$0021 < $01 $02", "une plage se compare avec = ou != seulement"},
+      {"arrêt = FINI", "« FINI » : END, ERROR, ERROR n ou LIMIT attendu"},
+      {"arrêt < END", "l'arrêt se compare avec = ou != seulement"},
+      {"= $01", "inconnu"},
+  };
+  for (const auto& [text, reason] : cases) {
+    ScriptError error;
+    EXPECT_FALSE(expectationsOf(std::string("A = $01\n\n") + text, error)) << text;
+    EXPECT_EQ(error.line, 3) << text;
+    EXPECT_NE(error.text().find(reason), std::string::npos) << text << " gave: " << error.text();
+  }
+}
+
+struct VerdictCase {
+  const char* text;
+  bool passed;
+  const char* found;
+};
+
+TEST(Expectations, VerdictsAndTheValuesFound) {
+  Machine m;
+  loadProgram(m, "        NOP\n        END\n");
+  m.regs.Reg_A_Num = 0x37;
+  m.regs.Reg_B_Num = 0x12;
+  m.regs.Reg_X_Num = 0x1234;
+  m.regs.Reg_CC_Num = CC_Z | CC_C;
+  m.run.CmptCycle = 2000;
+  m.run.ExecErreur = 5;
+  m.memory.ListeRAM[0x10] = 0x0A;
+  m.memory.ListeRAM[0x11] = 0x0B;
+  m.memory.ListeRAM[0x12] = 0x0C;
+  m.memory.pia.ORBNum = 0xF0;
+  const RunOutcome outcome{Stop::Error, 11};
+
+  const VerdictCase cases[] = {
+      {"A = $37", true, "$37"},          {"A != $37", false, "$37"},
+      {"D = $3712", true, "$3712"},      {"X = $1235", false, "$1234"},
+      {"PC >= $FC00", true, "$FC00"},    {"CC.Z = 1", true, "1"},
+      {"CC.E = 1", false, "0"},          {"CC.C = 1", true, "1"},
+      {"$0010 = $0A", true, "$0A"},      {"$0013 = $0A", false, "$00"},
+      {"$0010..$0012 = $0A $0B $0C", true, "$0A $0B $0C"},
+      {"$0010..$0012 = $0A $0B $0D", false, "$0A $0B $0C"},
+      {"$0010..$0012 != $0A $0B $0D", true, "$0A $0B $0C"},
+      {"$FFFE = $FC", true, "$FC"},      {"ORB = $F0", true, "$F0"},
+      {"ORA = $F0", false, "$00"},       {"arrêt = ERROR", true, "ERROR 5"},
+      {"arret = ERROR 5", true, "ERROR 5"}, {"arrêt = ERROR 6", false, "ERROR 5"},
+      {"arrêt = END", false, "ERROR 5"}, {"arrêt != LIMIT", true, "ERROR 5"},
+      {"cycles <= 2000", true, "2000"},  {"cycles < 2000", false, "2000"},
+      {"pas > 10", true, "11"},          {"pas = 10", false, "11"},
+  };
+  for (const VerdictCase& c : cases) {
+    ScriptError error;
+    const auto expectations = expectationsOf(c.text, error);
+    ASSERT_TRUE(expectations) << c.text << ": " << error.text();
+    const Verdict verdict = checkExpectations(m, outcome, *expectations).front();
+    EXPECT_EQ(verdict.passed, c.passed) << c.text;
+    EXPECT_EQ(verdict.found, c.found) << c.text;
+  }
+}
+
+}  // namespace
+}  // namespace etabli::cli
