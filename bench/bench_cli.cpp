@@ -1,12 +1,16 @@
 // Whole-process timing of etabli-cli: assembling a 5,000-line program (goal:
 // under 50 ms), a 50,000-line program with 12,500 labels (time linear in the
-// lines), and running a loop of 10 million steps (goal: under 0.5 s).
+// lines), running a loop of 10 million steps (goal: under 0.5 s), and a
+// batch of 1,000 copies of a 200-step program with events and expectations
+// (goal: under 2 s).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -36,6 +40,35 @@ struct BenchFiles {
                                               "        DECB\n"
                                               "        BNE EXTERIEUR\n"
                                               "        END\n");
+  // The default machine (the PIA at $8000).
+  const std::string defaultIni = folder.write("defaut.ini", "");
+  // Waits for CA1, pressed before step 190, then lights port B: 196 steps.
+  const std::string buttonSource = folder.write("bouton.as9",
+                                                "        CLR $8003\n"
+                                                "        LDA #$FF\n"
+                                                "        STA $8002\n"
+                                                "        LDA #$04\n"
+                                                "        STA $8003\n"
+                                                "        STA $8001\n"
+                                                "ATTENTE:\n"
+                                                "        LDA $8001\n"
+                                                "        BPL ATTENTE\n"
+                                                "        LDA $8000\n"
+                                                "        LDB #$F0\n"
+                                                "        STB $8002\n"
+                                                "        END\n");
+  const std::string events = folder.write("bouton.ev", "cycle 10 : PA = $0F\npas 190 : CA1 appui\npas 191 : CA1 relâche\n");
+  const std::string expectations =
+      folder.write("bouton.exp", "ORB = $F0\nA = $0F\nCC.N = 1\narrêt = END\npas = 196\n$0000..$0003 = 0 0 0 0\n");
+  const std::vector<std::string> copies = copiesOf(buttonSource, 1000);
+
+  std::vector<std::string> copiesOf(const std::string& source, int count) const {
+    std::ifstream in(source);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::string> paths;
+    for (int i = 0; i < count; ++i) paths.push_back(folder.write("copie" + std::to_string(i) + ".as9", text));
+    return paths;
+  }
 };
 
 const BenchFiles& files() {
@@ -82,5 +115,13 @@ void BM_RunTenMillionSteps(benchmark::State& state) {
   benchCli(state, {"run", "--ini", files().ini, "--max-steps", "20000000", files().loopSource});
 }
 BENCHMARK(BM_RunTenMillionSteps)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+void BM_BatchThousandGradedCopies(benchmark::State& state) {
+  std::vector<std::string> args{"batch", "--ini", files().defaultIni, "--events", files().events, "--expect",
+                                files().expectations};
+  args.insert(args.end(), files().copies.begin(), files().copies.end());
+  benchCli(state, args);
+}
+BENCHMARK(BM_BatchThousandGradedCopies)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 }  // namespace
