@@ -21,7 +21,7 @@ int main(int argc, char* argv[]) {
   app.setApplicationName("ETABLI");
 
   etabli::SingleInstance instance;
-  if (!instance.acquire()) return 0;
+  if (!instance.acquire(app.arguments().mid(1))) return 0;
 
   // French whatever the system's locale: dates, numbers, the system's
   // buttons and dialogs.
@@ -50,6 +50,7 @@ int main(int argc, char* argv[]) {
   etabli::TWinMain window(machine, dialogs);
   splash.reset();
   window.setCommandLine(app.arguments().mid(1));
+  QObject::connect(&instance, &etabli::SingleInstance::fileHandedOver, &window, &etabli::TWinMain::openHandedOverFile);
   app.setQuitOnLastWindowClosed(false);
   QObject::connect(&window, &etabli::TWinMain::closed, &app, &QApplication::quit, Qt::QueuedConnection);
   window.show();

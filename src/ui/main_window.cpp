@@ -621,6 +621,14 @@ void TWinMain::FormShow() {
     QMetaObject::invokeMethod(this, [this] { TTipsDlg::execute(dialogs_); }, Qt::QueuedConnection);
 }
 
+void TWinMain::openHandedOverFile(const QString& path) {
+  if (isMinimized()) showNormal();
+  raise();
+  activateWindow();
+  if (QApplication::activeModalWidget() || !act("Ouvrir1")->isEnabled()) return;
+  files_.openFromCommandLine({path});
+}
+
 void TWinMain::paintEvent(QPaintEvent* e) {
   Timer2Timer();
   QMainWindow::paintEvent(e);

@@ -63,6 +63,10 @@ class TWinMain : public QMainWindow, public EditorHost, private FileCommandHost 
   // Parameters of the command line: the file they name is opened when the
   // window is first shown.
   void setCommandLine(const QStringList& params) { commandLine_ = params; }
+  // A file handed over by a later instance (a double-click on a source):
+  // the window comes to the front and opens it as Fichier > Ouvrir would,
+  // unless a dialog is open or the command is not available (a run).
+  void openHandedOverFile(const QString& path);
 
   // EditorHost.
   void Reouvrir() override;

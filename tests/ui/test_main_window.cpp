@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QStatusTipEvent>
 #include <QTest>
@@ -682,12 +683,36 @@ class TestMainWindow : public WindowTest {
     QCOMPARE(env_->readFile("state"), QByteArray("pas un dossier"));
   }
 
-  void secondInstanceEndsAtOnce() {
+  // A later instance ends at once, handing over the file it was started
+  // with (absolute from its own folder), if any.
+  void secondInstanceEndsAtOnceHandingOverItsFile() {
     const QString path = SingleInstance::defaultPath();
     QVERIFY(path.startsWith(env_->stateDir()) || path.startsWith(qEnvironmentVariable("XDG_RUNTIME_DIR")));
     SingleInstance first(path);
     QVERIFY(first.acquire());
+    QSignalSpy handed(&first, &SingleInstance::fileHandedOver);
     QVERIFY(!SingleInstance(path).acquire());
+    QVERIFY(!SingleInstance(path).acquire({"mon", "programme.as9"}));
+    QTRY_COMPARE(handed.count(), 1);
+    QCOMPARE(handed[0][0].toString(), QDir::current().absoluteFilePath("mon programme.as9"));
+    QTest::qWait(50);
+    QCOMPARE(handed.count(), 1);
+  }
+
+  // The handed-over file opens as Fichier > Ouvrir would, but not over a
+  // run (the command is not available then).
+  void handedOverFileOpensUnlessARunIsUnderWay() {
+    MainSession s(dialogs_);
+    s.open(program_);
+    const QString other = env_->writeFile("autre.as9", "        LDA #$01\n        END\n");
+    s.win->findChild<QSpinBox*>("RUNSpeedSE")->setValue(1000);
+    s.trigger("Executer1");
+    s.win->openHandedOverFile(other);
+    QCOMPARE(s.m.files.NomFichierASM, program_.toStdString());
+    QTest::mouseClick(s.button("SBStop1"), Qt::LeftButton);
+    s.win->openHandedOverFile(other);
+    QCOMPARE(s.m.files.NomFichierASM, other.toStdString());
+    QVERIFY(s.m.program.PrgOK && s.m.program.EndExiste);
   }
 
   // A socket where other users may write, or that is no socket, does not
