@@ -11,6 +11,9 @@ packages=(
   poppler-utils                                         # pdftotext, pdftoppm read the printed PDF files
   xvfb xauth                                            # window tests without a screen
   clang libclang-rt-14-dev llvm                         # fuzz harnesses: libFuzzer, stack traces
+  nlohmann-json3-dev                                    # JSON output of etabli-cli
+  dpkg-dev file                                         # cpack -G DEB: dpkg-shlibdeps finds the dependencies
+  desktop-file-utils appstream libxml2-utils groff-base # package test: menu entry, metadata, MIME type, manual page
 )
 
 missing=()
