@@ -132,16 +132,16 @@ std::optional<std::vector<TimedInput>> parseEvents(const std::vector<ScriptLine>
 
 EventPlayer::EventPlayer(const std::vector<TimedInput>& inputs) {
   for (const TimedInput& input : inputs)
-    (input.clock == TimedInput::Clock::Step ? bySteps_ : byCycles_).push_back(&input);
-  const auto earlier = [](const TimedInput* a, const TimedInput* b) { return a->at < b->at; };
+    (input.clock == TimedInput::Clock::Step ? bySteps_ : byCycles_).push_back(input);
+  const auto earlier = [](const TimedInput& a, const TimedInput& b) { return a.at < b.at; };
   std::stable_sort(bySteps_.begin(), bySteps_.end(), earlier);
   std::stable_sort(byCycles_.begin(), byCycles_.end(), earlier);
 }
 
 const TimedInput* EventPlayer::nextDue(const Machine& m, uint64_t step) {
-  const TimedInput* byStep = nextStep_ < bySteps_.size() && bySteps_[nextStep_]->at <= step ? bySteps_[nextStep_] : nullptr;
-  const TimedInput* byCycle = nextCycle_ < byCycles_.size() && byCycles_[nextCycle_]->at <= uint64_t(m.run.CmptCycle)
-                                  ? byCycles_[nextCycle_]
+  const TimedInput* byStep = nextStep_ < bySteps_.size() && bySteps_[nextStep_].at <= step ? &bySteps_[nextStep_] : nullptr;
+  const TimedInput* byCycle = nextCycle_ < byCycles_.size() && byCycles_[nextCycle_].at <= uint64_t(m.run.CmptCycle)
+                                  ? &byCycles_[nextCycle_]
                                   : nullptr;
   if (byStep && (!byCycle || byStep->line < byCycle->line)) {
     ++nextStep_;

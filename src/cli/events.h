@@ -29,7 +29,7 @@ struct TimedInput {
 // The inputs of an events file's statements, or the first bad line.
 std::optional<std::vector<TimedInput>> parseEvents(const std::vector<ScriptLine>& lines, ScriptError& error);
 
-// Applies a run's inputs as they fall due.
+// Applies a run's inputs as they fall due (its own copy of them).
 class EventPlayer {
  public:
   explicit EventPlayer(const std::vector<TimedInput>& inputs);
@@ -40,7 +40,7 @@ class EventPlayer {
  private:
   const TimedInput* nextDue(const Machine& m, uint64_t step);
 
-  std::vector<const TimedInput*> bySteps_, byCycles_;  // each in time order
+  std::vector<TimedInput> bySteps_, byCycles_;  // each in time order
   size_t nextStep_ = 0, nextCycle_ = 0;
 };
 

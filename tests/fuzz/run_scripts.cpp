@@ -1,0 +1,67 @@
+// Any bytes as an events file and as an expectations file of etabli-cli:
+// read line by line, a wrong line is named with its reason; the inputs read
+// drive a program that waits on the PIA's CA1, and the expectations read
+// are checked on the machine the run leaves.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "cli/events.h"
+#include "cli/expectations.h"
+#include "cli/program_run.h"
+#include "machine/text_file.h"
+#include "support/harness.h"
+
+namespace {
+
+using namespace etabli;
+using namespace etabli::cli;
+
+constexpr std::string_view kProgram =
+    "*$FFF8 DB $FC\n"
+    "*$FFF9 DB $00\n"
+    "        CLR $8003\n"
+    "        LDA #$FF\n"
+    "        STA $8002\n"
+    "        LDA #$05\n"
+    "        STA $8003\n"
+    "        STA $8001\n"
+    "        ANDCC #$EF\n"
+    "ATTENTE:\n"
+    "        LDA $8001\n"
+    "        BPL ATTENTE\n"
+    "        LDA $8000\n"
+    "        STA $8002\n"
+    "        END\n";
+constexpr uint64_t kSteps = 300;
+
+void requireNamedLine(const ScriptError& error, size_t lineCount) {
+  fuzz::require(error.line >= 1 && size_t(error.line) <= lineCount, "a wrong line is one of the file's lines");
+  fuzz::require(!error.reason.empty(), "a wrong line says why");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::vector<std::string> lines = splitLines(std::string_view(reinterpret_cast<const char*>(data), size));
+  const std::vector<ScriptLine> statements = scriptLines(lines);
+
+  ScriptError error;
+  const auto inputs = parseEvents(statements, error);
+  if (!inputs) requireNamedLine(error, lines.size());
+  const auto expectations = parseExpectations(statements, error);
+  if (!expectations) requireNamedLine(error, lines.size());
+  if (!inputs && !expectations) return 0;
+
+  Machine m;
+  fuzz::prepareMachine(m);
+  fuzz::analyse(m, kProgram);
+  EventPlayer player(inputs ? *inputs : std::vector<TimedInput>{});
+  const RunOutcome outcome = runProgram(m, {kSteps, &player});
+  fuzz::require(outcome.steps <= kSteps, "the run keeps to its step limit");
+  if (expectations)
+    for (const Verdict& verdict : checkExpectations(m, outcome, *expectations))
+      fuzz::require(!verdict.found.empty(), "a verdict gives the value found");
+  return 0;
+}
