@@ -76,7 +76,7 @@ const BenchFiles& files() {
   return instance;
 }
 
-// Runs etabli-cli with its standard output thrown away; returns its exit
+// Runs etabli-cli with its outputs thrown away; returns its exit
 // status, or -1 when it could not be started or did not exit normally.
 int runCli(const std::vector<std::string>& args) {
   std::vector<std::string> words{ETABLI_CLI};
@@ -88,6 +88,7 @@ int runCli(const std::vector<std::string>& args) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   pid_t pid = 0;
   const int spawned = posix_spawn(&pid, ETABLI_CLI, &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
