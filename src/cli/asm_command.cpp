@@ -48,7 +48,7 @@ bool writeS19IfAsked(const Machine& m, const Options& options) {
 }  // namespace
 
 int asmCommand(const Options& options) {
-  if (!options.s19Path.empty() && !checkOutput(options.s19Path, {options.source}, "S19")) return kUsageOrFileError;
+  if (!options.s19Path.empty() && !checkOutput(options.s19Path, options, "S19")) return kUsageOrFileError;
   StderrNotifications messages;
   Machine m(&messages);
   if (const int status = loadSettings(m, options); status != kSuccess) return status;

@@ -143,7 +143,7 @@ unsigned jobsFor(const Options& options) {
 }  // namespace
 
 int batchCommand(const Options& options) {
-  if (!options.csvPath.empty() && !checkOutput(options.csvPath, options.sources, "CSV")) return kUsageOrFileError;
+  if (!options.csvPath.empty() && !checkOutput(options.csvPath, options, "CSV")) return kUsageOrFileError;
   BatchContext context;
   if (std::string failure; !readSettings(options, context.ini, failure)) {
     printError(failure);

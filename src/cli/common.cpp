@@ -178,17 +178,32 @@ int analyseSource(Machine& m, const Options& options, const std::function<int()>
   return status;
 }
 
-bool checkOutput(const std::string& output, const std::vector<std::string>& sources, const char* kind) {
-  struct stat target, read;
+namespace {
+
+bool sameFile(const struct stat& a, const std::string& path) {
+  struct stat b;
+  return ::stat(path.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+}  // namespace
+
+bool checkOutput(const std::string& output, const Options& options, const char* kind) {
+  struct stat target;
   if (::stat(output.c_str(), &target) != 0) return true;  // a new name
   const std::string shown = "Le fichier " + std::string(kind) + " " + guillemets(output);
   if (!S_ISREG(target.st_mode)) {
     printError(shown + " n'est pas un fichier ordinaire.");
     return false;
   }
+  const std::vector<std::string> sources = options.sources.empty() ? std::vector{options.source} : options.sources;
   for (const std::string& source : sources)
-    if (::stat(source.c_str(), &read) == 0 && read.st_dev == target.st_dev && read.st_ino == target.st_ino) {
+    if (sameFile(target, source)) {
       printError(shown + " est le fichier source lui-même.");
+      return false;
+    }
+  for (const std::string* read : {&options.iniPath, &options.eventsPath, &options.expectPath})
+    if (!read->empty() && sameFile(target, *read)) {
+      printError(shown + " est le fichier " + guillemets(*read) + " que la commande lit.");
       return false;
     }
   return true;

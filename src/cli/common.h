@@ -52,8 +52,9 @@ int analyseSource(Machine& m, const Options& options, const std::function<int()>
 std::string iniPathOf(const Options& options);
 
 // An output file ("S19", "PDF", "CSV": `kind`) must be a regular file or a
-// new name, and none of the sources (whatever the path's spelling);
-// otherwise the reason is printed.
-bool checkOutput(const std::string& output, const std::vector<std::string>& sources, const char* kind);
+// new name, and none of the files the command reads: its sources, settings,
+// events and expectations (whatever the path's spelling); otherwise the
+// reason is printed.
+bool checkOutput(const std::string& output, const Options& options, const char* kind);
 
 }  // namespace etabli::cli

@@ -75,7 +75,7 @@ int printAnalysed(const Machine& m, const Options& options) {
 }  // namespace
 
 int printCommand(const Options& options) {
-  if (!checkOutput(options.pdfPath, {options.source}, "PDF")) return kUsageOrFileError;
+  if (!checkOutput(options.pdfPath, options, "PDF")) return kUsageOrFileError;
   StderrNotifications messages;
   Machine m(&messages);
   if (const int status = loadSettings(m, options); status != kSuccess) return status;
