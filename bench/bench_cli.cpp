@@ -42,21 +42,9 @@ struct BenchFiles {
                                               "        END\n");
   // The default machine (the PIA at $8000).
   const std::string defaultIni = folder.write("defaut.ini", "");
-  // Waits for CA1, pressed before step 190, then lights port B: 196 steps.
-  const std::string buttonSource = folder.write("bouton.as9",
-                                                "        CLR $8003\n"
-                                                "        LDA #$FF\n"
-                                                "        STA $8002\n"
-                                                "        LDA #$04\n"
-                                                "        STA $8003\n"
-                                                "        STA $8001\n"
-                                                "ATTENTE:\n"
-                                                "        LDA $8001\n"
-                                                "        BPL ATTENTE\n"
-                                                "        LDA $8000\n"
-                                                "        LDB #$F0\n"
-                                                "        STB $8002\n"
-                                                "        END\n");
+  // The tests' program that waits for CA1, pressed here before step 190,
+  // then lights port B: 196 steps.
+  const std::string buttonSource = ETABLI_CLI_DATA_DIR "/bouton.as9";
   const std::string events = folder.write("bouton.ev", "cycle 10 : PA = $0F\npas 190 : CA1 appui\npas 191 : CA1 relâche\n");
   const std::string expectations =
       folder.write("bouton.exp", "ORB = $F0\nA = $0F\nCC.N = 1\narrêt = END\npas = 196\n$0000..$0003 = 0 0 0 0\n");

@@ -97,17 +97,24 @@ class PrivateFolder {
   CleanupSlot* slot_ = nullptr;
 };
 
-std::string readFailure(ReadStatus status, const std::string& path) {
-  switch (status) {
-    case ReadStatus::Missing: return "Le fichier " + guillemets(path) + " est introuvable.";
-    case ReadStatus::Binary: return "Le fichier " + guillemets(path) + " n'est pas un fichier texte.";
-    case ReadStatus::Unreadable:
-    case ReadStatus::Ok: break;
-  }
-  return "Le fichier " + guillemets(path) + " ne peut pas être lu.";
+// Whether `path` names the file `a` describes, whatever its spelling.
+bool sameFile(const struct stat& a, const std::string& path) {
+  struct stat b;
+  return ::stat(path.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 }  // namespace
+
+std::string readFailure(ReadStatus status, const std::string& path, const std::string& kind) {
+  const std::string file = "Le fichier " + (kind.empty() ? "" : kind + " ") + guillemets(path);
+  switch (status) {
+    case ReadStatus::Missing: return file + " est introuvable.";
+    case ReadStatus::Binary: return file + " n'est pas un fichier texte.";
+    case ReadStatus::Unreadable:
+    case ReadStatus::Ok: break;
+  }
+  return file + " ne peut pas être lu.";
+}
 
 std::string iniPathOf(const Options& options) { return options.iniPath.empty() ? settingsPath() : options.iniPath; }
 
@@ -177,15 +184,6 @@ int analyseSource(Machine& m, const Options& options, const std::function<int()>
   if (!failure.empty()) printError(failure);
   return status;
 }
-
-namespace {
-
-bool sameFile(const struct stat& a, const std::string& path) {
-  struct stat b;
-  return ::stat(path.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
-}  // namespace
 
 bool checkOutput(const std::string& output, const Options& options, const char* kind) {
   struct stat target;

@@ -9,6 +9,7 @@
 #include "cli/options.h"
 #include "machine/machine.h"
 #include "machine/notifications.h"
+#include "machine/text_file.h"
 #include "settings/ini_file.h"
 
 namespace etabli::cli {
@@ -25,6 +26,9 @@ class StderrNotifications : public Notifications {
   bool echo_;
   std::vector<std::string> texts_;
 };
+
+// Why a file (a source, or the file of `kind`: "d'événements") could not be read.
+std::string readFailure(ReadStatus status, const std::string& path, const std::string& kind = {});
 
 // A French error of the tool itself on standard error.
 void printError(const std::string& text);

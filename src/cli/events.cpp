@@ -106,28 +106,21 @@ void parseWhat(std::string_view text, TimedInput& input, std::string& reason) {
   }
 }
 
+// "pas 120 : IRQ": when, then what; the reason when the statement is wrong.
+std::string parseInput(std::string_view text, TimedInput& input) {
+  const size_t colon = text.find(':');
+  if (colon == std::string_view::npos)
+    return guillemets(text) + " : « : » attendu entre le moment et l'entrée, par exemple « pas 120 : IRQ »";
+  std::string reason;
+  parseWhen(trimmed(text.substr(0, colon)), input, reason);
+  if (reason.empty()) parseWhat(trimmed(text.substr(colon + 1)), input, reason);
+  return reason;
+}
+
 }  // namespace
 
 std::optional<std::vector<TimedInput>> parseEvents(const std::vector<ScriptLine>& lines, ScriptError& error) {
-  std::vector<TimedInput> inputs;
-  for (const ScriptLine& line : lines) {
-    TimedInput input;
-    input.line = line.number;
-    std::string reason;
-    const size_t colon = line.text.find(':');
-    if (colon == std::string::npos) {
-      reason = guillemets(line.text) + " : « : » attendu entre le moment et l'entrée, par exemple « pas 120 : IRQ »";
-    } else {
-      parseWhen(trimmed(std::string_view(line.text).substr(0, colon)), input, reason);
-      if (reason.empty()) parseWhat(trimmed(std::string_view(line.text).substr(colon + 1)), input, reason);
-    }
-    if (!reason.empty()) {
-      error = {line.number, reason};
-      return std::nullopt;
-    }
-    inputs.push_back(input);
-  }
-  return inputs;
+  return parseStatements<TimedInput>(lines, error, parseInput);
 }
 
 EventPlayer::EventPlayer(const std::vector<TimedInput>& inputs) {

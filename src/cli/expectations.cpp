@@ -171,6 +171,7 @@ std::string readValues(std::string_view value, size_t count, Expectation& e) {
 
 // Reads one statement into `e`; the reason when it is wrong.
 std::string parseStatement(std::string_view text, Expectation& e) {
+  e.text = text;
   const std::optional<Parts> parts = splitAtComparison(text);
   if (!parts) return guillemets(text) + " : comparaison attendue (= != < <= > >=), par exemple « A = $37 »";
   e.comparison = parts->comparison;
@@ -244,18 +245,7 @@ Verdict verdictOf(const Machine& m, const RunOutcome& outcome, const Expectation
 }  // namespace
 
 std::optional<std::vector<Expectation>> parseExpectations(const std::vector<ScriptLine>& lines, ScriptError& error) {
-  std::vector<Expectation> expectations;
-  for (const ScriptLine& line : lines) {
-    Expectation e;
-    e.line = line.number;
-    e.text = line.text;
-    if (std::string reason = parseStatement(line.text, e); !reason.empty()) {
-      error = {line.number, reason};
-      return std::nullopt;
-    }
-    expectations.push_back(std::move(e));
-  }
-  return expectations;
+  return parseStatements<Expectation>(lines, error, parseStatement);
 }
 
 std::vector<Verdict> checkExpectations(const Machine& m, const RunOutcome& outcome,

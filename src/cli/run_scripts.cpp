@@ -10,14 +10,13 @@ namespace {
 // Reads and parses one file with `parse`; prints why it cannot be used.
 template <typename Parse>
 auto loadScript(const std::string& path, const char* kind, Parse parse) -> decltype(parse({}, std::declval<ScriptError&>())) {
-  std::string failure;
-  const auto lines = readScript(path, kind, failure);
-  if (!lines) {
-    printError(failure);
+  TextFile file;
+  if (const ReadStatus status = readTextFile(path, file); status != ReadStatus::Ok) {
+    printError(readFailure(status, path, kind));
     return std::nullopt;
   }
   ScriptError error;
-  auto parsed = parse(*lines, error);
+  auto parsed = parse(scriptLines(file.lines), error);
   if (!parsed) {
     printError("Le fichier " + std::string(kind) + " " + guillemets(path) + " comporte une erreur.");
     std::fprintf(stderr, "%s\n", error.text().c_str());

@@ -2,9 +2,7 @@
 
 #include <charconv>
 
-#include "cli/options.h"
 #include "machine/conversions.h"
-#include "machine/text_file.h"
 
 namespace etabli::cli {
 namespace {
@@ -38,21 +36,6 @@ std::vector<ScriptLine> scriptLines(const std::vector<std::string>& lines) {
     if (!text.empty()) statements.push_back({int(i + 1), std::string(text)});
   }
   return statements;
-}
-
-std::optional<std::vector<ScriptLine>> readScript(const std::string& path, const char* kind, std::string& error) {
-  TextFile file;
-  switch (readTextFile(path, file)) {
-    case ReadStatus::Ok: return scriptLines(file.lines);
-    case ReadStatus::Missing: error = "Le fichier " + std::string(kind) + " " + guillemets(path) + " est introuvable."; break;
-    case ReadStatus::Binary:
-      error = "Le fichier " + std::string(kind) + " " + guillemets(path) + " n'est pas un fichier texte.";
-      break;
-    case ReadStatus::Unreadable:
-      error = "Le fichier " + std::string(kind) + " " + guillemets(path) + " ne peut pas être lu.";
-      break;
-  }
-  return std::nullopt;
 }
 
 std::optional<uint32_t> parseNumber(std::string_view word) {

@@ -29,9 +29,24 @@ struct ScriptError {
 // comment, so is the rest of a line after ";"; blank lines are dropped.
 std::vector<ScriptLine> scriptLines(const std::vector<std::string>& lines);
 
-// Reads a file of statements (`kind`: "d'événements", "d'attentes"). On
-// failure returns nothing and `error` says why, in French.
-std::optional<std::vector<ScriptLine>> readScript(const std::string& path, const char* kind, std::string& error);
+// Reads each statement into an item of its own with `parseOne(text, item)`,
+// which returns why the statement is wrong (empty when it is right); stops
+// at the first wrong one, which `error` names.
+template <typename Item, typename ParseOne>
+std::optional<std::vector<Item>> parseStatements(const std::vector<ScriptLine>& lines, ScriptError& error,
+                                                 ParseOne parseOne) {
+  std::vector<Item> items;
+  for (const ScriptLine& line : lines) {
+    Item item;
+    item.line = line.number;
+    if (std::string reason = parseOne(line.text, item); !reason.empty()) {
+      error = {line.number, std::move(reason)};
+      return std::nullopt;
+    }
+    items.push_back(std::move(item));
+  }
+  return items;
+}
 
 // A number: "$" hexadecimal, "%" binary or decimal digits, at most 32 bits.
 std::optional<uint32_t> parseNumber(std::string_view word);

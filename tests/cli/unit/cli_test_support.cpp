@@ -48,14 +48,10 @@ void loadProgram(Machine& m, const std::string& source) {
   ASSERT_EQ(status, cli::kSuccess) << failure;
 }
 
-namespace {
-
 std::string readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
-
-}  // namespace
 
 CliResult runCli(const std::vector<std::string>& args) {
   ScratchFolder folder;

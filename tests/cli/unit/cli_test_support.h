@@ -27,6 +27,8 @@ class ScratchFolder {
   std::filesystem::path root_;
 };
 
+// A file's bytes.
+std::string readFile(const std::string& path);
 // The lines of a text ("a\nb\n" gives "a", "b").
 std::vector<std::string> linesOf(const std::string& text);
 

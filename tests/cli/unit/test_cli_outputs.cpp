@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -162,21 +161,12 @@ TEST(JsonOutput, ExpectationsAndTheirVerdicts) {
 class Batch : public ::testing::Test {
  protected:
   ScratchFolder folder;
-  const std::string right = folder.write("bon.as9", linesOfFile(dataFile("bouton.as9")));
+  const std::string right = folder.write("bon.as9", readFile(dataFile("bouton.as9")));
   const std::string wrong = folder.write("faux.as9", "        LDAA #$01\n        END\n");
   const std::string endless = folder.write("boucle.as9", "BOUCLE:\n        BRA BOUCLE\n        END\n");
   const std::string binary = folder.write("binaire.as9", std::string("NOP\0\0", 5));
   const std::string missing = folder.path("absent.as9");
 
-  static std::string linesOfFile(const std::string& path) {
-    std::string text;
-    for (const std::string& line : linesOf(readAll(path))) text += line + "\n";
-    return text;
-  }
-  static std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
   CliResult batch(std::vector<std::string> options) {
     std::vector<std::string> args{"batch", "--events", dataFile("bouton.ev"), "--expect", dataFile("bouton.exp"),
                                   "--max-steps", "2000"};
@@ -205,7 +195,7 @@ TEST_F(Batch, OneCsvLinePerSourceInTheOrderGiven) {
   const std::string csv = folder.path("notes.csv");
   const CliResult written = batch({"--csv", csv});
   EXPECT_EQ(written.out, "");
-  EXPECT_EQ(readAll(csv), result.out);
+  EXPECT_EQ(readFile(csv), result.out);
 }
 
 TEST_F(Batch, SucceedsWhenEverySourcePasses) {

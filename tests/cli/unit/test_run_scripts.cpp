@@ -91,20 +91,7 @@ TEST(EventsFormat, BadLinesGiveTheLineAndTheReason) {
 }
 
 // Waits for CA1, then copies port A's input lines into A and lights port B.
-constexpr char kButtonProgram[] =
-    "        CLR $8003\n"
-    "        LDA #$FF\n"
-    "        STA $8002\n"
-    "        LDA #$04\n"
-    "        STA $8003\n"
-    "        STA $8001\n"
-    "ATTENTE:\n"
-    "        LDA $8001\n"
-    "        BPL ATTENTE\n"
-    "        LDA $8000\n"
-    "        LDB #$F0\n"
-    "        STB $8002\n"
-    "        END\n";
+const std::string kButtonProgram = clitest::readFile(clitest::dataFile("bouton.as9"));
 
 RunOutcome runWith(Machine& m, const std::string& events, uint64_t maxSteps = 1000) {
   ScriptError error;
