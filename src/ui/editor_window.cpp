@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QDate>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -13,7 +14,6 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
-#include <QShortcut>
 #include <QStatusBar>
 #include <QTextBlock>
 #include <QToolButton>
@@ -25,6 +25,7 @@
 #include "ui/controls/drawn_icons.h"
 #include "ui/controls/hint.h"
 #include "ui/error_margin.h"
+#include "ui/help_key.h"
 
 namespace etabli {
 
@@ -58,6 +59,13 @@ bool hasHelpTopic(const QString& word) {
   return std::any_of(Mnem.begin(), Mnem.end(), [&](const TMnem& row) { return row.Instr == name; });
 }
 
+// Alt with a character opens a menu; one that no menu takes must not be
+// typed either. AltGr, which some systems report as Ctrl+Alt, still types.
+bool isMenuKey(const QKeyEvent& event) {
+  const Qt::KeyboardModifiers held = event.modifiers();
+  return (held & Qt::AltModifier) && !(held & Qt::ControlModifier) && !event.text().isEmpty();
+}
+
 }  // namespace
 
 AsmTextEdit::AsmTextEdit(const Machine& m, QWidget* parent) : QPlainTextEdit(parent), m_(m) {
@@ -68,6 +76,10 @@ AsmTextEdit::AsmTextEdit(const Machine& m, QWidget* parent) : QPlainTextEdit(par
 }
 
 void AsmTextEdit::keyPressEvent(QKeyEvent* event) {
+  if (isMenuKey(*event)) {
+    event->ignore();
+    return;
+  }
   const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
   switch (event->key()) {
     case Qt::Key_Tab:
@@ -185,8 +197,7 @@ TEditWin::TEditWin(Machine& m, EditorHost& host, Dialogs& dialogs, QWidget* pare
   connect(EdTxt, &QWidget::customContextMenuRequested, this, &TEditWin::showContextMenu);
   connect(FindDialog1, &TFindDialog::findNext, this,
           [this] { FindDialog1Find(FindDialog1->findText(), FindDialog1->matchCase()); });
-  auto* help = new QShortcut(QKeySequence::HelpContents, this);
-  connect(help, &QShortcut::activated, this, [this] { dialogs_.showHelpContext(kHelpContext); });
+  addHelpKey(this, dialogs_, kHelpContext);
 
   refreshToggles();
   panels_[3]->setText(QStringLiteral("1"));
@@ -202,8 +213,9 @@ TEditWin::TEditWin(Machine& m, EditorHost& host, Dialogs& dialogs, QWidget* pare
 }
 
 void TEditWin::createActions() {
-  QAction* update = menuBar()->addAction(QStringLiteral("Mise à jour"), this, &TEditWin::MAJSbClick);
+  QAction* update = menuBar()->addAction(QStringLiteral("&Mise à jour"), this, &TEditWin::MAJSbClick);
   update->setObjectName(QStringLiteral("MAJ1"));
+  update->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
   QMenu* edition = menuBar()->addMenu(QStringLiteral("&Edition"));
   edition->addAction(QStringLiteral("&Défaire"), QKeySequence(Qt::CTRL | Qt::Key_Z), this, &TEditWin::Dfaire1Click);
   edition->addSeparator();
@@ -226,7 +238,7 @@ void TEditWin::createButtons() {
     void (TEditWin::*command)();
   };
   static const Button kButtons[] = {
-      {"MAJSb", DrawnIcon::Update, "|Prendre en compte ces modifications dans le simulateur", &TEditWin::MAJSbClick},
+      {"MAJSb", DrawnIcon::Update, "Mise à jour (Ctrl+M)|Prendre en compte ces modifications dans le simulateur", &TEditWin::MAJSbClick},
       {"SBCherche", DrawnIcon::Find, "Chercher|Chercher un mot dans le texte", &TEditWin::Chercher1Click},
       {"SBAideInstr", DrawnIcon::Help, "Aide instruction|Ouvre le fichier d'aide sur l'instruction sélectionnée",
        &TEditWin::SBAideInstrClick},

@@ -16,10 +16,11 @@
 #include <QRegularExpression>
 #include <QRandomGenerator>
 #include <QScreen>
-#include <QShortcut>
 #include <QStringConverter>
 #include <QTabWidget>
 #include <QTimer>
+
+#include "ui/help_key.h"
 
 // The resources live in a static library: they must be registered by name.
 static void initResources() { Q_INIT_RESOURCE(etabli); }
@@ -27,6 +28,9 @@ static void initResources() { Q_INIT_RESOURCE(etabli); }
 namespace etabli {
 
 namespace {
+
+constexpr int kHelpAbout = 4;
+constexpr int kHelpSystemPage = 11, kHelpProgramPage = 12;  // the information's two tabs
 
 void centre(QWidget* w) {
   if (const QScreen* s = QGuiApplication::primaryScreen())
@@ -323,6 +327,9 @@ TInformation::TInformation(const Machine& m, Dialogs& dialogs, const QString& mo
   help->setGeometry(205, 214, 75, 25);
   connect(help, &QPushButton::clicked, this,
           [this] { dialogs_.showHelpTopic("HM_INFORMATION_INFOPAGECTRL_SYSTEMETS"); });
+  addHelpKey(this, dialogs_, [pages, system] {
+    return pages->currentWidget() == system ? kHelpSystemPage : kHelpProgramPage;
+  });
 
   Timer1Timer();
   showFileFacts(m, modifiedMark);
@@ -385,8 +392,7 @@ TAPropos::TAPropos(Dialogs& dialogs, QWidget* parent) : QDialog(parent) {
   auto* close = new QPushButton("&Fermer", this);
   close->setGeometry(304, 152, 75, 25);
   connect(close, &QPushButton::clicked, this, &TAPropos::BitBtn1Click);
-  connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this,
-          [&dialogs] { dialogs.showHelpContext(4); });
+  addHelpKey(this, dialogs, kHelpAbout);
   // The box sees the keys before its controls.
   for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
   installEventFilter(this);

@@ -2,8 +2,9 @@
 
 #include <QCloseEvent>
 #include <QColor>
-#include <QShortcut>
 #include <QVBoxLayout>
+
+#include "ui/help_key.h"
 
 namespace etabli {
 
@@ -49,8 +50,7 @@ TListWindow::TListWindow(Machine& m, Dialogs& dialogs, const QString& caption, i
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(list_);
   resize(clientWidth, kClientHeight);
-  auto* help = new QShortcut(QKeySequence::HelpContents, this);
-  connect(help, &QShortcut::activated, this, [this, helpContext] { dialogs_.showHelpContext(helpContext); });
+  addHelpKey(this, dialogs_, helpContext);
 }
 
 int TListWindow::lineCount() const { return model_->rowCount(); }

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFontInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QMenuBar>
@@ -16,7 +17,6 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QScreen>
-#include <QShortcut>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -39,6 +39,7 @@
 #include "ui/controls/hint.h"
 #include "ui/controls/led.h"
 #include "ui/editor_window.h"
+#include "ui/help_key.h"
 #include "ui/info_windows.h"
 #include "ui/memory_window.h"
 #include "ui/pia_window.h"
@@ -53,6 +54,7 @@ namespace {
 constexpr int kWindowHeight = 126;  // the main window's frame, fixed
 constexpr int kMinimumWidth = 640;
 constexpr int kHelpMainWindow = 22;
+constexpr int kHelpMenus = 19;
 constexpr int kHelpContents = 0;  // the contents page of the help
 // The speed "Max": ticks with no interval, each stepping for a slice of time
 // after which the windows are refreshed (about 30 times a second).
@@ -287,7 +289,6 @@ TWinMain::TWinMain(Machine& m, Dialogs& dialogs, QWidget* parent)
   timer2_->setInterval(60000);
   connect(timer2_, &QTimer::timeout, this, &TWinMain::Timer2Timer);
   timer2_->start();
-  new QShortcut(QKeySequence(Qt::Key_F1), this, [this] { dialogs_.showHelpContext(kHelpMainWindow); });
 
   FormCreate();
   createWindows();
@@ -413,8 +414,10 @@ void TWinMain::createActions() {
                QKeySequence("Ctrl+F1")),
      [this] { dialogs_.showHelpTopic("HM_JEU"); });
 
-  // Tool-bar controls that have no menu item.
-  on(newAction("SBStop1", "STOP", ""), [this] { SBStop1Click(m_); });
+  // Tool-bar controls that have no menu item (STOP has one, in the
+  // simulation menu).
+  on(newAction("SBStop1", "&STOP", "|Quitter le mode d'exécution rapide", QKeySequence(Qt::Key_Escape)),
+     [this] { SBStop1Click(m_); });
   on(newAction("SBIRQ", "IRQ", ""), [this] { SBIRQClick(m_); });
   on(newAction("SBFIRQ", "FIRQ", ""), [this] { SBFIRQClick(m_); });
   on(newAction("SBNMI", "NMI", ""), [this] { SBNMIClick(m_); });
@@ -430,6 +433,7 @@ void TWinMain::createMenus() {
       else
         m->addSeparator();
     }
+    addHelpKey(m, dialogs_, kHelpMenus);
     return m;
   };
   fileMenu_ = menu("&Fichier", {"Nouveau1", "Ouvrir1", "Enregistrer1", "Enregistrersous1", "", "Assembler1",
@@ -440,7 +444,7 @@ void TWinMain::createMenus() {
   oldFileSeparator_->setVisible(false);
   fileMenu_->addAction(act("OldFile"));
   act("OldFile")->setVisible(false);
-  menu("&Simulation", {"Paspas1", "Executer1", "Defaire1", "DefaireJusquauPoint1", "", "Reset1"});
+  menu("&Simulation", {"Paspas1", "Executer1", "SBStop1", "Defaire1", "DefaireJusquauPoint1", "", "Reset1"});
   menu("&Outils", {"Editeur1", "Calculatrice1", "", "Information1"});
   menu("Fenêtres", {"Programme1", "RAM1", "ROM1", "PIA1", "", "Arranger1"});
   menu("O&ptions", {"Police1", "Configuration1", "", "Sauver1"});
@@ -627,6 +631,16 @@ void TWinMain::openHandedOverFile(const QString& path) {
   activateWindow();
   if (QApplication::activeModalWidget() || !act("Ouvrir1")->isEnabled()) return;
   files_.openFromCommandLine({path});
+}
+
+// F1 here opens the main window's page. A shortcut would not do: the tool
+// windows share their parent's shortcuts, and F1 would be theirs twice.
+void TWinMain::keyPressEvent(QKeyEvent* e) {
+  if (e->matches(QKeySequence::HelpContents)) {
+    dialogs_.showHelpContext(kHelpMainWindow);
+    return;
+  }
+  QMainWindow::keyPressEvent(e);
 }
 
 void TWinMain::paintEvent(QPaintEvent* e) {

@@ -5,13 +5,13 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QShortcut>
 
 #include "machine/conversions.h"
 #include "session/session.h"
 #include "ui/controls/hint.h"
 #include "ui/controls/led.h"
 #include "ui/controls/push_button.h"
+#include "ui/help_key.h"
 
 namespace etabli {
 
@@ -89,8 +89,7 @@ TWinPIA::TWinPIA(Machine& m, Dialogs& dialogs, QWidget* parent)
   beside->setFrameStyle(QFrame::VLine | QFrame::Sunken);
   beside->setGeometry(kRightLeft - 8, 4, 2, kClientHeight - 8);
 
-  auto* help = new QShortcut(QKeySequence::HelpContents, this);
-  connect(help, &QShortcut::activated, this, [this] { dialogs_.showHelpContext(kHelpContext); });
+  addHelpKey(this, dialogs_, kHelpContext);
   UpdatePIA();
 }
 
@@ -153,7 +152,7 @@ QLineEdit* TWinPIA::addRegisterField(const QString& name, int left, int top) {
   caption->setGeometry(left - (kFieldPitch - kFieldWidth) / 2, top + kCaptionTop, kFieldPitch, 14);
   auto* field = new QLineEdit(this);
   field->setObjectName(name + "Ed");
-  field->setMaxLength(2);
+  field->setReadOnly(true);  // the registers change through the program and the controls
   field->setAlignment(Qt::AlignCenter);
   field->setGeometry(left, top + kFieldTop, kFieldWidth, kFieldHeight);
   return field;
@@ -164,8 +163,9 @@ void TWinPIA::UpdatePIA() {
   PIAOrgAdress->setText("$" + hex(m_.config.PIABaseAdress, 4));
   const struct {
     uint8_t output, direction, control;
-    bool c2;
-  } shownPorts[] = {{pia.ORANum, pia.DDRANum, pia.CRANum, pia.CA2}, {pia.ORBNum, pia.DDRBNum, pia.CRBNum, pia.CB2}};
+    bool c1Down, c2;
+  } shownPorts[] = {{pia.ORANum, pia.DDRANum, pia.CRANum, pia.CA1Down, pia.CA2},
+                    {pia.ORBNum, pia.DDRBNum, pia.CRBNum, pia.CB1Down, pia.CB2}};
   for (int i = 0; i < 2; ++i) {
     const PortControls& port = ports_[i];
     const auto& shown = shownPorts[i];
@@ -174,6 +174,7 @@ void TWinPIA::UpdatePIA() {
     port.outputPanel->setText(port.outputField->text());
     port.directionField->setText(hex(shown.direction, 2));
     for (int line = 0; line < 8; ++line) port.lines[line]->setLit((shown.output >> line) & 1);
+    port.c1->setPush(shown.c1Down);  // a reset lets go of a held line
     port.c2->setLit(shown.c2);
   }
 }

@@ -2,8 +2,8 @@
 // port B green) with its output register, the control lines C1 as push
 // buttons and C2 as LEDs, and the six registers and the base address in
 // hexadecimal. A click on an input line's LED toggles it; the buttons and
-// the C2 LEDs give the PIA its control-line edges. The register fields take
-// typing, but nothing reads them: the next refresh writes them again.
+// the C2 LEDs give the PIA its control-line edges, with the left button (the
+// right one opens the panel's menu). The register fields only show.
 #pragma once
 
 #include <QWidget>

@@ -7,11 +7,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "machine/conversions.h"
 #include "ui/controls/upper_case_validator.h"
+#include "ui/help_key.h"
 
 namespace etabli {
 
@@ -80,8 +80,7 @@ TNewValRAMDlg::TNewValRAMDlg(Machine& m, Dialogs& dialogs, QWidget* parent)
   connect(OKBtn, &QPushButton::clicked, this, &TNewValRAMDlg::OKBtnClick);
   connect(CancelBtn, &QPushButton::clicked, this, &TNewValRAMDlg::CancelBtnClick);
   connect(HelpBTn, &QPushButton::clicked, this, &TNewValRAMDlg::HelpBTnClick);
-  auto* help = new QShortcut(QKeySequence::HelpContents, this);
-  connect(help, &QShortcut::activated, this, [this] { dialogs_.showHelpContext(kHelpContext); });
+  addHelpKey(this, dialogs_, kHelpContext);
 }
 
 void TNewValRAMDlg::loadCell(int index) {

@@ -6,7 +6,6 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QShortcut>
 #include <QToolButton>
 #include <qdrawutil.h>
 
@@ -15,6 +14,7 @@
 #include "ui/controls/drawn_icons.h"
 #include "ui/controls/hint.h"
 #include "ui/controls/upper_case_validator.h"
+#include "ui/help_key.h"
 
 namespace etabli {
 
@@ -116,8 +116,7 @@ TuPWin::TuPWin(Machine& m, Dialogs& dialogs, QWidget* parent)
   NewValRegSB->hide();
   connect(NewValRegSB, &QToolButton::clicked, this, &TuPWin::NewValRegSBClick);
 
-  auto* help = new QShortcut(QKeySequence::HelpContents, this);
-  connect(help, &QShortcut::activated, this, [this] { dialogs_.showHelpContext(kHelpContext); });
+  addHelpKey(this, dialogs_, kHelpContext);
 
   IniFile ini;
   if (!m_.files.IniPath.empty()) ini.load(m_.files.IniPath);

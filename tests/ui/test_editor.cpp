@@ -107,6 +107,10 @@ class TestEditor : public QObject {
   void creationAndPlacement();
   void unreadableWorkingCopy();
   void updateHandsTheTextOver();
+  void updateKeys_data();
+  void updateKeys();
+  void altWithALetterIsNotTyped_data();
+  void altWithALetterIsNotTyped();
   void updateWithoutChangeAsks_data();
   void updateWithoutChangeAsks();
   void closeQuestion_data();
@@ -254,6 +258,52 @@ void TestEditor::updateHandsTheTextOver() {
   QCOMPARE(e.host.marks, QList<bool>{true});
   QCOMPARE(e.w->statusPanel(0), QString());
   QVERIFY(e.w->isVisible());
+}
+
+void TestEditor::updateKeys_data() {
+  QTest::addColumn<Qt::KeyboardModifier>("modifier");
+  QTest::newRow("Ctrl+M") << Qt::ControlModifier;
+  QTest::newRow("Alt+M, the menu's letter") << Qt::AltModifier;
+}
+
+void TestEditor::updateKeys() {
+  QFETCH(Qt::KeyboardModifier, modifier);
+  Editor e("NOP\n");
+  e.w->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(e.w.get()));
+  e.putCaret(0, 3);
+  e.type(" ; fin");
+  QTest::keyClick(e.text(), Qt::Key_M, modifier);
+  QCOMPARE(e.workingCopy(), QByteArray("NOP ; fin\n"));
+  QCOMPARE(e.host.reloads, 1);
+}
+
+// Alt with a letter is for the menus: a letter that opens none is not typed
+// either. AltGr, reported as Ctrl+Alt on some systems, still types.
+void TestEditor::altWithALetterIsNotTyped_data() {
+  QTest::addColumn<char>("key");
+  QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<bool>("menuOpens");
+  QTest::newRow("Alt+F, no menu") << 'f' << Qt::KeyboardModifiers(Qt::AltModifier) << "NOP" << false;
+  QTest::newRow("Alt+Shift+F") << 'F' << (Qt::AltModifier | Qt::ShiftModifier) << "NOP" << false;
+  QTest::newRow("Alt+E, the Edition menu") << 'e' << Qt::KeyboardModifiers(Qt::AltModifier) << "NOP" << true;
+  QTest::newRow("AltGr as Ctrl+Alt") << '@' << (Qt::ControlModifier | Qt::AltModifier) << "NOP@" << false;
+}
+
+void TestEditor::altWithALetterIsNotTyped() {
+  QFETCH(char, key);
+  QFETCH(Qt::KeyboardModifiers, modifiers);
+  QFETCH(bool, menuOpens);
+  Editor e("NOP");
+  e.w->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(e.w.get()));
+  e.putCaret(0, 3);
+  QTest::keyClick(e.text(), key, modifiers);
+  QWidget* menu = QApplication::activePopupWidget();
+  if (menu) menu->close();
+  QTEST(e.text()->toPlainText(), "text");
+  QCOMPARE(menu != nullptr, menuOpens);
 }
 
 void TestEditor::updateWithoutChangeAsks_data() {

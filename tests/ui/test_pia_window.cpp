@@ -1,10 +1,14 @@
 // The PIA panel driven with the mouse: port lines, the control-line buttons
 // and LEDs, the register fields, an interrupt requested by CA1 during a
-// run, the reverse step, the window command and its recorded place.
+// run, the right button, a reset while CA1 is held, the reverse step, the
+// window command and its recorded place.
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include "pia/pia.h"
@@ -149,17 +153,71 @@ class TestPiaWindow : public WindowTest {
     QCOMPARE(dialogs_.takeTexts(), QStringList());
   }
 
-  void typingInARegisterFieldChangesNothing() {
+  void registerFieldsTakeNoTyping() {
     MainSession s(dialogs_);
     showPanel(s, program_, 0x00, 0x04);
-    QLineEdit* ddra = control<QLineEdit>(s, "DDRAEd");
-    ddra->selectAll();
-    QTest::keyClicks(ddra, "FF");
-    QCOMPARE(ddra->text(), "FF");
-    QCOMPARE(s.m.memory.pia.DDRANum, 0x00);
-    QTest::mouseClick(control<TLED>(s, "LEDA0"), Qt::LeftButton);  // an input line: it refreshes
-    QCOMPARE(ddra->text(), "00");
-    QCOMPARE(field(s, "ORAEd"), "01");
+    for (const char* name : {"ORAEd", "DDRAEd", "CRAEd", "ORBEd", "DDRBEd", "CRBEd"}) {
+      QLineEdit* shown = control<QLineEdit>(s, name);
+      const QString before = shown->text();
+      shown->selectAll();
+      QTest::keyClicks(shown, "FF");
+      QCOMPARE(shown->text(), before);
+    }
+  }
+
+  // The right button opens the panel's menu, which takes the release: the
+  // controls leave it alone, so that no line stays held and no edge is
+  // made. The next left press on CA1 then gives its edge.
+  void rightButtonLeavesTheControlsAlone_data() {
+    QTest::addColumn<QString>("control");
+    QTest::newRow("CA1 button") << "BPCA1";
+    QTest::newRow("port A line") << "LEDA0";
+    QTest::newRow("CA2 as an input") << "LEDCA2";
+  }
+
+  void rightButtonLeavesTheControlsAlone() {
+    QFETCH(QString, control);
+    MainSession s(dialogs_);
+    showPanel(s, program_, 0x00, 0x04);  // CA1 and CA2 active on the press
+    QWidget* clicked = ::control<QWidget>(s, qPrintable(control));
+    bool menuOpened = false;
+    QTimer::singleShot(0, this, [&menuOpened] {
+      if (QWidget* menu = QApplication::activePopupWidget()) {
+        menuOpened = true;
+        menu->close();
+      }
+    });
+    // The press, then the menu's request as the window system sends it.
+    QTest::mousePress(clicked, Qt::RightButton);
+    QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(2, 2), clicked->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(clicked, &request);
+    QVERIFY(menuOpened);
+    QCOMPARE(field(s, "CRAEd"), "04");
+    QCOMPARE(field(s, "ORAEd"), "00");
+    QVERIFY(!s.m.memory.pia.CA1Down);
+
+    TBP* ca1 = ::control<TBP>(s, "BPCA1");
+    QVERIFY(!ca1->push());
+    QTest::mousePress(ca1, Qt::LeftButton);
+    QVERIFY(ca1->push());
+    QCOMPARE(field(s, "CRAEd"), "84");
+    QTest::mouseRelease(ca1, Qt::LeftButton);
+    QVERIFY(!ca1->push());
+  }
+
+  // RESET lets go of a line the mouse still holds, and draws it released.
+  void resetReleasesAHeldCA1() {
+    MainSession s(dialogs_);
+    showPanel(s, program_, 0x00, 0x04);
+    TBP* ca1 = control<TBP>(s, "BPCA1");
+    QTest::mousePress(ca1, Qt::LeftButton);
+    QVERIFY(ca1->push() && s.m.memory.pia.CA1Down);
+    s.trigger("Reset1");
+    QVERIFY(!ca1->push());
+    QVERIFY(!s.m.memory.pia.CA1Down);
+    QTest::mouseRelease(ca1, Qt::LeftButton);
+    QVERIFY(!ca1->push());
+    QCOMPARE(field(s, "CRAEd"), "00");
   }
 
   // The panel shows the registers as they are: reading ORA the processor's

@@ -69,9 +69,21 @@ void TLED::drawCell(QPainter& p, const QRectF& cell) const {
   drawHighlight(p, centre, lit);
 }
 
-void TLED::mousePressEvent(QMouseEvent* event) { emit mousePressed(event); }
+// Only the left button acts: the right one opens the window's menu, which
+// takes its release away from the control.
+void TLED::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) {
+    event->ignore();
+    return;
+  }
+  emit mousePressed(event);
+}
 
 void TLED::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) {
+    event->ignore();
+    return;
+  }
   emit mouseReleased(event);
   if (rect().contains(event->position().toPoint())) emit clicked();
 }

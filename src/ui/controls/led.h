@@ -1,5 +1,6 @@
 // TLED: a small round indicator lamp in a 12 x 13 cell, off or lit, red,
-// green or yellow; a disabled LED is grey and off. TLEDLabel: the same with
+// green or yellow; a disabled LED is grey and off. Its mouse signals come
+// from the left button only. TLEDLabel: the same with
 // a caption beside it.
 #pragma once
 

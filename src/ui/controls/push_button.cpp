@@ -61,14 +61,24 @@ void TBP::drawCell(QPainter& p, const QRectF& cell) const {
   drawCap(p, cell, capColour(color(), isEnabled()), push_ && isEnabled());
 }
 
-void TBP::mousePressEvent(QMouseEvent*) {
+// Only the left button acts: the right one opens the window's menu, which
+// takes its release away from the button.
+void TBP::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) {
+    event->ignore();
+    return;
+  }
   emit mousePressed();
-  setPush(!push_);
+  setPush(bistable_ ? !push_ : true);
 }
 
-void TBP::mouseReleaseEvent(QMouseEvent*) {
+void TBP::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) {
+    event->ignore();
+    return;
+  }
   emit mouseReleased();
-  if (!bistable_) setPush(!push_);
+  if (!bistable_) setPush(false);
 }
 
 TBPLabel::TBPLabel(const QString& caption, CaptionAlignment alignment, QWidget* parent) : TBP(parent) {

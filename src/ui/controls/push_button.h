@@ -1,7 +1,8 @@
 // TBP: a push button of a circuit board in a 22 x 22 cell, red or green,
-// released or pressed; a disabled button is grey. A plain button looks
-// pressed exactly while the mouse holds it; a bistable one stays as the
-// last press left it. TBPLabel: the same with a caption beside it.
+// released or pressed; a disabled button is grey. The left button of the
+// mouse works it: a plain button looks pressed while the mouse holds it (or
+// while its owner shows it held), a bistable one stays as the last press
+// left it. TBPLabel: the same with a caption beside it.
 #pragma once
 
 #include "ui/controls/captioned_cell.h"
