@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDate>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,7 +12,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QShortcut>
 #include <QStatusBar>
@@ -418,14 +418,10 @@ QString TEditWin::printJobName() const {
 }
 
 void TEditWin::EditPrintBtnClick() {
-  if (QPrinterInfo::availablePrinterNames().isEmpty()) {
-    dialogs_.ask(this, QMessageBox::Critical, QStringLiteral("Erreur"),
-                 QStringLiteral("Aucune imprimante n'est installée : le texte ne peut pas être imprimé."),
-                 QMessageBox::Ok);
-    return;
-  }
   QPrinter printer(QPrinter::HighResolution);
-  printTo(printer);
+  // The dialog proposes a PDF file named after the source (PROG.pdf).
+  printer.setDocName(QFileInfo(QString::fromStdString(m_.files.NomFichierASM)).fileName());
+  if (dialogs_.choosePrinter(this, printer)) printTo(printer);
 }
 
 // Prints a copy of the text that carries the colours as its own formats.

@@ -5,13 +5,13 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QLineEdit>
-#include <QPrinter>
 #include <QPushButton>
 #include <QTextBlock>
 #include <QToolButton>
 #include <QtTest>
 #include <memory>
 
+#include "support/pdf_reader.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_env.h"
 #include "ui/asm_highlighter.h"
@@ -116,7 +116,8 @@ class TestEditor : public QObject {
   void instructionHelp_data();
   void instructionHelp();
   void undoAndClipboard();
-  void printsWithTheJobName();
+  void printButtonGoesThroughThePrintDialog_data();
+  void printButtonGoesThroughThePrintDialog();
 };
 
 void TestEditor::colouringOnLoad_data() {
@@ -407,16 +408,29 @@ void TestEditor::undoAndClipboard() {
   QCOMPARE(e.text()->toPlainText(), QStringLiteral(" #1"));
 }
 
-void TestEditor::printsWithTheJobName() {
+// The print button offers the print dialog, whose PDF file takes the text
+// under the job's name; a cancelled dialog prints nothing.
+void TestEditor::printButtonGoesThroughThePrintDialog_data() {
+  QTest::addColumn<bool>("chosen");
+  QTest::newRow("PDF file chosen") << true;
+  QTest::newRow("dialog cancelled") << false;
+}
+void TestEditor::printButtonGoesThroughThePrintDialog() {
+  QFETCH(bool, chosen);
   Editor e("TAILLE EQU 5 ; taille\nBOUCLE: DECB\n");
-  QPrinter printer;
-  printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setOutputFileName(e.env.path(QStringLiteral("sortie.pdf")));
-  e.w->printTo(printer);
-  QCOMPARE(printer.docName(), QStringLiteral("ETABLI le :") +
-                                  QLocale().toString(QDate::currentDate(), QLocale::ShortFormat) +
-                                  QStringLiteral("/home/eleve/PROG.AS9"));
-  QVERIFY(e.env.readFile(QStringLiteral("sortie.pdf")).startsWith("%PDF"));
+  const QString pdf = e.env.path(QStringLiteral("sortie.pdf"));
+  e.dialogs.pdfFiles.enqueue(chosen ? pdf : QString());
+  e.click("EditPrintBtn");
+  QCOMPARE(e.dialogs.printDialogs, 1);
+  QCOMPARE(QFile::exists(pdf), chosen);
+  if (!chosen) return;
+  const test::PdfDocument printed(pdf);
+  QCOMPARE(printed.lines(0).mid(0, 2), (QStringList{"TAILLE EQU 5 ; taille", "BOUCLE: DECB"}));
+  const QString jobName = QStringLiteral("ETABLI le :") +
+                          QLocale().toString(QDate::currentDate(), QLocale::ShortFormat) +
+                          QStringLiteral("/home/eleve/PROG.AS9");
+  QVERIFY2(printed.info().contains(QRegularExpression("Title: +" + QRegularExpression::escape(jobName) + '\n')),
+           qPrintable(printed.info()));
 }
 
 QTEST_MAIN(TestEditor)
