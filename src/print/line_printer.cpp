@@ -46,8 +46,17 @@ QStringList splitCells(const QString& text, size_t count) {
 
 // The length of the longest beginning of `text` no wider than `width`.
 qsizetype fittingLength(const QString& text, const QFontMetricsF& metrics, double width) {
-  if (metrics.horizontalAdvance(text) <= width) return text.size();
-  qsizetype fits = 0, tooLong = text.size();
+  // Lengths doubled first, so that a long text is measured only about as
+  // far as one line can take it: it continues over many lines.
+  qsizetype fits = 0, tooLong = 16;
+  for (;; fits = tooLong, tooLong *= 2) {
+    if (tooLong >= text.size()) {
+      if (metrics.horizontalAdvance(text) <= width) return text.size();
+      tooLong = text.size();
+      break;
+    }
+    if (metrics.horizontalAdvance(text.left(tooLong)) > width) break;
+  }
   while (tooLong - fits > 1) {
     const qsizetype middle = (fits + tooLong) / 2;
     if (metrics.horizontalAdvance(text.left(middle)) <= width) fits = middle;
