@@ -421,7 +421,13 @@ void TEditWin::EditPrintBtnClick() {
   QPrinter printer(QPrinter::HighResolution);
   // The dialog proposes a PDF file named after the source (PROG.pdf).
   printer.setDocName(QFileInfo(QString::fromStdString(m_.files.NomFichierASM)).fileName());
-  if (dialogs_.choosePrinter(this, printer)) printTo(printer);
+  if (!dialogs_.choosePrinter(this, printer)) return;
+  printTo(printer);
+  if (printer.printerState() == QPrinter::Error)
+    dialogs_.ask(this, QMessageBox::Critical, QStringLiteral("Erreur"),
+                 QStringLiteral("Impossible d'imprimer le texte : l'imprimante ou le fichier de sortie n'est pas "
+                                "disponible."),
+                 QMessageBox::Ok);
 }
 
 // Prints a copy of the text that carries the colours as its own formats.

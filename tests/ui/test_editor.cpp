@@ -409,21 +409,29 @@ void TestEditor::undoAndClipboard() {
 }
 
 // The print button offers the print dialog, whose PDF file takes the text
-// under the job's name; a cancelled dialog prints nothing.
+// under the job's name; a cancelled dialog prints nothing, and a file that
+// cannot be written is reported.
 void TestEditor::printButtonGoesThroughThePrintDialog_data() {
-  QTest::addColumn<bool>("chosen");
-  QTest::newRow("PDF file chosen") << true;
-  QTest::newRow("dialog cancelled") << false;
+  QTest::addColumn<QString>("file");
+  QTest::addColumn<QStringList>("messages");
+  QTest::newRow("PDF file chosen") << QStringLiteral("sortie.pdf") << QStringList();
+  QTest::newRow("dialog cancelled") << QString() << QStringList();
+  QTest::newRow("file in no folder")
+      << QStringLiteral("absent/sortie.pdf")
+      << QStringList{QStringLiteral(
+             "Impossible d'imprimer le texte : l'imprimante ou le fichier de sortie n'est pas disponible.")};
 }
 void TestEditor::printButtonGoesThroughThePrintDialog() {
-  QFETCH(bool, chosen);
+  QFETCH(QString, file);
+  QFETCH(QStringList, messages);
   Editor e("TAILLE EQU 5 ; taille\nBOUCLE: DECB\n");
-  const QString pdf = e.env.path(QStringLiteral("sortie.pdf"));
-  e.dialogs.pdfFiles.enqueue(chosen ? pdf : QString());
+  const QString pdf = file.isEmpty() ? QString() : e.env.path(file);
+  e.dialogs.pdfFiles.enqueue(pdf);
+  if (!messages.isEmpty()) QTest::ignoreMessage(QtWarningMsg, "QPainter::begin(): Returned false");
   e.click("EditPrintBtn");
   QCOMPARE(e.dialogs.printDialogs, 1);
-  QCOMPARE(QFile::exists(pdf), chosen);
-  if (!chosen) return;
+  QCOMPARE(e.dialogs.takeTexts(), messages);
+  if (pdf.isEmpty() || !messages.isEmpty()) return;
   const test::PdfDocument printed(pdf);
   QCOMPARE(printed.lines(0).mid(0, 2), (QStringList{"TAILLE EQU 5 ; taille", "BOUCLE: DECB"}));
   const QString jobName = QStringLiteral("ETABLI le :") +
