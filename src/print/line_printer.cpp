@@ -44,17 +44,48 @@ QStringList splitCells(const QString& text, size_t count) {
   return cells;
 }
 
-// The longest beginning of `text` no wider than `width`.
-QString fitting(const QString& text, const QFontMetricsF& metrics, double width) {
-  if (metrics.horizontalAdvance(text) <= width) return text;
-  qsizetype fits = 0, tooLong = text.size();
+// The length of the longest beginning of `text` no wider than `width`.
+qsizetype fittingLength(const QString& text, const QFontMetricsF& metrics, double width) {
+  // Lengths doubled first, so that a long text is measured only about as
+  // far as one line can take it: it continues over many lines.
+  qsizetype fits = 0, tooLong = 16;
+  for (;; fits = tooLong, tooLong *= 2) {
+    if (tooLong >= text.size()) {
+      if (metrics.horizontalAdvance(text) <= width) return text.size();
+      tooLong = text.size();
+      break;
+    }
+    if (metrics.horizontalAdvance(text.left(tooLong)) > width) break;
+  }
   while (tooLong - fits > 1) {
     const qsizetype middle = (fits + tooLong) / 2;
     if (metrics.horizontalAdvance(text.left(middle)) <= width) fits = middle;
     else tooLong = middle;
   }
   if (fits > 0 && text[fits - 1].isHighSurrogate()) --fits;  // never half a character
-  return text.left(fits);
+  return fits;
+}
+
+// Where a printed line of `text` ends when only `fits` characters fit: after
+// the last blank that follows some text, so that a word goes whole onto the
+// next line, or at the edge when the line has no such blank.
+qsizetype lineBreak(const QString& text, qsizetype fits) {
+  if (fits >= text.size() || text[fits].isSpace()) return fits;
+  for (qsizetype blank = fits - 1; blank > 0; --blank)
+    if (text[blank].isSpace() && !text[blank - 1].isSpace()) return blank + 1;
+  return fits;
+}
+
+QString withoutLeadingBlanks(const QString& text) {
+  qsizetype first = 0;
+  while (first < text.size() && text[first].isSpace()) ++first;
+  return text.mid(first);
+}
+
+QString withoutTrailingBlanks(const QString& text) {
+  qsizetype end = text.size();
+  while (end > 0 && text[end - 1].isSpace()) --end;
+  return text.left(end);
 }
 
 QFont withStyle(QFont font, LineStyle style) {
@@ -117,6 +148,10 @@ TLinePrinter::~TLinePrinter() {
 
 void TLinePrinter::Refresh() { Margins = kMargins; }
 
+double TLinePrinter::textWidth(const QString& text) const {
+  return QFontMetricsF(withStyle(Font, LineStyle::Plain), &device_).horizontalAdvance(text) / device_.logicalDpiX();
+}
+
 bool TLinePrinter::BeginDoc() {
   error_.clear();
   page_ = 0;
@@ -143,17 +178,13 @@ bool TLinePrinter::BeginDoc() {
 
 void TLinePrinter::PrintLines(bool asTable) {
   for (const QString& line : Lines) {
-    if (!asTable) {
-      WriteLine(line);
-    } else if (roomForLine()) {
-      ++rowInPage_;
-      drawLine(splitCells(line, table_.size()), table_, frame_->plain);
-    }
+    if (asTable) drawLine(splitCells(line, table_.size()), table_, frame_->plain);
+    else WriteLine(line);
   }
 }
 
 void TLinePrinter::WriteLine(const QString& text, LineStyle style) {
-  if (!roomForLine()) return;
+  if (!painter_) return;
   const Column wholeLine{Qt::AlignLeft, frame_->text.width() / frame_->dpiX};
   drawLine({text}, {wholeLine}, style == LineStyle::BoldUnderlined ? frame_->emphasised : frame_->plain);
 }
@@ -179,7 +210,6 @@ bool TLinePrinter::roomForLine() {
 
 void TLinePrinter::startPage() {
   ++page_;
-  rowInPage_ = 0;
   y_ = frame_->text.top();
   lineOnPage_ = false;
   drawPageFurniture();
@@ -198,20 +228,34 @@ void TLinePrinter::drawPageFurniture() {
 }
 
 void TLinePrinter::drawLine(const QStringList& cells, const std::vector<Column>& columns, const Face& face) {
-  drawRow(cells, columns, y_, face);
-  y_ += frame_->lineHeight;
-  lineOnPage_ = true;
+  QStringList rest = cells;
+  do {
+    if (!roomForLine()) return;
+    QStringList next;
+    drawRow(rest, columns, y_, face, &next);
+    rest = next;
+    y_ += frame_->lineHeight;
+    lineOnPage_ = true;
+  } while (!rest.join(QString()).isEmpty());
 }
 
 void TLinePrinter::drawRow(const QStringList& cells, const std::vector<Column>& columns, double top,
-                           const Face& face) {
+                           const Face& face, QStringList* rest) {
   const Frame& f = *frame_;
   painter_->setFont(face.font);
   double left = f.text.left();
   for (qsizetype i = 0; i < cells.size(); ++i) {
     const Column& column = columns[size_t(i)];
     const double right = std::min(left + column.width * f.dpiX, f.text.right());
-    const QString shown = fitting(withFields(cells[i]), face.metrics, right - left);
+    const QString text = withFields(cells[i]);
+    const qsizetype fits = fittingLength(text, face.metrics, right - left);
+    // A column without room for one character cuts its cell: nothing would
+    // ever go onto the next lines.
+    const bool wraps = rest && fits > 0 && fits < text.size();
+    const qsizetype end = wraps ? lineBreak(text, fits) : fits;
+    if (rest) *rest << (wraps ? withoutLeadingBlanks(text.mid(end)) : QString());
+    QString shown = text.left(end);
+    if (wraps) shown = withoutTrailingBlanks(shown);  // aligned by its last character
     if (!shown.isEmpty()) {
       const double free = right - left - face.metrics.horizontalAdvance(shown);
       const double x = column.alignment == Qt::AlignRight     ? left + free
@@ -228,7 +272,6 @@ QString TLinePrinter::withFields(QString text) const {
   text.replace(QLatin1String("{$PAGE}"), QString::number(page_));
   text.replace(QLatin1String("{$DATE}"), QLocale().toString(date_, QLocale::ShortFormat));
   text.replace(QLatin1String("{$TIME}"), time_.toString(QStringLiteral("HH:mm:ss")));
-  text.replace(QLatin1String("{$LINE}"), QString::number(rowInPage_));
   return text;
 }
 

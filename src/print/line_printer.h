@@ -6,11 +6,12 @@
 // alignment ("<" left, ">" right, "^" centred; none means left) followed by
 // its width in inches, with a comma as the decimal mark: "<0,5|>1|^2,25".
 // A line is cut into cells at its "|" characters, cell k going to column k
-// (the last column takes the rest of the line, "|" included); each cell is
-// cut at its column's right edge, or at the text area's when that comes
-// first. The fields {$PAGE} (from 1), {$DATE}, {$TIME} and {$LINE} (the
-// table row in the page, from 1 at the top of every page) are replaced in
-// every printed text.
+// (the last column takes the rest of the line, "|" included). A cell ends
+// at its column's right edge, or at the text area's when that comes first:
+// in the lines printed what does not fit continues on the next printed line,
+// in its column, broken after a blank where the text has one; in the header
+// and the footer, which have one line each, it is cut. The fields {$PAGE}
+// (from 1), {$DATE} and {$TIME} are replaced in every printed text.
 #pragma once
 
 #include <QDate>
@@ -68,12 +69,15 @@ class TLinePrinter {
   QString TableFormat;
   QMarginsF Margins;  // inches
 
+  // The width of `text` in the printing font on the device, in inches.
+  double textWidth(const QString& text) const;
+
   // Starts the job and its first page; false when the device cannot start
   // (error() says why).
   bool BeginDoc();
   // Every line of Lines, as a table row laid out by TableFormat, or as plain text.
   void PrintLines(bool asTable);
-  // One line of plain text (no columns); it is no table row.
+  // One line of plain text (no columns).
   void WriteLine(const QString& text, LineStyle style = LineStyle::Plain);
   // Finishes the job; false when it failed at any point.
   bool EndDoc();
@@ -88,9 +92,11 @@ class TLinePrinter {
   bool roomForLine();
   void startPage();
   void drawPageFurniture();
-  // Cell k in column k, from the left of the text area.
-  void drawRow(const QStringList& cells, const std::vector<Column>& columns, double top, const Face& face);
-  // The row at the next line's place, then one line down.
+  // Cell k in column k, from the left of the text area, as much of it as
+  // fits; what does not goes into `rest` when given, else it is cut.
+  void drawRow(const QStringList& cells, const std::vector<Column>& columns, double top, const Face& face,
+               QStringList* rest = nullptr);
+  // The row at the next line's place, and on the lines below what did not fit.
   void drawLine(const QStringList& cells, const std::vector<Column>& columns, const Face& face);
   QString withFields(QString text) const;
   void fail(const QString& message);
@@ -100,7 +106,7 @@ class TLinePrinter {
   std::unique_ptr<QPainter> painter_;
   std::unique_ptr<Frame> frame_;  // the page's geometry while a job runs
   std::vector<Column> table_;
-  int page_ = 0, rowInPage_ = 0;
+  int page_ = 0;
   double y_ = 0;  // top of the next line, in device dots
   bool lineOnPage_ = false;
   QDate date_;

@@ -4,6 +4,8 @@
 #include <QFontDatabase>
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "assembler/listing.h"
 #include "machine/conversions.h"
@@ -33,45 +35,68 @@ QString expandTabs(const QString& line) {
   return out;
 }
 
-// The source column, preceded by the columns the settings select: line
-// number, address, machine code.
-QString listingFormat(const Preferences& o) {
-  QString format = "<10";
-  if (o.PrintCodesHexa) format.prepend("<1|");
-  if (o.PrintAdresse) format.prepend("<1|");
-  if (o.PrintLineNo) format.prepend("<0,5|");
-  return format;
-}
+// A listing line's cells; a blank source line has none.
+struct ListingRow {
+  QString number, address, code, source;
+  bool blank = true;
+};
 
-// One line per line of the substituted copy, as long as the program list
-// has entries: the analysis made one entry for each non-blank line, in
-// order, and none for a blank one, which prints as an empty row.
-QStringList listingLines(const Machine& m, const std::vector<std::string>& source) {
-  const Preferences& o = m.options;
+// One row per line of the substituted copy, as long as the program list has
+// entries: the analysis made one entry for each non-blank line, in order,
+// and none for a blank one. The number is the line's own in the source, as
+// the editor and the error reasons count it.
+std::vector<ListingRow> listingRows(const Machine& m, const std::vector<std::string>& source) {
   const std::vector<TInstr>& entries = m.program.ListeInstr;
-  QStringList lines;
+  std::vector<ListingRow> rows;
   size_t next = 0;
-  for (const std::string& text : source) {
-    if (next >= entries.size()) break;
-    if (LTrim(text).empty()) {
-      lines << QString();
+  for (size_t line = 0; line < source.size() && next < entries.size(); ++line) {
+    if (LTrim(source[line]).empty()) {
+      rows.emplace_back();
       continue;
     }
     const TInstr& entry = entries[next++];
-    QString line = expandTabs(fromStd(text));
-    if (o.PrintCodesHexa) line = fromStd(CodeHexa(entry)) + '|' + line;
-    if (o.PrintAdresse) line = fromStd(Adresse(entry)) + '|' + line;
-    if (o.PrintLineNo) line = "{$LINE}:|" + line;
-    lines << line;
+    rows.push_back({QString::number(line + 1) + ':', fromStd(Adresse(entry)), fromStd(CodeHexa(entry)),
+                    expandTabs(fromStd(source[line])), false});
   }
-  return lines;
+  return rows;
+}
+
+// A column as wide as its widest cell and two blanks, and at least
+// `leastInches`: no number, address or code is ever cut.
+QString fittedColumn(const TLinePrinter& printer, const std::vector<ListingRow>& rows,
+                     QString ListingRow::*cell, double leastInches) {
+  double widest = 0;
+  for (const ListingRow& row : rows) widest = std::max(widest, printer.textWidth(row.*cell));
+  const double inches = std::max(leastInches, widest + printer.textWidth("  "));
+  // Rounded up, so that the written width still holds the widest cell.
+  return '<' + QString::number(std::ceil(inches * 1000) / 1000, 'f', 3).replace('.', ',') + '|';
+}
+
+// The source column, preceded by the columns the settings select: line
+// number (half an inch at least), address (an inch at least), machine code;
+// then the rows, their cells in the same columns.
+void layOutTable(TLinePrinter& printer, const Preferences& o, const std::vector<ListingRow>& rows) {
+  printer.TableFormat = (o.PrintLineNo ? fittedColumn(printer, rows, &ListingRow::number, 0.5) : QString()) +
+                        (o.PrintAdresse ? fittedColumn(printer, rows, &ListingRow::address, 1) : QString()) +
+                        (o.PrintCodesHexa ? fittedColumn(printer, rows, &ListingRow::code, 0) : QString()) + "<10";
+  printer.Lines.clear();
+  for (const ListingRow& row : rows) {
+    if (row.blank) {
+      printer.Lines << QString();
+      continue;
+    }
+    QString line = row.source;
+    if (o.PrintCodesHexa) line.prepend(row.code + '|');
+    if (o.PrintAdresse) line.prepend(row.address + '|');
+    if (o.PrintLineNo) line.prepend(row.number + '|');
+    printer.Lines << line;
+  }
 }
 
 void setUpPage(TLinePrinter& printer, const Machine& m) {
   const Preferences& o = m.options;
   const QString file = QFileInfo(fromStd(m.files.NomFichierASM)).fileName();
   printer.Refresh();
-  printer.Lines.clear();
   if (o.PrintEntete) {
     printer.HeaderFormat = "<7";
     printer.Header = fromStd(o.PrintEnteteStr) + "   - " + file;
@@ -88,7 +113,6 @@ void setUpPage(TLinePrinter& printer, const Machine& m) {
   printer.Font = QFont(printingFamily(o.PrintFont), std::clamp(int(o.PrintSize), kSmallestSize, kLargestSize));
   printer.LineSpacing = 1;
   printer.Title = "ETABLI - " + file;
-  printer.TableFormat = listingFormat(o);
 }
 
 void printMemoryMap(TLinePrinter& printer, const MemoryConfig& c) {
@@ -124,7 +148,7 @@ bool printListing(const Machine& m, QPagedPaintDevice& device, const TLinePrinte
   }
   TLinePrinter printer(device, nameJob);
   setUpPage(printer, m);
-  printer.Lines = listingLines(m, source.lines);
+  layOutTable(printer, m.options, listingRows(m, source.lines));
   if (printer.BeginDoc()) {
     printer.WriteLine("");  // the listing opens with an empty line, which is no table row
     printer.PrintLines(true);

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDate>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -12,7 +13,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTextBlock>
@@ -430,14 +430,16 @@ QString TEditWin::printJobName() const {
 }
 
 void TEditWin::EditPrintBtnClick() {
-  if (QPrinterInfo::availablePrinterNames().isEmpty()) {
-    dialogs_.ask(this, QMessageBox::Critical, QStringLiteral("Erreur"),
-                 QStringLiteral("Aucune imprimante n'est installée : le texte ne peut pas être imprimé."),
-                 QMessageBox::Ok);
-    return;
-  }
   QPrinter printer(QPrinter::HighResolution);
+  // The dialog proposes a PDF file named after the source (PROG.pdf).
+  printer.setDocName(QFileInfo(QString::fromStdString(m_.files.NomFichierASM)).fileName());
+  if (!dialogs_.choosePrinter(this, printer)) return;
   printTo(printer);
+  if (printer.printerState() == QPrinter::Error)
+    dialogs_.ask(this, QMessageBox::Critical, QStringLiteral("Erreur"),
+                 QStringLiteral("Impossible d'imprimer le texte : l'imprimante ou le fichier de sortie n'est pas "
+                                "disponible."),
+                 QMessageBox::Ok);
 }
 
 // Prints a copy of the text that carries the colours as its own formats.

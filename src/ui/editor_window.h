@@ -95,11 +95,9 @@ class TEditWin : public QMainWindow {
   // Help on the selection, or else on the word under the caret: the page of
   // its mnemonic or directive, else the instruction set.
   void SBAideInstrClick();
-  // Prints to the system's printer; printTo prints to a given one.
+  // Prints the text, with its colours, where the print dialog says: a
+  // printer or a PDF file.
   void EditPrintBtnClick();
-  void printTo(QPrinter& printer);
-  // "ETABLI le :" + today's date + the file name.
-  QString printJobName() const;
 
   AsmTextEdit* textEdit() const { return EdTxt; }
   ErrorMargin* errorMargin() const { return errorMargin_; }
@@ -121,6 +119,9 @@ class TEditWin : public QMainWindow {
   void FormClose();
   void refreshToggles();
   void showContextMenu(const QPoint& at);
+  void printTo(QPrinter& printer);
+  // "ETABLI le :" + today's date + the file name.
+  QString printJobName() const;
   QMessageBox::StandardButton question(const QString& text, QMessageBox::StandardButtons buttons);
 
   Machine& m_;

@@ -1,8 +1,8 @@
 // The line printer on PDF files, read back with their words' boxes: columns
-// placed and aligned after their format, cells cut at their column's edge
-// or the text area's, the header and footer centred in the margins, page
-// breaks with the row numbers starting again on each page, and a device
-// that cannot start.
+// placed and aligned after their format, cells that continue on the next
+// printed line at their column's edge or the text area's, the header and
+// footer centred in the margins and cut, page breaks, and a device that
+// cannot start.
 #include <QPdfWriter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -86,25 +86,57 @@ class TestLinePrinter : public QObject {
     QVERIFY2(qAbs(at - (kLeft + inches * 72)) < 0.5, qPrintable(QString::number(at)));
   }
 
-  // The longest beginning that fits: 5 characters in 0.55 inch (39.6
-  // points), and up to the text area's right edge in a column wider than
-  // the page.
-  void cellsAreCutAtTheirEdge() {
-    const PdfDocument pdf = printedTable(path(), "<0,55|<20", {"ABCDEFGHIJ|" + QString(200, 'W')});
+  // What does not fit in its column goes onto the next printed lines, in
+  // the same column, after the last blank that fits, or at the edge (5
+  // characters in 0.55 inch, 39.6 points); nothing is lost. A column that
+  // starts beyond the text area prints nothing, and does not hold the
+  // printer.
+  void cellsContinueOnTheNextLines_data() {
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QStringList>("printed");
+
+    QTest::newRow("broken after a blank")
+        << "<3" << "un deux trois quatre cinq six sept huit neuf dix"
+        << QStringList{"un deux trois quatre cinq six", "sept huit neuf dix"};
+    QTest::newRow("a word wider than its column")
+        << "<0,55|<2" << "ABCDEFGHIJ|fin" << QStringList{"ABCDE fin", "FGHIJ"};
+    QTest::newRow("blanks at the break are not carried over")
+        << "<1|<1" << "AB CDEFGH      IJ|x" << QStringList{"AB CDEFGH x", "IJ"};
+    QTest::newRow("a column beyond the text area")
+        << "<20|<1" << "AB|CD" << QStringList{"AB"};
+  }
+  void cellsContinueOnTheNextLines() {
+    QFETCH(QString, format);
+    QFETCH(QString, line);
+    QFETCH(QStringList, printed);
+    QStringList lines = printedTable(path(), format, {line}).lines(0);
+    lines.removeAll(QString());
+    QCOMPARE(lines, printed);
+  }
+
+  // A cell wider than the page continues at the column's left edge and
+  // stops at the text area's right edge, line after line.
+  void wideCellsStopAtTheTextArea() {
+    const PdfDocument pdf = printedTable(path(), "<1|<20", {"AB|" + QString(200, 'W')});
     const QList<PdfWord> words = pdf.words(0);
-    QCOMPARE(words.size(), 2);
-    QCOMPARE(words[0].text, "ABCDE");
+    QCOMPARE(words.size(), 4);
     const double textRight = pdf.pageSize(0).width() - kRight;
-    QCOMPARE(words[1].text, QString(int((textRight - words[1].box.left()) / kAdvance), 'W'));
-    QVERIFY(words[1].box.right() <= textRight);
+    const int perLine = int((textRight - (kLeft + 72)) / kAdvance);
+    for (int i = 1; i < 4; ++i) {
+      QVERIFY(qAbs(words[i].box.left() - (kLeft + 72)) < 0.5);
+      QVERIFY(words[i].box.right() <= textRight);
+      QCOMPARE(words[i].text, QString(i < 3 ? perLine : 200 - 2 * perLine, 'W'));
+    }
   }
 
   // Header and footer are centred in the top and bottom margins, with
-  // their own columns; {$PAGE} counts the pages from 1.
+  // their own columns, each cell cut at its edge; {$PAGE} counts the pages
+  // from 1.
   void headerAndFooterStandInTheMargins() {
     const PdfDocument pdf = printed(path(), [](TLinePrinter& p) {
-      p.HeaderFormat = "<7";
-      p.Header = "Titre {$PAGE}";
+      p.HeaderFormat = "<7|<0,55";
+      p.Header = "Titre {$PAGE}|ABCDEFGHIJ";
       p.FooterFormat = "<5|<5";
       p.Footer = "Gauche|Page {$PAGE}";
       p.TableFormat = "<5";
@@ -120,36 +152,34 @@ class TestLinePrinter : public QObject {
     QVERIFY(qAbs(title->box.center().y() - kTopBottom / 2) < 2);
     QVERIFY(qAbs(page->box.center().y() - (height - kTopBottom / 2)) < 2);
     QVERIFY(qAbs(page->box.left() - (kLeft + 5 * 72)) < 0.5);
-    QCOMPARE(pdf.lines(1).filter(QRegularExpression("^Titre 2$")).size(), 1);
+    // At 10 points, the most a header has, 6 characters in 0.55 inch.
+    QCOMPARE(pdf.lines(1).filter(QRegularExpression("^Titre 2 ABCDEF$")).size(), 1);
     QCOMPARE(pdf.lines(1).filter(QRegularExpression("Page 2$")).size(), 1);
   }
 
-  // A new page when the next line would pass the text area's bottom; the
-  // rows count from 1 on each page, a plain line is no row.
-  void rowsCountFromOneOnEachPage() {
+  // A new page when the next line would pass the text area's bottom; a
+  // plain line takes a row's room.
+  void pagesEndAboveTheBottomMargin() {
     const PdfDocument pdf = printed(path(), [](TLinePrinter& p) {
       p.TableFormat = "<0,5|<3";
-      for (int i = 1; i <= 130; ++i) p.Lines << QString("{$LINE}|ligne %1").arg(i);
+      for (int i = 1; i <= 130; ++i) p.Lines << QString("%1|ligne %1").arg(i);
       QVERIFY(p.BeginDoc());
       p.WriteLine("");
       p.PrintLines(true);
       QVERIFY(p.EndDoc());
     });
     QCOMPARE(pdf.pageCount(), 3);
-    QList<int> rowsPerPage;
+    QList<int> linesPerPage;
     int next = 1;
     for (int page = 0; page < pdf.pageCount(); ++page) {
-      int row = 0;
-      for (const QString& line : pdf.lines(page)) {
-        if (line.isEmpty()) continue;
-        QCOMPARE(line, QString("%1 ligne %2").arg(++row).arg(next++));
-      }
-      rowsPerPage << row;
+      QStringList lines = pdf.lines(page);
+      lines.removeAll(QString());
+      for (const QString& line : lines) QCOMPARE(line, QString("%1 ligne %1").arg(next++));
+      linesPerPage << int(lines.size());
       for (const PdfWord& w : pdf.words(page)) QVERIFY(w.box.bottom() <= pdf.pageSize(page).height() - kTopBottom);
     }
     QCOMPARE(next, 131);
-    // The first page's plain line takes one row's room.
-    QCOMPARE(rowsPerPage[1], rowsPerPage[0] + 1);
+    QCOMPARE(linesPerPage[1], linesPerPage[0] + 1);
   }
 
   // A device that cannot start ends the job with a French reason; the

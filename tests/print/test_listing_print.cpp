@@ -1,12 +1,16 @@
 // The listing print-out of an analysed program on a PDF file, read back:
-// the columns the print settings select, blank source lines, the header
-// and its rules, the footer's page, date and time, the line numbers of each
-// page, the memory map, the page's orientation, the job's name and the font.
+// the columns the print settings select, every byte of the longest codes as
+// etabli-cli asm lists them, blank source lines, the source's line numbers
+// on every page, long lines continued below, the header and its rules, the
+// footer's page, date and time, the memory map, the page's orientation, the
+// job's name and the font.
 #include <QPdfWriter>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 
 #include "machine/text_file.h"
@@ -74,6 +78,31 @@ class Analysed {
   QTemporaryDir dir_;
 };
 
+// Instructions of one to five bytes.
+const char kCodes[] =
+    "        ORG $FC00\n"
+    "        NOP\n"
+    "        LDA #$05\n"
+    "        LDX #$1234\n"
+    "        LDS #$0400\n"
+    "        LDY $1234\n"
+    "        CMPD $1234,X\n"
+    "        CMPU [$1234,Y]\n"
+    "        END\n";
+
+// The standard output of etabli-cli run in `dir` with `args`, its settings
+// file `ini` there.
+QString runCli(const QTemporaryDir& dir, const QStringList& args) {
+  QProcess cli;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("ETABLI_INI", dir.filePath("ETABLI.INI"));
+  cli.setProcessEnvironment(env);
+  cli.start(ETABLI_CLI, args);
+  if (!cli.waitForFinished(60000) || cli.exitCode() != 0)
+    qWarning("etabli-cli %s: %s", qPrintable(args.join(' ')), cli.readAllStandardError().constData());
+  return QString::fromUtf8(cli.readAllStandardOutput());
+}
+
 // Every line of every page.
 QStringList allLines(const PdfDocument& pdf) {
   QStringList lines;
@@ -113,6 +142,42 @@ class TestListingPrint : public QObject {
     a.m.options.PrintCodesHexa = codes;
     const QStringList lines = a.print().lines(0);
     QCOMPARE(lines.filter("LDA"), QStringList{printed});
+  }
+
+  // Every byte of the longest codes prints, as etabli-cli asm lists it: the
+  // code column is as wide as the widest code at the printing font, and
+  // the source column starts after it on every line.
+  void codeColumnHoldsEveryByte_data() {
+    QTest::addColumn<QByteArray>("settings");
+    QTest::newRow("12 points") << QByteArray("[Impression]\nTaille=12\n");
+    QTest::newRow("24 points, landscape") << QByteArray("[Impression]\nTaille=24\nPortrait=0\n");
+  }
+  void codeColumnHoldsEveryByte() {
+    QFETCH(QByteArray, settings);
+    QTemporaryDir dir;
+    QFile ini(dir.filePath("ETABLI.INI")), source(dir.filePath("codes.as9"));
+    QVERIFY(ini.open(QIODevice::WriteOnly) && ini.write(settings) > 0);
+    QVERIFY(source.open(QIODevice::WriteOnly) && source.write(kCodes) > 0);
+    ini.close();
+    source.close();
+    const QStringList listing = runCli(dir, {"asm", source.fileName()}).split('\n', Qt::SkipEmptyParts);
+    runCli(dir, {"print", source.fileName(), "--pdf", dir.filePath("codes.pdf")});
+    const PdfDocument pdf(dir.filePath("codes.pdf"));
+    const QStringList printed = allLines(pdf);
+    QCOMPARE(listing.size(), 9);
+    for (qsizetype line = 0; line < listing.size(); ++line) {
+      const QStringList fields = listing[line].split('\t');  // address, code, cycles, instruction
+      if (fields[1].isEmpty()) continue;
+      QVERIFY2(printed.contains(QString("%1: %2 %3 %4").arg(line + 1).arg(fields[0], fields[1], fields[3])),
+               qPrintable(fields[3]));
+    }
+    const QList<PdfWord> words = pdf.words(0);
+    const double sourceLeft = pdf.word(0, "CMPU")->box.left();
+    for (const PdfWord& w : words) {
+      if (QRegularExpression("^(NOP|LDA|LDX|LDS|LDY|CMPD|END)$").match(w.text).hasMatch())
+        QVERIFY(qAbs(w.box.left() - sourceLeft) < 0.5);
+      if (QRegularExpression("^[0-9A-F]{2}$").match(w.text).hasMatch()) QVERIFY(w.box.right() < sourceLeft);
+    }
   }
 
   // Blank lines print empty and take no entry of the program list, so the
@@ -174,21 +239,55 @@ class TestListingPrint : public QObject {
     }
   }
 
-  // The line numbers count the rows of each page from 1; the listing's
-  // opening empty line is no row.
-  void linesNumberedFromOneOnEachPage() {
-    Analysed a(threePages());
+  // Each number is the line's own in the source, on every page: blank
+  // lines take theirs without printing it.
+  void numbersAreTheSourceLines() {
+    QByteArray source = "        ORG $FC00\n";
+    for (int line = 2; line < 130; ++line)
+      source += line % 10 == 0 ? QByteArray("\n") : "        NOP ; ligne " + QByteArray::number(line) + '\n';
+    Analysed a(source + "        END\n");
     const PdfDocument pdf = a.print();
-    int lines = 0;
+    QCOMPARE(pdf.pageCount(), 3);
+    static const QRegularExpression kRow(R"(^(\d+): FC[0-9A-F]{2} 12 NOP ; ligne (\d+)$)");
+    int rows = 0;
     for (int page = 0; page < pdf.pageCount(); ++page) {
-      const QStringList rows = pdf.lines(page).filter(QRegularExpression(R"(^\d+: )"));
-      QVERIFY(!rows.isEmpty());
-      for (qsizetype i = 0; i < rows.size(); ++i)
-        QVERIFY2(rows[i].startsWith(QString("%1: ").arg(i + 1)), qPrintable(rows[i]));
-      lines += int(rows.size());
+      QStringList pageRows = pdf.lines(page).filter(QRegularExpression(R"(^\d+: )"));
+      for (const QString& row : pageRows) {
+        const QRegularExpressionMatch m = kRow.match(row);
+        QVERIFY2(m.hasMatch() || row == "1: ORG $FC00" || row == "130: FC74 3F END", qPrintable(row));
+        if (m.hasMatch()) QCOMPARE(m.captured(1), m.captured(2));
+      }
+      rows += int(pageRows.size());
     }
-    QCOMPARE(lines, 150);
-    QCOMPARE(allLines(pdf).filter(QRegularExpression(R"(^1: ORG \$FC00$)")).size(), 1);
+    QCOMPARE(rows, 130 - 12);
+    const QRegularExpressionMatch second = kRow.match(pdf.lines(1).filter(QRegularExpression(R"(^\d+: )")).first());
+    QVERIFY(second.hasMatch() && second.captured(1).toInt() > 40);
+  }
+
+  // A source line wider than its column goes on below, from the source
+  // column's left edge, under no number, address or code; the next line
+  // follows it.
+  void longSourceLinesContinueBelow() {
+    const QString comment =
+        "; attend que le bouton du port A soit relache avant de compter les appuis suivants sur le bouton du "
+        "port B, puis recommence";
+    Analysed a("        ORG $FC00\n        LDA #$05 " + comment.toUtf8() + "\n        STA $0010\n        END\n");
+    const PdfDocument pdf = a.print();
+    QStringList lines = pdf.lines(0);
+    lines.removeAll(QString());
+    const qsizetype first = lines.indexOf(QRegularExpression("^2: FC00 86 05 LDA #\\$05 ;.*"));
+    QVERIFY(first > 0);
+    const qsizetype next = lines.indexOf(QRegularExpression("^3: FC02 B7 00 10 STA \\$0010$"));
+    QVERIFY2(next > first + 1, qPrintable(lines.join('\n')));
+    QCOMPARE(lines.mid(first, next - first).join(' '), "2: FC00 86 05 LDA #$05 " + comment);
+    const QList<PdfWord> words = pdf.words(0);
+    const double textRight = pdf.pageSize(0).width() - 0.24333288 * 72;
+    for (const PdfWord& w : words) QVERIFY(w.box.right() <= textRight);
+    const auto lda = std::find_if(words.begin(), words.end(), [](const PdfWord& w) { return w.text == "LDA"; });
+    const auto below = std::find_if(lda, words.end(), [&](const PdfWord& w) { return w.box.top() > lda->box.bottom(); });
+    const auto code = std::find_if(words.begin(), words.end(), [](const PdfWord& w) { return w.text == "05"; });
+    QVERIFY(below != words.end() && code != words.end());
+    QVERIFY(below->box.left() > code->box.right() && below->box.left() < lda->box.left());
   }
 
   // The memory map closes the listing when the settings ask, its title in bold.

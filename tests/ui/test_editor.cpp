@@ -5,13 +5,13 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QLineEdit>
-#include <QPrinter>
 #include <QPushButton>
 #include <QTextBlock>
 #include <QToolButton>
 #include <QtTest>
 #include <memory>
 
+#include "support/pdf_reader.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_env.h"
 #include "ui/asm_highlighter.h"
@@ -120,7 +120,8 @@ class TestEditor : public QObject {
   void instructionHelp_data();
   void instructionHelp();
   void undoAndClipboard();
-  void printsWithTheJobName();
+  void printButtonGoesThroughThePrintDialog_data();
+  void printButtonGoesThroughThePrintDialog();
 };
 
 void TestEditor::colouringOnLoad_data() {
@@ -457,16 +458,37 @@ void TestEditor::undoAndClipboard() {
   QCOMPARE(e.text()->toPlainText(), QStringLiteral(" #1"));
 }
 
-void TestEditor::printsWithTheJobName() {
+// The print button offers the print dialog, whose PDF file takes the text
+// under the job's name; a cancelled dialog prints nothing, and a file that
+// cannot be written is reported.
+void TestEditor::printButtonGoesThroughThePrintDialog_data() {
+  QTest::addColumn<QString>("file");
+  QTest::addColumn<QStringList>("messages");
+  QTest::newRow("PDF file chosen") << QStringLiteral("sortie.pdf") << QStringList();
+  QTest::newRow("dialog cancelled") << QString() << QStringList();
+  QTest::newRow("file in no folder")
+      << QStringLiteral("absent/sortie.pdf")
+      << QStringList{QStringLiteral(
+             "Impossible d'imprimer le texte : l'imprimante ou le fichier de sortie n'est pas disponible.")};
+}
+void TestEditor::printButtonGoesThroughThePrintDialog() {
+  QFETCH(QString, file);
+  QFETCH(QStringList, messages);
   Editor e("TAILLE EQU 5 ; taille\nBOUCLE: DECB\n");
-  QPrinter printer;
-  printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setOutputFileName(e.env.path(QStringLiteral("sortie.pdf")));
-  e.w->printTo(printer);
-  QCOMPARE(printer.docName(), QStringLiteral("ETABLI le :") +
-                                  QLocale().toString(QDate::currentDate(), QLocale::ShortFormat) +
-                                  QStringLiteral("/home/eleve/PROG.AS9"));
-  QVERIFY(e.env.readFile(QStringLiteral("sortie.pdf")).startsWith("%PDF"));
+  const QString pdf = file.isEmpty() ? QString() : e.env.path(file);
+  e.dialogs.pdfFiles.enqueue(pdf);
+  if (!messages.isEmpty()) QTest::ignoreMessage(QtWarningMsg, "QPainter::begin(): Returned false");
+  e.click("EditPrintBtn");
+  QCOMPARE(e.dialogs.printDialogs, 1);
+  QCOMPARE(e.dialogs.takeTexts(), messages);
+  if (pdf.isEmpty() || !messages.isEmpty()) return;
+  const test::PdfDocument printed(pdf);
+  QCOMPARE(printed.lines(0).mid(0, 2), (QStringList{"TAILLE EQU 5 ; taille", "BOUCLE: DECB"}));
+  const QString jobName = QStringLiteral("ETABLI le :") +
+                          QLocale().toString(QDate::currentDate(), QLocale::ShortFormat) +
+                          QStringLiteral("/home/eleve/PROG.AS9");
+  QVERIFY2(printed.info().contains(QRegularExpression("Title: +" + QRegularExpression::escape(jobName) + '\n')),
+           qPrintable(printed.info()));
 }
 
 QTEST_MAIN(TestEditor)
