@@ -13,7 +13,8 @@ packages=(
   clang libclang-rt-14-dev llvm                         # fuzz harnesses: libFuzzer, stack traces
   nlohmann-json3-dev                                    # JSON output of etabli-cli
   dpkg-dev file                                         # cpack -G DEB: dpkg-shlibdeps finds the dependencies
-  desktop-file-utils appstream libxml2-utils groff-base # package test: menu entry, metadata, MIME type, manual page
+  desktop-file-utils appstream libxml2-utils groff-base # package test: menu entry, metadata, MIME type, manual pages
+  lintian xdotool x11-utils                             # package test: Debian's checks, the window's class
 )
 
 missing=()

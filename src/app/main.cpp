@@ -8,20 +8,58 @@
 #include <QTranslator>
 #include <QWindow>
 
+#include <iostream>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "app/command_line.h"
 #include "machine/machine.h"
 #include "ui/info_windows.h"
 #include "ui/main_window.h"
 #include "ui/qt_dialogs.h"
 #include "ui/single_instance.h"
 
+namespace {
+
+// --help and --version: the text on standard output, status 2 when it could
+// not be written.
+int printAndExit(const std::string& text) {
+  std::cout << text << std::flush;
+  return std::cout ? 0 : 2;
+}
+
+QStringList toQStrings(const std::vector<std::string>& words) {
+  QStringList list;
+  for (const std::string& word : words) list << QString::fromLocal8Bit(word);
+  return list;
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
-  QApplication app(argc, argv);
+  etabli::CommandLine command = etabli::parseCommandLine({argv, argv + argc});
+  switch (command.action) {
+    case etabli::CommandLine::Action::Help: return printAndExit(etabli::kDesktopUsage);
+    case etabli::CommandLine::Action::Version: return printAndExit(etabli::desktopVersionText());
+    case etabli::CommandLine::Action::Error: std::cerr << command.error; return 2;
+    case etabli::CommandLine::Action::Start: break;
+  }
+  // QApplication sees Qt's options only, and keeps argc and argv for its life.
+  std::vector<char*> qtArgv;
+  for (std::string& word : command.qtArguments) qtArgv.push_back(word.data());
+  qtArgv.push_back(nullptr);
+  int qtArgc = int(command.qtArguments.size());
+  const QStringList files = toQStrings(command.files);
+
+  QApplication app(qtArgc, qtArgv.data());
   app.setApplicationName("ETABLI");
+  // The window's class (X11: "ETABLI"; Wayland: the menu entry's id) links it
+  // to the menu entry's icon in docks and task bars.
+  app.setDesktopFileName("fr.etabli.Etabli");
 
   etabli::SingleInstance instance;
-  if (!instance.acquire(app.arguments().mid(1))) return 0;
+  if (!instance.acquire(files)) return 0;
 
   // French whatever the system's locale: dates, numbers, the system's
   // buttons and dialogs.
@@ -49,7 +87,7 @@ int main(int argc, char* argv[]) {
   etabli::QtDialogs dialogs;
   etabli::TWinMain window(machine, dialogs);
   splash.reset();
-  window.setCommandLine(app.arguments().mid(1));
+  window.setCommandLine(files);
   QObject::connect(&instance, &etabli::SingleInstance::fileHandedOver, &window, &etabli::TWinMain::openHandedOverFile);
   app.setQuitOnLastWindowClosed(false);
   QObject::connect(&window, &etabli::TWinMain::closed, &app, &QApplication::quit, Qt::QueuedConnection);

@@ -1,4 +1,4 @@
-# Runs etabli-cli once and checks what it did.
+# Runs etabli-cli (or etabli) once and checks what it did.
 #   CLI            the program
 #   ARGS           its arguments, separated by "|"
 #   WORK_DIR       a folder of this test's own (emptied first; TMPDIR points
@@ -86,5 +86,6 @@ if(left_behind)
 endif()
 
 if(failures)
-  message(FATAL_ERROR "etabli-cli ${args}\n${failures}--- standard output ---\n${out}--- standard error ---\n${err}")
+  get_filename_component(program "${CLI}" NAME)
+  message(FATAL_ERROR "${program} ${args}\n${failures}--- standard output ---\n${out}--- standard error ---\n${err}")
 endif()
