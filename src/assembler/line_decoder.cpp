@@ -11,6 +11,7 @@
 #include "assembler/operand_registers.h"
 #include "machine/conversions.h"
 #include "machine/mc6809.h"
+#include "machine/mc6809.h"
 
 namespace etabli {
 namespace {
@@ -192,7 +193,9 @@ TInstr registerLine(Machine& m, std::string_view line, const TMnem& row, std::st
   }
   if (!takeAddress(m, rec, rec.Taille))
     return erroneousLine(m, line, reasons::codeReachesResetVector(joined(row.Instr, operand)));
-  rec.nbCycle = row.NbCycle;
+  // A push or pull costs one cycle more per byte its list moves.
+  const bool pair = row.Code == mc6809::kExg || row.Code == mc6809::kTfr;
+  rec.nbCycle = uint8_t(row.NbCycle + (pair ? 0 : mc6809::stackedBytes(*postByte)));
   addOpcode(rec, row.Code);
   rec.addByte(*postByte);
   rec.Instruction = shown(joined(row.Instr, operand));

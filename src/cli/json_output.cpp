@@ -35,6 +35,17 @@ Json piaJson(const PiaState& p) {
           {"CA2", p.CA2},    {"CB2", p.CB2}};
 }
 
+// The error that stopped the run, where it arose: the address at fault and
+// the source line executed (null for an interrupt entry or no line).
+Json errorJson(const Machine& m) {
+  const ErrorPlace& place = m.run.ErreurLieu;
+  const bool onLine = place.line >= 0 && size_t(place.line) < m.program.ListeInstr.size();
+  return {{"code", m.run.ExecErreur},
+          {"message", ErrorMessage(m)},
+          {"address", place.address},
+          {"line", onLine ? Json(m.program.ListeInstr[size_t(place.line)].Ligne) : Json(nullptr)}};
+}
+
 }  // namespace
 
 Json analysisJson(const Machine& m, const std::vector<std::string>& messages) {
@@ -65,9 +76,7 @@ Json listingJson(const Machine& m) {
 
 Json finalStateJson(const Machine& m, const RunOutcome& outcome, bool withRam) {
   Json state = {{"stop", stopName(outcome.stop)}};
-  state["error"] = outcome.stop == Stop::Error
-                       ? Json{{"code", m.run.ExecErreur}, {"message", ErrMsg(m.run.ExecErreur)}}
-                       : Json(nullptr);
+  state["error"] = outcome.stop == Stop::Error ? errorJson(m) : Json(nullptr);
   state["steps"] = outcome.steps;
   state["cycles"] = m.run.CmptCycle;
   state["registers"] = registersJson(m.regs);

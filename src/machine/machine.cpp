@@ -36,6 +36,12 @@ void Machine::forgetLastChange() {
   memory.written.clear();
 }
 
+void Machine::raiseError(uint8_t code, uint16_t address, int32_t line) {
+  if (run.ExecErreur != 0) return;
+  run.ExecErreur = code;
+  run.ErreurLieu = {address, line, Interrupt::None, 0};
+}
+
 const TInstr* Machine::currentLine() const {
   const int32_t index = run.LigneCourante;
   return index >= 0 && size_t(index) < program.ListeInstr.size() ? &program.ListeInstr[size_t(index)] : nullptr;

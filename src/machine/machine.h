@@ -90,9 +90,18 @@ struct Memory {
   const MappedDevice* piaDevice = nullptr;
 };
 
+// Where the pending simulation error arose, for its message.
+struct ErrorPlace {
+  uint16_t address = 0;              // the memory address, branch or jump target, or PC at fault
+  int32_t line = -1;                 // index in ListeInstr of the line executed; -1: none
+  Interrupt entry = Interrupt::None;  // the interrupt entry that raised it, if any
+  char unloadedStack = 0;            // 'S' or 'U': a push from a pointer still at $0000
+};
+
 // The simulation in progress.
 struct RunState {
   uint8_t ExecErreur = 0;
+  ErrorPlace ErreurLieu;
   int32_t CmptCycle = 0;
   // The stopwatch's mark: the counter when the breakpoint line was last
   // executed (the count at which a run had stopped on it); -1 when it was
@@ -149,6 +158,10 @@ class Machine {
   const TInstr* currentLine() const;
   // Nothing to show as changed: the registers as they are, no written cell.
   void forgetLastChange();
+  // Sets a simulation error code at `address`, raised while executing the
+  // line of index `line` (-1: none). An error already pending is kept: the
+  // first error of a step is the one reported.
+  void raiseError(uint8_t code, uint16_t address, int32_t line);
 
   Registers regs;
   MemoryConfig config;

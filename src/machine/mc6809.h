@@ -41,6 +41,17 @@ enum ListBit : uint8_t {
   kListX = 0x10, kListY = 0x20, kListOtherStack = 0x40, kListPC = 0x80,
 };
 
+// The bytes a register list moves: two for PC, the other stack, Y and X,
+// one for DP, B, A and CC. PSH and PUL cost one cycle per byte on top of
+// their base count, which the listing shows and the step counts.
+constexpr uint8_t stackedBytes(uint8_t list) {
+  uint8_t bytes = 0;
+  for (uint8_t bit = 0x01; bit != 0; bit = uint8_t(bit << 1))
+    if (list & bit) bytes += bit >= kListX ? 2 : 1;
+  return bytes;
+}
+static_assert(stackedBytes(0xFF) == 12 && stackedBytes(kListA | kListB | kListX) == 4);
+
 struct NamedListBits {
   std::string_view name;
   uint8_t bits;

@@ -130,7 +130,7 @@ void reportResult(Machine& m, bool explained) {
 void reportAndSearch(Machine& m) {
   if (m.run.ExecErreur != 0) {
     m.ui().registersChanged();
-    AfficheErreurMsg(m, m.run.ExecErreur);
+    AfficheErreurMsg(m);
   }
   m.run.ExecErreur = 0;
   ChercheInstrCourante(m);
@@ -152,7 +152,7 @@ void leaveRunMode(Machine& m) {
 bool continueRun(Machine& m) {
   if (!runMustStop(m)) return true;
   leaveRunMode(m);
-  if (m.run.ExecErreur != 0) AfficheErreurMsg(m, m.run.ExecErreur);
+  if (m.run.ExecErreur != 0) AfficheErreurMsg(m);
   return false;
 }
 

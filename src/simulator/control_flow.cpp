@@ -39,13 +39,17 @@ bool runnableTarget(const Machine& m, uint32_t target) {
   return target >= m.config.ROMBaseAdress && target <= 0xFFFE;
 }
 
-// The target of a taken branch, or the error code that refuses it.
+// The target of a taken branch (wrapping as the processor's address does),
+// and the error code that refuses it, 0 when it may be taken. A branch the
+// analysis found too far has no displacement: the branch itself is at fault.
 uint8_t branchTarget(Machine& m, const Op& op, uint16_t& target) {
-  if (op.line.mark == BranchMark::OutOfRange) return kBranchTooFar;
+  if (op.line.mark == BranchMark::OutOfRange) {
+    target = op.line.address;
+    return kBranchTooFar;
+  }
   const int32_t landing = int32_t(op.next) + int8_t(op.operand[0]);
-  if (landing < 0 || !runnableTarget(m, uint32_t(landing))) return kBranchRefused;
   target = uint16_t(landing);
-  return 0;
+  return landing < 0 || !runnableTarget(m, uint32_t(landing)) ? kBranchRefused : 0;
 }
 
 uint8_t* narrowRegister(Machine& m, uint8_t code) {
@@ -96,7 +100,7 @@ void IBRA(Machine& m, const Op& op) {
   if (!isBsr && !branchCondition(m, op.code)) return;
   uint16_t target = 0;
   if (const uint8_t refused = branchTarget(m, op, target)) {
-    m.run.ExecErreur = refused;
+    m.raiseError(refused, target, m.run.LigneCourante);
     return;
   }
   if (isBsr) push16(m, m.regs.Reg_S_Num, op.next);
@@ -111,7 +115,7 @@ template <bool call>
 void jumpTo(Machine& m, const Op& op) {
   const uint16_t target = effectiveAddress(m, op, modeOf(op.code));
   if (!runnableTarget(m, target)) {
-    m.run.ExecErreur = kJumpRefused;
+    m.raiseError(kJumpRefused, target, m.run.LigneCourante);
     return;
   }
   if (call) push16(m, m.regs.Reg_S_Num, op.next);

@@ -55,7 +55,7 @@ void pushEntireState(Machine& m, uint16_t pc);
 
 // Adds cycles to the counter (simulator.cpp), which restarts from 0 when it
 // holds 2 000 000 000 and never overflows: the step adds the line's count,
-// the stack instructions and RTI their extra cycles.
+// RTI its extra cycles for the entire state, an interrupt entry its own.
 void countCycles(Machine& m, uint8_t cycles);
 
 // Families. Arithmetic and logic (alu.cpp), loads and stores (load_store.cpp),

@@ -12,12 +12,21 @@ struct EntryRule {
   uint8_t maskedBy;  // the CC bit that holds the entry off (0: none)
   uint8_t masks;     // the CC bits the entry sets
   bool wholeState;   // stacks the entire state (E := 1) or PC and CC (E := 0)
+  uint8_t cycles;    // the entry's cost when it stacks
 };
 
+// An entry costs 7 cycles of its own (the instruction boundary, the dead
+// cycles and the vector fetch) and one per byte it stacks: 19 for IRQ and
+// NMI (12 bytes), 10 for FIRQ (3 bytes). A CWAI waiting for the interrupt
+// has stacked the entire state already and counted it in its 20 cycles:
+// its entry costs the 7 cycles without the stacking, whichever the input.
+constexpr uint8_t kEntryOwnCycles = 7;
+constexpr uint8_t kEntireStateBytes = 12, kFastStateBytes = 3;
+
 const EntryRule& ruleOf(Interrupt which) {
-  static constexpr EntryRule kIrq{0xFFF8, CC_I, CC_I, true};
-  static constexpr EntryRule kFirq{0xFFF6, CC_F, CC_I | CC_F, false};
-  static constexpr EntryRule kNmi{0xFFFC, 0, CC_I | CC_F, true};
+  static constexpr EntryRule kIrq{0xFFF8, CC_I, CC_I, true, kEntryOwnCycles + kEntireStateBytes};
+  static constexpr EntryRule kFirq{0xFFF6, CC_F, CC_I | CC_F, false, kEntryOwnCycles + kFastStateBytes};
+  static constexpr EntryRule kNmi{0xFFFC, 0, CC_I | CC_F, true, kEntryOwnCycles + kEntireStateBytes};
   switch (which) {
     case Interrupt::IRQ: return kIrq;
     case Interrupt::FIRQ: return kFirq;
@@ -51,7 +60,8 @@ bool interruptAvailable(const Machine& m, Interrupt which) {
 }
 
 // An entry acts only on a runnable program whose vector is defined and when
-// its mask is clear. It adds no cycles; the reverse step undoes it as a step.
+// its mask is clear. It counts its cycles; the reverse step undoes it as a
+// step, the counter with it.
 bool raiseInterrupt(Machine& m, Interrupt which) {
   if (!interruptAvailable(m, which) || m.run.EndPrg || !m.program.PrgOK) return false;
   const EntryRule& rule = ruleOf(which);
@@ -60,7 +70,13 @@ bool raiseInterrupt(Machine& m, Interrupt which) {
   const uint16_t vector = uint16_t(ContenuMem(m, rule.vector) << 8 | ContenuMem(m, uint16_t(rule.vector + 1)));
   // A waiting CWAI has stacked the state already; once entered, the machine
   // no longer waits, so a second entry before the next step stacks again.
+  const bool pendingBefore = m.run.ExecErreur != 0;
   if (!m.run.CWait) stackFor(m, rule);
+  if (!pendingBefore && m.run.ExecErreur != 0) {  // raised by the entry, not by a line
+    m.run.ErreurLieu.line = -1;
+    m.run.ErreurLieu.entry = which;
+  }
+  countCycles(m, m.run.CWait ? kEntryOwnCycles : rule.cycles);
   m.run.CWait = false;
   m.regs.Reg_CC_Num |= rule.masks;
   m.regs.Reg_PC_Num = vector;

@@ -5,7 +5,9 @@
 #include <array>
 #include <climits>
 #include <initializer_list>
+#include <string>
 
+#include "machine/conversions.h"
 #include "machine/mc6809.h"
 #include "simulator/handlers.h"
 
@@ -135,8 +137,49 @@ std::string ErrMsg(uint8_t code) {
   return code >= 1 && code <= 8 ? kMessages[code - 1] : "";
 }
 
-void AfficheErreurMsg(Machine& m, uint8_t code) {
-  if (code >= 1 && code <= 8) m.ui().message(MessageKind::Error, ErrMsg(code), kErrorHelpContext);
+namespace {
+
+const char* entryName(Interrupt which) {
+  switch (which) {
+    case Interrupt::IRQ: return "IRQ";
+    case Interrupt::FIRQ: return "FIRQ";
+    case Interrupt::NMI: return "NMI";
+    case Interrupt::None: break;
+  }
+  return "";
+}
+
+// "$FC00, ligne 31 : STA $FC00": the address at fault, then what raised it.
+std::string placeText(const Machine& m) {
+  const ErrorPlace& place = m.run.ErreurLieu;
+  std::string text = "$";
+  text += Hex(place.address, 4);
+  if (place.entry != Interrupt::None) return text + ", entrée d'interruption " + entryName(place.entry);
+  if (place.line >= 0 && size_t(place.line) < m.program.ListeInstr.size()) {
+    const TInstr& line = m.program.ListeInstr[size_t(place.line)];
+    text += ", ligne " + std::to_string(line.Ligne) + " : " + line.Instruction;
+  }
+  return text;
+}
+
+// A push from a pointer left at $0000: where to load it instead.
+std::string unloadedStackAdvice(const Machine& m, char pointer) {
+  const uint32_t top = m.config.RAMBaseAdress + m.config.ramSize();
+  return std::string(". Le pointeur de pile ") + pointer + " n'a pas été chargé : commencez le programme par LD" +
+         pointer + " #$" + Hex(uint16_t(top), 4) + " (la pile descend depuis le haut de la RAM)";
+}
+
+}  // namespace
+
+std::string ErrorMessage(const Machine& m) {
+  const std::string text = ErrMsg(m.run.ExecErreur);
+  if (text.empty()) return text;
+  const char pointer = m.run.ErreurLieu.unloadedStack;
+  return text + " (" + placeText(m) + ")" + (pointer ? unloadedStackAdvice(m, pointer) : "");
+}
+
+void AfficheErreurMsg(Machine& m) {
+  if (const std::string text = ErrorMessage(m); !text.empty()) m.ui().message(MessageKind::Error, text, kErrorHelpContext);
 }
 
 Op decodeInstruction(const TInstr& line, uint16_t pc) {
@@ -147,7 +190,7 @@ Op decodeInstruction(const TInstr& line, uint16_t pc) {
 void ChercheInstrCourante(Machine& m) {
   const int32_t index = m.regs.Reg_PC_Num < m.program.lineAtAddress.size() ? m.program.lineAtAddress[m.regs.Reg_PC_Num] : -1;
   if (index >= 0) m.run.LigneCourante = index;
-  else m.run.ExecErreur = kNoLineAtPC;
+  else m.raiseError(kNoLineAtPC, m.regs.Reg_PC_Num, -1);
   m.ui().currentLineChanged(index);
   m.ui().registersChanged();
 }
@@ -155,7 +198,7 @@ void ChercheInstrCourante(Machine& m) {
 void UnPas(Machine& m) {
   const TInstr* current = m.currentLine();
   if (!current) {  // no line was ever found at the program counter
-    m.run.ExecErreur = kNoLineAtPC;
+    m.raiseError(kNoLineAtPC, m.regs.Reg_PC_Num, -1);
     return;
   }
   const TInstr& line = *current;

@@ -11,8 +11,12 @@ namespace etabli {
 
 // French message of a simulation error code 1..8 (empty for any other).
 std::string ErrMsg(uint8_t code);
-// Shows the message of a code 1..8 (error box, help context 105).
-void AfficheErreurMsg(Machine& m, uint8_t code);
+// The pending error's message and where it arose: "On ne peut rien écrire à
+// cet endroit ($FC00, ligne 31 : STA $FC00)", with advice when a push found
+// its stack pointer never loaded; empty when no error is pending.
+std::string ErrorMessage(const Machine& m);
+// Shows the pending error's message (error box, help context 105).
+void AfficheErreurMsg(Machine& m);
 
 // Finds the line at the program counter (code 6 when there is none) and
 // reports it.

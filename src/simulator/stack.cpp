@@ -5,9 +5,13 @@
 
 namespace etabli {
 
+// A push from $0000 writes at $FFFF, in the ROM: the pointer was never
+// loaded, which the error's message says.
 void push8(Machine& m, uint16_t& sp, uint8_t value) {
+  const bool unloaded = sp == 0 && m.run.ExecErreur == 0;
   --sp;
   writeByte(m, sp, value);
+  if (unloaded && m.run.ExecErreur == kWriteRefused) m.run.ErreurLieu.unloadedStack = &sp == &m.regs.Reg_U_Num ? 'U' : 'S';
 }
 
 void push16(Machine& m, uint16_t& sp, uint16_t value) {
@@ -38,9 +42,8 @@ namespace {
 
 using namespace mc6809;
 
-// Pushes the listed registers from PC down to CC; returns the bytes written.
-uint8_t pushList(Machine& m, uint16_t& sp, uint16_t other, uint8_t list, uint16_t returnPc) {
-  const uint16_t start = sp;
+// Pushes the listed registers from PC down to CC.
+void pushList(Machine& m, uint16_t& sp, uint16_t other, uint8_t list, uint16_t returnPc) {
   if (list & kListPC) push16(m, sp, returnPc);
   if (list & kListOtherStack) push16(m, sp, other);
   if (list & kListY) push16(m, sp, m.regs.Reg_Y_Num);
@@ -49,12 +52,10 @@ uint8_t pushList(Machine& m, uint16_t& sp, uint16_t other, uint8_t list, uint16_
   if (list & kListB) push8(m, sp, m.regs.Reg_B_Num);
   if (list & kListA) push8(m, sp, m.regs.Reg_A_Num);
   if (list & kListCC) push8(m, sp, m.regs.Reg_CC_Num);
-  return uint8_t(start - sp);
 }
 
-// Pulls the listed registers from CC up to PC; returns the bytes read.
-uint8_t pullList(Machine& m, uint16_t& sp, uint16_t& other, uint8_t list) {
-  const uint16_t start = sp;
+// Pulls the listed registers from CC up to PC.
+void pullList(Machine& m, uint16_t& sp, uint16_t& other, uint8_t list) {
   if (list & kListCC) m.regs.Reg_CC_Num = pull8(m, sp);
   if (list & kListA) m.regs.Reg_A_Num = pull8(m, sp);
   if (list & kListB) m.regs.Reg_B_Num = pull8(m, sp);
@@ -63,24 +64,15 @@ uint8_t pullList(Machine& m, uint16_t& sp, uint16_t& other, uint8_t list) {
   if (list & kListY) m.regs.Reg_Y_Num = pull16(m, sp);
   if (list & kListOtherStack) other = pull16(m, sp);
   if (list & kListPC) m.regs.Reg_PC_Num = pull16(m, sp);
-  return uint8_t(sp - start);
-}
-
-void pushInstruction(Machine& m, const Op& op, uint16_t& sp, uint16_t other) {
-  countCycles(m, pushList(m, sp, other, op.operand[0], op.next));
-}
-
-void pullInstruction(Machine& m, const Op& op, uint16_t& sp, uint16_t& other) {
-  countCycles(m, pullList(m, sp, other, op.operand[0]));
 }
 
 }  // namespace
 
-// 0x34 PSHS, 0x36 PSHU, 0x35 PULS, 0x37 PULU: one cycle per byte moved on
-// top of the line's own count.
-void IPSHS(Machine& m, const Op& op) { pushInstruction(m, op, m.regs.Reg_S_Num, m.regs.Reg_U_Num); }
-void IPSHU(Machine& m, const Op& op) { pushInstruction(m, op, m.regs.Reg_U_Num, m.regs.Reg_S_Num); }
-void IPULS(Machine& m, const Op& op) { pullInstruction(m, op, m.regs.Reg_S_Num, m.regs.Reg_U_Num); }
-void IPULU(Machine& m, const Op& op) { pullInstruction(m, op, m.regs.Reg_U_Num, m.regs.Reg_S_Num); }
+// 0x34 PSHS, 0x36 PSHU, 0x35 PULS, 0x37 PULU. Their cycle per byte moved is
+// in the line's count (stackedBytes), which the step adds.
+void IPSHS(Machine& m, const Op& op) { pushList(m, m.regs.Reg_S_Num, m.regs.Reg_U_Num, op.operand[0], op.next); }
+void IPSHU(Machine& m, const Op& op) { pushList(m, m.regs.Reg_U_Num, m.regs.Reg_S_Num, op.operand[0], op.next); }
+void IPULS(Machine& m, const Op& op) { pullList(m, m.regs.Reg_S_Num, m.regs.Reg_U_Num, op.operand[0]); }
+void IPULU(Machine& m, const Op& op) { pullList(m, m.regs.Reg_U_Num, m.regs.Reg_S_Num, op.operand[0]); }
 
 }  // namespace etabli

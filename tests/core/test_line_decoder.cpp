@@ -51,7 +51,7 @@ const CodeCase kCodeLines[] = {
     {"BRA BOUCLE", "20 ", 2, 3, "BRA BOUCLE", ModeInherent},  // waits for its displacement
     {"EXG A,B", "1E 89", 2, 8, "EXG A,B", ModeInherent},
     {"TFR X,Y", "1F 12", 2, 6, "TFR X,Y", ModeInherent},
-    {"PSHS A, B, X", "34 16", 2, 5, "PSHS A,B,X", ModeInherent},
+    {"PSHS A, B, X", "34 16", 2, 9, "PSHS A,B,X", ModeInherent},  // 5 + one per byte moved
     {"ANDCC #$FE", "1C FE", 2, 3, "ANDCC #$FE", ModeImmediate8},
     {"CWAI #$EF", "3C EF", 2, 20, "CWAI #$EF", ModeImmediate8},
     // A colon or " EQU " in the comment changes nothing.

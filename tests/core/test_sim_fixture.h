@@ -140,10 +140,11 @@ class SimMachine : public ::testing::Test {
   int line(uint16_t address, const std::vector<uint8_t>& code, uint8_t cycles = kCycles,
            const std::string& text = "") {
     TInstr l = codeLine(address, code);
+    const int index = int(m.program.ListeInstr.size());
     l.Instruction = text;
     l.nbCycle = cycles;
     l.isEnd = text == "END";
-    const int index = int(m.program.ListeInstr.size());
+    l.Ligne = index + 1;
     m.program.ListeInstr.push_back(l);
     if (m.program.lineAtAddress[address] < 0) m.program.lineAtAddress[address] = index;
     poke(address, code);

@@ -21,8 +21,8 @@ class Interrupts : public SimMachine {
 constexpr Cpu kRunning{.A = 0x11, .B = 0x22, .DP = 0x33, .CC = 0x00, .X = 0x4455, .Y = 0x6677,
                        .U = 0x8899, .S = 0x1000, .PC = 0xC120};
 
-Cpu withCc(Cpu c, uint8_t cc, uint16_t s, uint16_t pc) {
-  c.CC = cc, c.S = s, c.PC = pc;
+Cpu withCc(Cpu c, uint8_t cc, uint16_t s, uint16_t pc, int32_t cycles = 0) {
+  c.CC = cc, c.S = s, c.PC = pc, c.cycles = cycles;
   return c;
 }
 
@@ -41,17 +41,17 @@ TEST_F(Interrupts, EntryTable) {
     Cells written;
   };
   const Row rows[] = {
-      {"IRQ", Interrupt::IRQ, 0x00, withCc(kRunning, CC_E | CC_I, 0x0FF4, kIrqHandler), entireState(CC_E)},
-      {"IRQ leaves F", Interrupt::IRQ, CC_F, withCc(kRunning, CC_E | CC_F | CC_I, 0x0FF4, kIrqHandler),
+      {"IRQ", Interrupt::IRQ, 0x00, withCc(kRunning, CC_E | CC_I, 0x0FF4, kIrqHandler, 19), entireState(CC_E)},
+      {"IRQ leaves F", Interrupt::IRQ, CC_F, withCc(kRunning, CC_E | CC_F | CC_I, 0x0FF4, kIrqHandler, 19),
        entireState(CC_E | CC_F)},
       {"IRQ masked", Interrupt::IRQ, CC_I, withCc(kRunning, CC_I, 0x1000, 0xC120), {}},
-      {"FIRQ clears E", Interrupt::FIRQ, CC_E | CC_C, withCc(kRunning, CC_F | CC_I | CC_C, 0x0FFD, kFirqHandler),
+      {"FIRQ clears E", Interrupt::FIRQ, CC_E | CC_C, withCc(kRunning, CC_F | CC_I | CC_C, 0x0FFD, kFirqHandler, 10),
        {{0x0FFD, CC_C}, {0x0FFE, 0xC1}, {0x0FFF, 0x20}}},
-      {"FIRQ under I", Interrupt::FIRQ, CC_I, withCc(kRunning, CC_F | CC_I, 0x0FFD, kFirqHandler),
+      {"FIRQ under I", Interrupt::FIRQ, CC_I, withCc(kRunning, CC_F | CC_I, 0x0FFD, kFirqHandler, 10),
        {{0x0FFD, CC_I}, {0x0FFE, 0xC1}, {0x0FFF, 0x20}}},
       {"FIRQ masked", Interrupt::FIRQ, CC_F, withCc(kRunning, CC_F, 0x1000, 0xC120), {}},
       {"NMI ignores masks", Interrupt::NMI, CC_F | CC_I,
-       withCc(kRunning, CC_E | CC_F | CC_I, 0x0FF4, kNmiHandler), entireState(CC_E | CC_F | CC_I)},
+       withCc(kRunning, CC_E | CC_F | CC_I, 0x0FF4, kNmiHandler, 19), entireState(CC_E | CC_F | CC_I)},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -106,10 +106,12 @@ TEST_F(Interrupts, VectorOnNoLineRaisesCodeSix) {
 }
 
 // RTI after IRQ or NMI restores every register (with E, as stacked) and
-// costs 9 cycles more; after FIRQ it pulls CC and PC only.
+// costs 9 cycles more; after FIRQ it pulls CC and PC only. The cycles are
+// the entry's (19 or 10) and RTI's extra ones.
 TEST_F(Interrupts, ReturnFromEntry) {
-  struct Row { Interrupt which; uint8_t cc; uint8_t a; int32_t extraCycles; };
-  const Row rows[] = {{Interrupt::IRQ, CC_E, 0x11, 9}, {Interrupt::FIRQ, 0x00, 0xEE, 0}, {Interrupt::NMI, CC_E, 0x11, 9}};
+  struct Row { Interrupt which; uint8_t cc; uint8_t a; int32_t cycles; };
+  const Row rows[] = {{Interrupt::IRQ, CC_E, 0x11, 19 + 9}, {Interrupt::FIRQ, 0x00, 0xEE, 10},
+                      {Interrupt::NMI, CC_E, 0x11, 19 + 9}};
   for (const Row& row : rows) {
     SCOPED_TRACE(int(row.which));
     setCpu(m, kRunning);
@@ -117,7 +119,7 @@ TEST_F(Interrupts, ReturnFromEntry) {
     m.regs.Reg_A_Num = 0xEE;  // the handler's work
     execute(IRTI, {0x3B});
     Cpu expected = kRunning;  // back on the line the entry interrupted
-    expected.CC = row.cc, expected.A = row.a, expected.cycles = row.extraCycles;
+    expected.CC = row.cc, expected.A = row.a, expected.cycles = row.cycles;
     EXPECT_EQ(cpuOf(m), expected);
   }
 }
@@ -135,23 +137,21 @@ TEST_F(Interrupts, WaitingCwaiThenTwoEntries) {
   waiting.cycles = 40, waiting.wait = true;
   ASSERT_EQ(cpuOf(m), waiting);
 
-  raiseInterrupt(m, Interrupt::IRQ);
-  Cpu inIrq = withCc(kRunning, CC_E | CC_I, 0x0FF4, kIrqHandler);
-  inIrq.cycles = 40;
+  raiseInterrupt(m, Interrupt::IRQ);  // 7 cycles: the state is stacked already
+  Cpu inIrq = withCc(kRunning, CC_E | CC_I, 0x0FF4, kIrqHandler, 47);
   EXPECT_EQ(cpuOf(m), inIrq);
 
-  raiseInterrupt(m, Interrupt::NMI);
-  Cpu inNmi = withCc(kRunning, CC_E | CC_F | CC_I, 0x0FE8, kNmiHandler);
-  inNmi.cycles = 40;
+  raiseInterrupt(m, Interrupt::NMI);  // 19 cycles, stacking
+  Cpu inNmi = withCc(kRunning, CC_E | CC_F | CC_I, 0x0FE8, kNmiHandler, 66);
   EXPECT_EQ(cpuOf(m), inNmi);
 
   SBPaPClick(m);  // RTI: 6 cycles, 9 more for the whole state
-  inIrq.cycles = 55;
+  inIrq.cycles = 81;
   EXPECT_EQ(cpuOf(m), inIrq);
 
   SBPaPClick(m);
   Cpu afterCwai = withCc(kRunning, CC_E, 0x1000, 0xC122);
-  afterCwai.cycles = 70;
+  afterCwai.cycles = 96;
   EXPECT_EQ(cpuOf(m), afterCwai);
 }
 

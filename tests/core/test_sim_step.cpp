@@ -32,8 +32,9 @@ TEST(ErrMsg, EightFrenchMessages) {
     Recorder ui;
     Machine m(&ui);
     EXPECT_EQ(ErrMsg(code), text);
-    AfficheErreurMsg(m, code);
-    EXPECT_EQ(ui.messages, text.empty() ? std::vector<std::string>{} : std::vector<std::string>{text});
+    m.raiseError(code, 0x1234, -1);
+    AfficheErreurMsg(m);
+    EXPECT_EQ(ui.messages, text.empty() ? std::vector<std::string>{} : std::vector<std::string>{text + " ($1234)"});
     EXPECT_EQ(ui.helpContexts, text.empty() ? std::vector<int>{} : std::vector<int>{105});
   }
 }
@@ -64,7 +65,7 @@ TEST_F(Step, ProgramCounterOnNoLineBlocksEveryStep) {
   for (int click = 1; click <= 2; ++click) {
     SBPaPClick(m);
     EXPECT_EQ(ui.messages.size(), size_t(click));
-    EXPECT_EQ(ui.messages.back(), ErrMsg(6));
+    EXPECT_EQ(ui.messages.back(), ErrMsg(6) + " ($C100)");
     EXPECT_EQ(m.run.ExecErreur, 6);  // searched again
   }
   EXPECT_EQ(m.regs.Reg_A_Num, 0);
@@ -75,7 +76,7 @@ TEST_F(Step, ProgramCounterOnNoLineBlocksEveryStep) {
 
 TEST_F(Step, NoProgramGivesCodeSix) {
   SBPaPClick(m);
-  EXPECT_EQ(ui.messages, std::vector<std::string>{ErrMsg(6)});
+  EXPECT_EQ(ui.messages, std::vector<std::string>{ErrMsg(6) + " ($C000)"});
   Executer1Click(m);
   EXPECT_FALSE(m.run.ModeRun);
   EXPECT_EQ(ui.messages.size(), 2u);
@@ -84,10 +85,11 @@ TEST_F(Step, NoProgramGivesCodeSix) {
 }
 
 TEST_F(Step, ErrorOfAStepIsShownThenCleared) {
-  program(kOrigin, {{0xB6, 0x40, 0x00}, {0x4C}});  // LDA $4000 (unmapped), INCA
+  line(kOrigin, {0xB6, 0x40, 0x00}, kCycles, "LDA $4000");  // unmapped
+  line(0xC003, {0x4C});
   startAt(kOrigin);
   SBPaPClick(m);
-  EXPECT_EQ(ui.messages, std::vector<std::string>{ErrMsg(2)});
+  EXPECT_EQ(ui.messages, std::vector<std::string>{ErrMsg(2) + " ($4000, ligne 1 : LDA $4000)"});
   EXPECT_EQ(m.run.ExecErreur, 0);
   EXPECT_EQ(m.regs.Reg_PC_Num, 0xC003);
   EXPECT_EQ(ui.currentLine, 1);
@@ -222,12 +224,12 @@ TEST_F(Run, StartsOnTheBreakpointLineAndRunsToEnd) {
 }
 
 TEST_F(Run, ErrorEndsTheRunAndStaysPending) {
-  line(0xC100, {0xB6, 0x40, 0x00});  // LDA $4000, unmapped
+  line(0xC100, {0xB6, 0x40, 0x00}, kCycles, "LDA $4000");  // unmapped
   line(0xC103, {0x4C});
   startAt(0xC100);
   Executer1Click(m);  // its first step raises the error: the run is over
   EXPECT_FALSE(m.run.ModeRun);
-  EXPECT_EQ(ui.messages, std::vector<std::string>{ErrMsg(2)});
+  EXPECT_EQ(ui.messages, std::vector<std::string>{ErrMsg(2) + " ($4000, ligne 5 : LDA $4000)"});
   EXPECT_EQ(ticksUntilStop(), 0);
   EXPECT_EQ(m.run.ExecErreur, 2);
   // The step command shows it once more instead of stepping.
@@ -242,7 +244,7 @@ TEST_F(Run, PendingErrorIsShownInsteadOfStarting) {
   startAt(0xC100);  // no line there: code 6
   Executer1Click(m);
   EXPECT_FALSE(m.run.ModeRun);
-  EXPECT_EQ(ui.messages, std::vector<std::string>{ErrMsg(6)});
+  EXPECT_EQ(ui.messages, std::vector<std::string>{ErrMsg(6) + " ($C100)"});
   EXPECT_EQ(m.run.ExecErreur, 6);  // searched again
   EXPECT_TRUE(ui.states.empty());
   EXPECT_EQ(m.run.CmptCycle, 0);

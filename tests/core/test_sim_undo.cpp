@@ -55,7 +55,10 @@ TEST_P(UndoStep, RestoresTheWholeState) {
   const Regs in = prepareStep(c.code, c.memory, c.in);
   const std::vector<uint8_t> before = m.memory.ListeRAM;
   SBPaPClick(m);
-  ASSERT_EQ(ui.messages, c.error ? std::vector<std::string>{ErrMsg(c.error)} : std::vector<std::string>{});
+  ASSERT_EQ(ui.messages.size(), c.error ? 1u : 0u);
+  if (c.error) {
+    EXPECT_EQ(ui.messages[0].rfind(ErrMsg(c.error), 0), 0u) << ui.messages[0];
+  }
   ASSERT_NE(m.memory.ListeRAM, before);
   Defaire1Click(m);
   EXPECT_EQ(regsOf(m), in);

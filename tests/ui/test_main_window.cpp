@@ -322,8 +322,11 @@ class TestMainWindow : public WindowTest {
     s.open(env_->writeFile("VECTEUR.AS9", QByteArray(kLoopProgram).replace("*$FFF9 DB $20", "*$FFF9 DB $30")));
     QTest::mouseClick(s.button("SBIRQ"), Qt::LeftButton);
     QTest::mouseClick(s.button("SBRun"), Qt::LeftButton);
+    // S was never loaded: the entry's first push, at $FFFF, is the error.
     QCOMPARE(dialogs_.takeTexts(),
-             QStringList{"L'adresse du compteur de programme ne correspond à aucune ligne de programme."});
+             QStringList{"On ne peut rien écrire à cet endroit ($FFFF, entrée d'interruption IRQ). Le pointeur de "
+                         "pile S n'a pas été chargé : commencez le programme par LDS #$0400 (la pile descend depuis "
+                         "le haut de la RAM)"});
     QVERIFY(!s.m.run.ModeRun);
     QVERIFY(s.button("SBRun")->isVisible() && !s.button("SBStop1")->isVisible());
     QCOMPARE(s.masks(), "1111111 1111 111 11111 111");  // the entry can be undone
@@ -341,7 +344,10 @@ class TestMainWindow : public WindowTest {
       cyclesShown = indicator(s, "StatusCycleCount");
     };
     s.trigger("Paspas1");  // PSHS A writes into the ROM at $FFFF
-    QCOMPARE(dialogs_.takeTexts(), QStringList{"On ne peut rien écrire à cet endroit"});
+    QCOMPARE(dialogs_.takeTexts(),
+             QStringList{"On ne peut rien écrire à cet endroit ($FFFF, ligne 3 : PSHS A). Le pointeur de pile S "
+                         "n'a pas été chargé : commencez le programme par LDS #$0400 (la pile descend depuis le "
+                         "haut de la RAM)"});
     QCOMPARE(pcShown, "FC04");
     QCOMPARE(cyclesShown, QString::number(s.m.run.CmptCycle));
     QCOMPARE(cyclesShown, "8");

@@ -137,7 +137,9 @@ TEST(JsonOutput, TheFinalStateAgreesWithTheTextOutput) {
   }
   const json error = json::parse(runCli({"run", "--json", dataFile("saut_interdit.as9")}).out);
   EXPECT_EQ(error["run"]["error"]["code"], 5);
-  EXPECT_EQ(error["run"]["error"]["message"], "Adresse de saut inexistante");
+  EXPECT_EQ(error["run"]["error"]["message"], "Adresse de saut inexistante ($0100, ligne 2 : JMP $0100)");
+  EXPECT_EQ(error["run"]["error"]["address"], 0x0100);
+  EXPECT_EQ(error["run"]["error"]["line"], 2);
   EXPECT_EQ(error["status"], 3);
 }
 

@@ -1,0 +1,121 @@
+// Analysed programs run by the session's commands: the listing's cycles
+// against what the counter counts, the cycles of the interrupt entries, and
+// the place that a simulation error's message gives.
+#include "simulator/simulator.h"
+#include "test_assembler_fixture.h"
+
+namespace etabli::testing {
+namespace {
+
+class ProgramRun : public AnalysisTest {
+ protected:
+  const TInstr& sourceLine(int32_t number) const {
+    for (const TInstr& line : m.program.ListeInstr)
+      if (line.Ligne == number) return line;
+    ADD_FAILURE() << "no line " << number;
+    return m.program.ListeInstr.front();
+  }
+  void stepTimes(int count) {
+    for (int i = 0; i < count; ++i) SBPaPClick(m);
+  }
+};
+
+// The register list's byte count is in the listing's cycles (base 5, one per
+// byte moved, MC6809 datasheet), and a step adds exactly that count.
+TEST_F(ProgramRun, StackListCyclesInTheListingAreTheCountedOnes) {
+  struct Row { const char* instruction; int cycles; };
+  const Row rows[] = {
+      {"PSHS A", 6},
+      {"PSHS A,B,X", 9},
+      {"PSHS CC,A,B,DP,X,Y,U,PC", 17},
+      {"PULS CC,A,B,DP,X,Y,U", 15},
+      {"PSHU D,S", 9},
+      {"PULU A", 6},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.instruction);
+    analyse(std::string("        ORG $E000\n        LDS #$0300\n        LDU #$0200\n        ") + row.instruction +
+            "\n        END\n");
+    ASSERT_TRUE(m.program.PrgOK);
+    stepTimes(2);
+    const int32_t before = m.run.CmptCycle;
+    SBPaPClick(m);
+    EXPECT_EQ(sourceLine(4).nbCycle, row.cycles);
+    EXPECT_EQ(m.run.CmptCycle - before, row.cycles);
+  }
+}
+
+// IRQ and NMI stack the entire state (19 cycles), FIRQ PC and CC (10); after
+// CWAI the state is stacked already and the entry costs 7. The reverse step
+// takes the entry back, the counter with it.
+TEST_F(ProgramRun, InterruptEntriesCountTheirCyclesAndUndoRestoresThem) {
+  struct Row { const char* name; void (*click)(Machine&); bool afterCwai; int cycles; };
+  const Row rows[] = {
+      {"IRQ", SBIRQClick, false, 19},          {"FIRQ", SBFIRQClick, false, 10},
+      {"NMI", SBNMIClick, false, 19},          {"IRQ after CWAI", SBIRQClick, true, 7},
+      {"FIRQ after CWAI", SBFIRQClick, true, 7}, {"NMI after CWAI", SBNMIClick, true, 7},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    analyse(
+        "*$FFF6 DB $E1\n*$FFF7 DB $00\n*$FFF8 DB $E1\n*$FFF9 DB $00\n*$FFFC DB $E1\n*$FFFD DB $00\n"
+        "        ORG $E000\n"
+        "        LDS #$0300\n"
+        "        CWAI #$AF\n"
+        "        END\n"
+        "        ORG $E100\n"
+        "        RTI\n");
+    ASSERT_TRUE(m.program.PrgOK);
+    stepTimes(row.afterCwai ? 2 : 1);  // on CWAI, or waiting in it
+    ASSERT_EQ(m.run.CWait, row.afterCwai);
+    const int32_t before = m.run.CmptCycle;
+    const uint16_t pc = m.regs.Reg_PC_Num;
+    row.click(m);
+    ASSERT_EQ(m.regs.Reg_PC_Num, 0xE100);
+    EXPECT_EQ(m.run.CmptCycle - before, row.cycles);
+    Defaire1Click(m);
+    EXPECT_EQ(m.run.CmptCycle, before);
+    EXPECT_EQ(m.regs.Reg_PC_Num, pc);
+  }
+}
+
+// Each message keeps its text and says where: the address at fault (the
+// memory address, the branch or jump target, the program counter), the
+// source line and its instruction; a push from a stack pointer left at
+// $0000 says how to load it.
+TEST_F(ProgramRun, ErrorMessagesGiveTheAddressAndTheLine) {
+  struct Row { const char* name; const char* body; void (*before)(Machine&); std::string message; };
+  const std::string unloadedS =
+      ". Le pointeur de pile S n'a pas été chargé : commencez le programme par LDS #$0400 (la pile descend depuis "
+      "le haut de la RAM)";
+  const Row rows[] = {
+      {"write into the ROM", "LDA #$01\n STA $E000\n", nullptr,
+       "On ne peut rien écrire à cet endroit ($E000, ligne 5 : STA $E000)"},
+      {"unmapped read", "LDA $4000\n", nullptr,
+       "Cette adresse ne correspond pas à un espace mémoire occupé ($4000, ligne 4 : LDA $4000)"},
+      {"branch below the ROM", "BRA $FC\n", nullptr, "Adresse de branchement inexistante ($DFFE, ligne 4 : BRA $FC)"},
+      {"jump into the RAM", "NOP\n JMP $0100\n", nullptr, "Adresse de saut inexistante ($0100, ligne 5 : JMP $0100)"},
+      {"no line at the program counter", "JMP $E100\n", nullptr,
+       "L'adresse du compteur de programme ne correspond à aucune ligne de programme. ($E100)"},
+      {"BSR with S never loaded", "BSR SOUSPROG\n END\nSOUSPROG:\n RTS\n", nullptr,
+       "On ne peut rien écrire à cet endroit ($FFFF, ligne 4 : BSR SOUSPROG)" + unloadedS},
+      {"push on U never loaded", "PSHU A\n", nullptr,
+       "On ne peut rien écrire à cet endroit ($FFFF, ligne 4 : PSHU A). Le pointeur de pile U n'a pas été chargé : "
+       "commencez le programme par LDU #$0400 (la pile descend depuis le haut de la RAM)"},
+      {"IRQ entry with S never loaded", "NOP\n", SBIRQClick,
+       "On ne peut rien écrire à cet endroit ($FFFF, entrée d'interruption IRQ)" + unloadedS},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    analyse(std::string("*$FFF8 DB $E0\n*$FFF9 DB $00\n ORG $E000\n ") + row.body + " END\n");
+    ASSERT_TRUE(m.program.PrgOK);
+    ui.messages.clear();
+    if (row.before) row.before(m);
+    for (int i = 0; i < 3 && ui.messages.empty(); ++i) SBPaPClick(m);
+    ASSERT_EQ(ui.texts(), std::vector<std::string>{row.message});
+    EXPECT_EQ(ui.messages.front().helpContext, 105);
+  }
+}
+
+}  // namespace
+}  // namespace etabli::testing
