@@ -175,6 +175,17 @@ TEST_F(AnalysisTest, FastAnalysisReportsTheFirstWrongLineAndNothingAfterIt) {
   // LOIN lies in the lines left unread: no box says it is missing.
   EXPECT_EQ(ui.texts(), std::vector<std::string>{"Votre programme comporte des erreurs"});
   EXPECT_EQ(m.program.ListeInstr.back().Ligne, 4);
+  // Whatever the first wrong line, a branch above it to a label below it
+  // is not reported.
+  for (const char* wrong : {"DEBUT:\nDEBUT:", "COMPTE RMB 1", "LBRA DEBUT", "BEQ $E000", "DEBUT: NOP", "SYNC"}) {
+    SCOPED_TRACE(wrong);
+    ui.messages.clear();
+    analyse(std::string("BNE LOIN\n") + wrong + "\nNOP\nLOIN:\nEND\n");
+    const std::vector<std::pair<int, std::string>> reasons = reasonsOf(m.program);
+    ASSERT_EQ(reasons.size(), 1u);
+    EXPECT_EQ(reasons[0].first, m.program.ListeInstr.back().Ligne);
+    EXPECT_EQ(ui.texts(), std::vector<std::string>{"Votre programme comporte des erreurs"});
+  }
 }
 
 TEST_F(AnalysisTest, FastAnalysisStoppedOnTheLastLineStillReportsAMissingLabel) {
