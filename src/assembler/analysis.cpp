@@ -37,6 +37,8 @@ size_t firstNonBlank(std::string_view text) {
   return i;
 }
 
+bool hasText(const std::string& line) { return !LTrim(line).empty(); }
+
 // The first occurrence of `name` from `from` on that stands as a whole word.
 size_t findWord(std::string_view text, std::string_view name, size_t from) {
   for (size_t p = text.find(name, from); p != std::string_view::npos; p = text.find(name, p + 1)) {
@@ -154,6 +156,9 @@ struct SourceLine {
 void GetBranchCode(Machine& m, const LabelIndex& labels, TInstr& rec) {
   bool found = false;
   const uint16_t target = ChercheLabelAdress(labels, rec.Etiquette, found);
+  // After a stop at the first wrong line, the label may be defined further
+  // down, in a line that was not read: it is not known to be missing.
+  if (!found && m.program.AnalyseArretee) return;
   if (!found) {
     m.program.PrgOK = false;
     m.ui().message(MessageKind::Error,
@@ -171,7 +176,8 @@ void GetBranchCode(Machine& m, const LabelIndex& labels, TInstr& rec) {
                        " .\n Ce branchement est trop long pour cette instruction.",
                    0);
     rec.mark = BranchMark::OutOfRange;
-    rec.Raison = reasons::branchTooFar(displacement, rec.Instruction.substr(0, rec.Instruction.find(' ')));
+    rec.Raison =
+        reasons::branchTooFar(displacement, rec.Instruction.substr(0, rec.Instruction.find(' ')), rec.Etiquette, target);
     return;
   }
   rec.addByte(uint8_t(displacement));
@@ -208,19 +214,23 @@ bool InitListeInstr(Machine& m) {
   m.program.ScanLigne = 0;
   m.program.AdresseScan = m.program.FirstAdress = m.config.ROMBaseAdress;
   m.program.AdresseScanDepassee = false;
+  m.program.AnalyseArretee = false;
   const int last = std::max(0, int(program.lines.size()) - 1);
   m.ui().progress(0, last, 0, kSyntaxHint);
   m.program.ListeInstr.reserve(program.lines.size());
   LabelIndex labels;
-  for (const std::string& line : program.lines) {
-    const std::string text = LTrim(line);
+  for (auto line = program.lines.begin(); line != program.lines.end(); ++line) {
+    const std::string text = LTrim(*line);
     if (text.empty()) {
       ++m.program.ScanLigne;
       continue;
     }
     m.program.ListeInstr.push_back(decodeLine(m, labels, upperCase(text)));
     m.program.ListeInstr.back().Ligne = m.program.ScanLigne;
-    if (!m.program.PrgOK && m.options.SpeedDebug) break;
+    if (!m.program.PrgOK && m.options.SpeedDebug) {
+      m.program.AnalyseArretee = std::any_of(std::next(line), program.lines.end(), hasText);
+      break;
+    }
   }
   m.ui().progress(0, last, last, kSyntaxHint);
   return true;

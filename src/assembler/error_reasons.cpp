@@ -89,6 +89,43 @@ bool isSubsequence(std::string_view part, std::string_view whole) {
   return found == part.size();
 }
 
+constexpr int kBranchSize = 2;  // BRA, BSR: opcode and displacement
+constexpr int kJumpSize = 3;    // JMP, JSR: opcode and address
+
+constexpr std::string_view kNoSuchDirective = "ETABLI n'a pas cette directive, ";
+
+// A conditional branch and the one taken when it is not; BRN never
+// branches, BRA always.
+constexpr std::pair<std::string_view, std::string_view> kOpposites[] = {
+    {"BEQ", "BNE"}, {"BCC", "BCS"}, {"BHS", "BLO"}, {"BVC", "BVS"}, {"BPL", "BMI"},
+    {"BGE", "BLT"}, {"BGT", "BLE"}, {"BHI", "BLS"}, {"BRA", "BRN"},
+};
+
+std::string_view opposite(std::string_view branch) {
+  for (const auto& [a, b] : kOpposites) {
+    if (branch == a) return b;
+    if (branch == b) return a;
+  }
+  return branch;
+}
+
+bool isUnconditional(std::string_view branch) { return branch == "BRA" || branch == "BSR"; }
+
+std::string_view jumpOf(std::string_view branch) { return branch == "BSR" ? "JSR" : "JMP"; }
+
+// What reaches `target` beyond a branch's range, written as ETABLI reads it:
+// JMP or JSR to the address, or the opposite branch jumping over a JMP.
+std::string farForm(std::string_view branch, std::string_view target) {
+  if (isUnconditional(branch)) return cat(jumpOf(branch), " ", target);
+  return cat(opposite(branch), " SUITE, JMP ", target, ", SUITE: sur trois lignes");
+}
+
+// The bytes that code adds between the branch it replaces and a target
+// ahead of it.
+int farFormExtraBytes(std::string_view branch) {
+  return isUnconditional(branch) ? kJumpSize - kBranchSize : kJumpSize;
+}
+
 }  // namespace
 
 // --- Mnemonics and addressing modes ----------------------------------------------
@@ -233,10 +270,65 @@ std::string labelNotAlone(std::string_view statement) {
 
 std::string undefinedLabel(std::string_view name) { return said(name, "étiquette non définie"); }
 
-std::string branchTooFar(int displacement, std::string_view mnemonic) {
+std::string branchTooFar(int displacement, std::string_view mnemonic, std::string_view label, uint16_t target) {
   const bool forward = displacement > 0;
+  const auto jumpTarget = uint16_t(target + (forward ? farFormExtraBytes(mnemonic) : 0));
+  const std::string address = cat("$", Hex(jumpTarget, 4));
   return cat(forward ? "+" : "", std::to_string(displacement), " octets, la limite est ", forward ? "+127" : "-128",
-             " : utilisez ", mnemonic == "BSR" ? "JSR" : "JMP");
+             " : écrivez ", farForm(mnemonic, address), " (", address, " : l'adresse de ", shown(label),
+             forward ? cat(" une fois le ", jumpOf(mnemonic), " ajouté)") : ")");
+}
+
+std::string branchToAddress(std::string_view operand, std::string_view mnemonic) {
+  return said(operand, cat("un branchement vise une étiquette, pas une adresse : posez une étiquette (ICI:) devant "
+                           "l'instruction visée et écrivez ",
+                           mnemonic, " ICI, ou ", farForm(mnemonic, shown(operand))));
+}
+
+// --- Other assemblers' syntax -------------------------------------------------------------
+
+std::string labelWithoutColon(std::string_view label, std::string_view statement) {
+  return said(label, cat("une étiquette prend deux-points et reste seule sur sa ligne, écrivez ", shown(label),
+                         ": puis ", shown(statement), " à la ligne suivante"));
+}
+
+std::string lonelyWord(std::string_view word) {
+  return cat(unknownMnemonic(word), " Si c'est une étiquette, écrivez ", shown(word), ":");
+}
+
+std::string dataDirective(std::string_view directive, std::string_view label, uint16_t ramStart) {
+  const std::string at = cat("*$", Hex(ramStart, 4), " DB ");
+  const std::string next = cat("*$", Hex(uint16_t(ramStart + 1), 4), " DB ");
+  std::string advice;
+  if (directive == "RMB")
+    advice = cat("ETABLI ne réserve pas de place, nommez une adresse de la RAM avec EQU, par exemple ",
+                 label.empty() ? "VARIABLE" : shown(label), " EQU $", Hex(ramStart, 4));
+  else if (directive == "FCB")
+    advice = cat(kNoSuchDirective, "écrivez chaque octet dans un commentaire, avec son adresse, par exemple ", at,
+                 "$01");
+  else if (directive == "FDB")
+    advice = cat(kNoSuchDirective, "écrivez ses deux octets dans des commentaires, poids fort d'abord, par exemple ",
+                 at, "$12 et ", next, "$34");
+  else if (directive == "FCC")
+    advice = cat(kNoSuchDirective, "écrivez chaque caractère par son code ASCII dans un commentaire, par exemple ", at,
+                 "$41 pour A");
+  else
+    advice = cat("DB s'écrit dans un commentaire, avec son adresse, par exemple ", at, "$01");
+  return said(directive, advice);
+}
+
+std::string absentInstruction(std::string_view mnemonic) {
+  return said(mnemonic, "cette instruction du MC6809 n'est pas dans le jeu d'instructions d'ETABLI");
+}
+
+std::string longBranch(std::string_view mnemonic, std::string_view branch, std::string_view operand) {
+  const bool isLabel = !operand.empty() && !operand.starts_with('$');
+  const std::string target = isLabel || operand.empty() ? "$hhhh" : shown(operand);
+  std::string reason = said(mnemonic, cat("ETABLI n'a que les branchements courts (-128 à +127 octets), écrivez ",
+                                          branch, isLabel ? cat(" ", shown(operand)) : " vers une étiquette",
+                                          ", ou plus loin ", farForm(branch, target)));
+  if (isLabel) reason += cat(" ($hhhh : l'adresse de ", shown(operand), ")");
+  return reason;
 }
 
 // --- Places in memory ---------------------------------------------------------------------

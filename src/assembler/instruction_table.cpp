@@ -39,6 +39,13 @@ int findMnemonic(std::string_view line) {
   return -1;
 }
 
+int findMnemonicNamed(std::string_view word) {
+  if (word.empty() || word[0] < 'A' || word[0] > 'Z') return -1;
+  for (int i : firstRowsByLetter()[size_t(word[0] - 'A')])
+    if (Mnem[size_t(i)].Instr == word) return i;
+  return -1;
+}
+
 int rowForMode(int first, uint8_t mode) {
   const std::string_view name = Mnem[size_t(first)].Instr;
   for (int i = first; i < NbMnem && Mnem[size_t(i)].Instr == name; ++i)

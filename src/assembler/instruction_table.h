@@ -47,6 +47,8 @@ extern const std::array<TMnem, NbMnem> Mnem;
 
 // The first row whose mnemonic begins `line` (upper case), or -1.
 int findMnemonic(std::string_view line);
+// The first row of the mnemonic named `word` exactly, or -1.
+int findMnemonicNamed(std::string_view word);
 // The row of `mode` among the rows of the mnemonic that starts at `first`,
 // or -1 when the mnemonic lacks that mode.
 int rowForMode(int first, uint8_t mode);

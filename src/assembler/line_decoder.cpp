@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "assembler/analysis.h"
+#include "assembler/classic_syntax.h"
 #include "assembler/db_directive.h"
 #include "assembler/error_reasons.h"
 #include "assembler/instruction_table.h"
@@ -125,23 +126,46 @@ TInstr originLine(Machine& m, std::string_view line, uint16_t address) {
   return nonCodeLine(line);
 }
 
+bool isDefined(const LabelIndex& labels, std::string_view name) {
+  bool defined = false;
+  ChercheLabelAdress(labels, name, defined);
+  return defined;
+}
+
+// A label denotes the address of the next code line.
+void defineLabel(Machine& m, LabelIndex& labels, std::string_view name) {
+  m.program.ListeLabel.push_back({std::string(name), m.program.AdresseScan});
+  labels.add(m.program.ListeLabel.back());
+}
+
+// A wrong line that was meant to define a label still defines it, unless
+// the name is taken: a branch to it is then not reported as well.
+TInstr erroneousLabelLine(Machine& m, LabelIndex& labels, std::string_view line, std::string_view name,
+                          ErrorReason reason) {
+  if (!isDefined(labels, name)) defineLabel(m, labels, name);
+  return erroneousLine(m, line, std::move(reason));
+}
+
 // A label line holds the label, its colon and nothing else; a label is
-// defined once and denotes the address of the next code line.
+// defined once.
 TInstr labelLine(Machine& m, LabelIndex& labels, std::string_view line, std::string_view statement) {
   const size_t colon = statement.find(':');
   const std::string_view name = statement.substr(0, colon);
-  bool defined = false;
-  ChercheLabelAdress(labels, name, defined);
-  if (defined) return erroneousLine(m, line, reasons::duplicateLabel(name));
+  if (isDefined(labels, name)) return erroneousLine(m, line, reasons::duplicateLabel(name));
   if (!compact(statement.substr(colon + 1)).empty())
-    return erroneousLine(m, line, reasons::labelNotAlone(statement.substr(0, statement.find_last_not_of(' ') + 1)));
+    return erroneousLabelLine(m, labels, line, name,
+                              reasons::labelNotAlone(statement.substr(0, statement.find_last_not_of(' ') + 1)));
   if (m.program.AdresseScanDepassee) return erroneousLine(m, line, reasons::codeReachesResetVector(name));
   TInstr rec = nonCodeLine(name);
   rec.kind = LineKind::Label;
   rec.address = m.program.AdresseScan;
-  m.program.ListeLabel.push_back({std::string(name), rec.address});
-  labels.add(m.program.ListeLabel.back());
+  defineLabel(m, labels, name);
   return rec;
+}
+
+TInstr classicLine(Machine& m, LabelIndex& labels, std::string_view line, ClassicStatement classic) {
+  if (classic.label.empty()) return erroneousLine(m, line, std::move(classic.reason));
+  return erroneousLabelLine(m, labels, line, classic.label, std::move(classic.reason));
 }
 
 TInstr inherentLine(Machine& m, std::string_view line, const TMnem& row, std::string_view operand) {
@@ -159,6 +183,13 @@ TInstr inherentLine(Machine& m, std::string_view line, const TMnem& row, std::st
   return rec;
 }
 
+// A branch's "$" operand that is no displacement $hh: a mistyped digit, or
+// an address where a label belongs.
+std::string branchNumberReason(std::string_view operand, std::string_view mnemonic) {
+  std::string reason = isHexRun(operand.substr(1)) ? "" : reasons::hexNumber(operand, 0, operand.size());
+  return reason.empty() ? reasons::branchToAddress(operand, mnemonic) : reason;
+}
+
 // The operand is a label, resolved once every label is known, or a
 // displacement $hh given directly.
 TInstr branchLine(Machine& m, std::string_view line, const TMnem& row, std::string_view operand) {
@@ -171,9 +202,14 @@ TInstr branchLine(Machine& m, std::string_view line, const TMnem& row, std::stri
     makeErroneous(m, rec, line, reasons::missingBranchTarget(row.Instr));
     return rec;
   }
+  const bool displacement = operand.size() == 3 && ValidHexStr(operand, 3, true);
+  if (operand.starts_with('$') && !displacement) {
+    makeErroneous(m, rec, line, branchNumberReason(operand, row.Instr));
+    return rec;
+  }
   rec.Instruction = shown(joined(row.Instr, operand));
   addOpcode(rec, row.Code);
-  if (operand.size() == 3 && ValidHexStr(operand, 3, true)) {
+  if (displacement) {
     rec.addByte(uint8_t(hexValue(operand.substr(1))));
   } else {
     rec.Etiquette = operand;
@@ -398,6 +434,9 @@ TInstr decodeLine(Machine& m, LabelIndex& labels, std::string_view source) {
   }
   if (statement.find(" EQU ") != std::string_view::npos) return nonCodeLine(line);
   const bool hasColon = statement.find(':') != std::string_view::npos;
+  if (!hasColon)
+    if (std::optional<ClassicStatement> classic = classicStatement(statement, m.config.RAMBaseAdress))
+      return classicLine(m, labels, line, std::move(*classic));
   const int first = hasColon ? -1 : findMnemonic(statement);
   if (first < 0) {
     if (hasColon) return labelLine(m, labels, line, statement);

@@ -77,6 +77,9 @@ struct Program {
   // The address counter reached the reset vector ($FFFE): no code line fits
   // until the next ORG.
   bool AdresseScanDepassee = false;
+  // The fast analysis stopped at the first wrong line: the lines after it,
+  // and the labels they define, were not read.
+  bool AnalyseArretee = false;
 };
 
 // What the processor reads and writes: the memory images, one byte per cell

@@ -29,8 +29,10 @@ struct ReasonCase {
 const ReasonCase kBadLines[] = {
     // Mnemonics.
     {"MnemonicGluedToALetter", "LDAA #$10\nEND\n", 1, "LDAA : mnémonique inconnu. Vouliez-vous dire LDA ?"},
-    {"MnemonicNotInTheTable", "LBRA LOIN\nEND\n", 1, "LBRA : mnémonique inconnu. Vouliez-vous dire BRA ?"},
-    {"MnemonicWithNoNeighbour", "* début\n\n  FAUX\nEND\n", 3, "FAUX : mnémonique inconnu."},
+    {"InstructionLeftOut", "SWI2\nEND\n", 1,
+     "SWI2 : cette instruction du MC6809 n'est pas dans le jeu d'instructions d'ETABLI"},
+    {"MnemonicWithNoNeighbour", "* début\n\n  FAUX\nEND\n", 3,
+     "FAUX : mnémonique inconnu. Si c'est une étiquette, écrivez FAUX:"},
     // Addressing modes.
     {"OperandOfAnInherentInstruction", "ABX 1\nEND\n", 1, "1 : ABX s'écrit sans opérande (mode inhérent)"},
     {"ModeTheInstructionLacks", "LEAX [$1234]\nEND\n", 1,
@@ -75,9 +77,45 @@ const ReasonCase kBadLines[] = {
     {"BranchWithoutLabel", "BRA\nEND\n", 1, "BRA : il manque l'étiquette de destination"},
     {"UndefinedLabel", "BRA NULLEPART\nEND\n", 1, "NULLEPART : étiquette non définie"},
     {"BranchTooFarForward", "BNE FIN\n" + repeated("NOP\n", 131) + "FIN:\nEND\n", 1,
-     "+131 octets, la limite est +127 : utilisez JMP"},
+     "+131 octets, la limite est +127 : écrivez BEQ SUITE, JMP $E088, SUITE: sur trois lignes "
+     "($E088 : l'adresse de FIN une fois le JMP ajouté)"},
     {"SubroutineTooFarBack", "SP:\n" + repeated("NOP\n", 127) + "BSR SP\nEND\n", 129,
-     "-129 octets, la limite est -128 : utilisez JSR"},
+     "-129 octets, la limite est -128 : écrivez JSR $E000 ($E000 : l'adresse de SP)"},
+    {"BranchToAnAddress", "BNE $E000\nEND\n", 1,
+     "$E000 : un branchement vise une étiquette, pas une adresse : posez une étiquette (ICI:) devant "
+     "l'instruction visée et écrivez BNE ICI, ou BEQ SUITE, JMP $E000, SUITE: sur trois lignes"},
+    {"SubroutineAtAnAddress", "BSR $E010\nEND\n", 1,
+     "$E010 : un branchement vise une étiquette, pas une adresse : posez une étiquette (ICI:) devant "
+     "l'instruction visée et écrivez BSR ICI, ou JSR $E010"},
+    {"DisplacementWithAWrongDigit", "BRA $1G\nEND\n", 1, "$1G : G n'est pas un chiffre hexadécimal (0 à 9, A à F)"},
+    // Other assemblers' syntax.
+    {"LabelWithoutColon", "ICI NOP\nEND\n", 1,
+     "ICI : une étiquette prend deux-points et reste seule sur sa ligne, écrivez ICI: puis NOP à la ligne suivante"},
+    {"LabelWithoutColonStartingLikeAMnemonic", "DECOMPTE DECA ; compte\nEND\n", 1,
+     "DECOMPTE : une étiquette prend deux-points et reste seule sur sa ligne, écrivez DECOMPTE: puis DECA à la "
+     "ligne suivante"},
+    {"ReservedBytes", "COMPTE  RMB 1\nEND\n", 1,
+     "RMB : ETABLI ne réserve pas de place, nommez une adresse de la RAM avec EQU, par exemple COMPTE EQU $0000"},
+    {"ConstantBytes", "FCB $01,$02\nEND\n", 1,
+     "FCB : ETABLI n'a pas cette directive, écrivez chaque octet dans un commentaire, avec son adresse, par "
+     "exemple *$0000 DB $01"},
+    {"ConstantWord", "VECTEUR FDB $1234\nEND\n", 1,
+     "FDB : ETABLI n'a pas cette directive, écrivez ses deux octets dans des commentaires, poids fort d'abord, "
+     "par exemple *$0000 DB $12 et *$0001 DB $34"},
+    {"ConstantText", "FCC /ABC/\nEND\n", 1,
+     "FCC : ETABLI n'a pas cette directive, écrivez chaque caractère par son code ASCII dans un commentaire, par "
+     "exemple *$0000 DB $41 pour A"},
+    {"DataOutsideAComment", "DB $3F\nEND\n", 1,
+     "DB : DB s'écrit dans un commentaire, avec son adresse, par exemple *$0000 DB $01"},
+    {"LongBranch", "LBRA LOIN\nLOIN:\nEND\n", 1,
+     "LBRA : ETABLI n'a que les branchements courts (-128 à +127 octets), écrivez BRA LOIN, ou plus loin "
+     "JMP $hhhh ($hhhh : l'adresse de LOIN)"},
+    {"LongConditionalBranchToAnAddress", "LBHS $F000\nEND\n", 1,
+     "LBHS : ETABLI n'a que les branchements courts (-128 à +127 octets), écrivez BHS vers une étiquette, ou plus loin "
+     "BLO SUITE, JMP $F000, SUITE: sur trois lignes"},
+    {"LongBranchAfterALabel", "ICI LBSR ICI\nEND\n", 1,
+     "LBSR : ETABLI n'a que les branchements courts (-128 à +127 octets), écrivez BSR ICI, ou plus loin "
+     "JSR $hhhh ($hhhh : l'adresse de ICI)"},
     // Places in memory.
     {"CodeOverTheResetVector", "ORG $FFF0\n" + repeated("LDX #$1234\n", 4) + "END\nLDX #$1234\n", 7,
      "LDX #$1234 : le code déborde sur le vecteur de reset ($FFFE), placez-le plus bas avec ORG"},
@@ -102,6 +140,113 @@ TEST_P(ErrorReasons, OnTheBadLineOnly) {
 
 INSTANTIATE_TEST_SUITE_P(BadLines, ErrorReasons, ::testing::ValuesIn(kBadLines),
                          [](const ::testing::TestParamInfo<ReasonCase>& info) { return info.param.name; });
+
+// The reasons of a program, as (source line, reason) pairs.
+std::vector<std::pair<int, std::string>> reasonsOf(const Program& program) {
+  std::vector<std::pair<int, std::string>> reasons;
+  for (const TInstr& rec : program.ListeInstr)
+    if (!rec.Raison.empty()) reasons.emplace_back(rec.Ligne, rec.Raison.text());
+  return reasons;
+}
+
+// Five wrong lines of different kinds, around branches to labels defined
+// after them (LOIN) and by one of them (ICI).
+const std::string kFiveWrongLines =
+    "* Cinq lignes fausses\n"
+    "        LDA #$10\n"
+    "        BNE LOIN\n"
+    "ICI     NOP\n"
+    "COMPTE  RMB 1\n"
+    "DEBUT:\n"
+    "        LBRA DEBUT\n"
+    "        BEQ $E000\n"
+    "DEBUT:\n"
+    "        BRA ICI\n"
+    "LOIN:\n"
+    "        END\n";
+
+TEST_F(AnalysisTest, FastAnalysisReportsTheFirstWrongLineAndNothingAfterIt) {
+  m.options.SpeedDebug = true;
+  analyse(kFiveWrongLines);
+  EXPECT_EQ(reasonsOf(m.program),
+            (std::vector<std::pair<int, std::string>>{
+                {4, "ICI : une étiquette prend deux-points et reste seule sur sa ligne, écrivez ICI: puis NOP à la "
+                    "ligne suivante"}}));
+  // LOIN lies in the lines left unread: no box says it is missing.
+  EXPECT_EQ(ui.texts(), std::vector<std::string>{"Votre programme comporte des erreurs"});
+  EXPECT_EQ(m.program.ListeInstr.back().Ligne, 4);
+  // Whatever the first wrong line, a branch above it to a label below it
+  // is not reported.
+  for (const char* wrong : {"DEBUT:\nDEBUT:", "COMPTE RMB 1", "LBRA DEBUT", "BEQ $E000", "DEBUT: NOP", "SYNC"}) {
+    SCOPED_TRACE(wrong);
+    ui.messages.clear();
+    analyse(std::string("BNE LOIN\n") + wrong + "\nNOP\nLOIN:\nEND\n");
+    const std::vector<std::pair<int, std::string>> reasons = reasonsOf(m.program);
+    ASSERT_EQ(reasons.size(), 1u);
+    EXPECT_EQ(reasons[0].first, m.program.ListeInstr.back().Ligne);
+    EXPECT_EQ(ui.texts(), std::vector<std::string>{"Votre programme comporte des erreurs"});
+  }
+}
+
+TEST_F(AnalysisTest, FastAnalysisStoppedOnTheLastLineStillReportsAMissingLabel) {
+  m.options.SpeedDebug = true;
+  analyse("BRA NULLEPART\nFAUX\n\n");
+  EXPECT_EQ(reasonsOf(m.program),
+            (std::vector<std::pair<int, std::string>>{
+                {1, "NULLEPART : étiquette non définie"},
+                {2, "FAUX : mnémonique inconnu. Si c'est une étiquette, écrivez FAUX:"}}));
+}
+
+TEST_F(AnalysisTest, FullAnalysisMarksEachWrongLineOnce) {
+  analyse(kFiveWrongLines);
+  const std::vector<std::pair<int, std::string>> expected = {
+      {4, "ICI : une étiquette prend deux-points et reste seule sur sa ligne, écrivez ICI: puis NOP à la ligne "
+          "suivante"},
+      {5, "RMB : ETABLI ne réserve pas de place, nommez une adresse de la RAM avec EQU, par exemple COMPTE EQU $0000"},
+      {7, "LBRA : ETABLI n'a que les branchements courts (-128 à +127 octets), écrivez BRA DEBUT, ou plus loin "
+          "JMP $hhhh ($hhhh : l'adresse de DEBUT)"},
+      {8, "$E000 : un branchement vise une étiquette, pas une adresse : posez une étiquette (ICI:) devant "
+          "l'instruction visée et écrivez BEQ ICI, ou BNE SUITE, JMP $E000, SUITE: sur trois lignes"},
+      {9, "DEBUT : étiquette déjà définie plus haut"},
+  };
+  EXPECT_EQ(reasonsOf(m.program), expected);
+  EXPECT_EQ(ui.texts(), std::vector<std::string>{"Votre programme comporte des erreurs"});
+}
+
+// The advice for a branch out of range, followed to the letter, gives a
+// program without error whose jump lands on the label.
+TEST_F(AnalysisTest, AdviceForABranchOutOfRangeWorks) {
+  struct Case {
+    const char* name;
+    std::string before, branch, after;
+  };
+  const Case cases[] = {
+      {"conditional ahead", "", "BNE FIN", repeated("NOP\n", 131) + "FIN:\nNOP\nEND\n"},
+      {"always ahead", "", "BRA FIN", repeated("NOP\n", 200) + "FIN:\nNOP\nEND\n"},
+      {"subroutine behind", "FIN:\n" + repeated("NOP\n", 140), "BSR FIN", "END\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    analyse(c.before + c.branch + "\n" + c.after);
+    const std::vector<std::pair<int, std::string>> reasons = reasonsOf(m.program);
+    ASSERT_EQ(reasons.size(), 1u);
+    // "... : écrivez <lines separated by commas>[ sur trois lignes] ($hhhh : ...)".
+    const std::string& advice = reasons[0].second;
+    const size_t from = advice.find("écrivez ") + std::string_view("écrivez ").size();
+    std::string code = advice.substr(from, advice.find(" (") - from);
+    if (const size_t three = code.find(" sur trois lignes"); three != std::string::npos) code.erase(three);
+    std::string lines;
+    for (size_t at = 0, comma; at <= code.size(); at = comma + 2) {
+      comma = std::min(code.find(", ", at), code.size());
+      lines += code.substr(at, comma - at) + "\n";
+    }
+    analyse(c.before + lines + c.after);
+    EXPECT_TRUE(m.program.PrgOK) << code;
+    bool found = false;
+    const uint16_t label = ChercheLabelAdress(LabelIndex(m.program.ListeLabel), "FIN", found);
+    EXPECT_NE(code.find("$" + Hex(label, 4)), std::string::npos) << advice;
+  }
+}
 
 TEST(ClosestMnemonic, OneEditAwayOrTwoForLongWords) {
   struct Case {
