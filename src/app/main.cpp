@@ -3,32 +3,26 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFont>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 #include <QWindow>
 
 #include <memory>
 
 #include "machine/machine.h"
+#include "ui/french.h"
 #include "ui/info_windows.h"
 #include "ui/main_window.h"
 #include "ui/qt_dialogs.h"
 #include "ui/single_instance.h"
 
 int main(int argc, char* argv[]) {
+  etabli::useFrenchSystemLocale();
   QApplication app(argc, argv);
   app.setApplicationName("ETABLI");
 
   etabli::SingleInstance instance;
   if (!instance.acquire(app.arguments().mid(1))) return 0;
 
-  // French whatever the system's locale: dates, numbers, the system's
-  // buttons and dialogs.
-  QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-  QTranslator qtFrench;
-  if (qtFrench.load("qtbase_fr", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-    app.installTranslator(&qtFrench);
+  etabli::installFrenchTranslations(app);
   // The windows ask for "MS Sans Serif"; Liberation Sans has its metrics.
   QFont::insertSubstitution("MS Sans Serif", "Liberation Sans");
   app.setFont(QFont("MS Sans Serif", 8));

@@ -29,6 +29,21 @@ inline constexpr std::array<long, 5> kUndoDepths = {10, 100, 1000, 100000, 10000
 inline constexpr long kDefaultUndoDepth = 10;
 long undoDepthFrom(long value);
 
+// The print settings' defaults, shared by the reader and the dialog.
+inline constexpr char kDefaultPrintTitle[] = "Simulateur ETABLI";
+inline constexpr char kDefaultPrintFont[] = "System";
+
+// The highest RAM origin the reader keeps (a higher one reads as 0), and the
+// largest size code that fits from `base` without passing $FFFF, as the
+// reader lowers it.
+inline constexpr uint16_t kHighestRamBase = 0xF7FF;
+uint8_t fittingRamSize(uint32_t base, uint8_t sizeCode);
+
+// Why the memory map cannot work as placed, in French, or empty when it can:
+// a PIA inside the RAM or the ROM is never reached (the program reads the
+// memory there and writes to the RAM).
+std::string placementFault(const MemoryConfig& c);
+
 // Reads the start-up keys into the machine, with every default and correction.
 void GetIniValue(Machine& m, const IniFile& ini);
 // The keys read where they are used.

@@ -150,6 +150,18 @@ TFindDialog::TFindDialog(QWidget* parent)
 QString TFindDialog::findText() const { return text_->text(); }
 bool TFindDialog::matchCase() const { return matchCase_->isChecked(); }
 
+namespace {
+
+// A fixed-width font, so that the fields and comments of a source line up.
+QFont sourceFont() {
+  QFont font(QStringLiteral("Liberation Mono"), 10);
+  font.setStyleHint(QFont::TypeWriter);
+  font.setFixedPitch(true);
+  return font;
+}
+
+}  // namespace
+
 TEditWin::TEditWin(Machine& m, EditorHost& host, Dialogs& dialogs, QWidget* parent)
     : QMainWindow(parent, Qt::Window),
       m_(m),
@@ -161,6 +173,7 @@ TEditWin::TEditWin(Machine& m, EditorHost& host, Dialogs& dialogs, QWidget* pare
       FindDialog1(new TFindDialog(this)) {
   setWindowTitle(QStringLiteral("Editeur ETABLI"));
   setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+  EdTxt->setFont(sourceFont());
   QPalette colours = EdTxt->palette();
   colours.setColor(QPalette::Base, Qt::white);
   colours.setColor(QPalette::Text, kTextColor);

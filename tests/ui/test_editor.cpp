@@ -232,6 +232,11 @@ void TestEditor::creationAndPlacement() {
   QCOMPARE(e.w->pos(), QPoint(40, 50));
   QCOMPARE(e.w->size(), QSize(300, 200));
   QVERIFY(e.dialogs.messages.isEmpty());
+  // The source shows in a fixed-width font: comments after fields of
+  // different widths line up.
+  const QFontMetrics source(e.text()->font());
+  QVERIFY(QFontInfo(e.text()->font()).fixedPitch());
+  QCOMPARE(source.horizontalAdvance("ICI:    LDA #$01"), source.horizontalAdvance("        MUL     "));
 }
 
 void TestEditor::unreadableWorkingCopy() {
