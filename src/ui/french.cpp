@@ -40,8 +40,7 @@ void useFrenchSystemLocale() {
     qputenv("LANG", qgetenv("LC_ALL"));
     qunsetenv("LC_ALL");
   }
-  qputenv("LC_MESSAGES", "fr_FR.UTF-8");
-  qputenv("LC_TIME", "fr_FR.UTF-8");
+  for (const char* category : {"LC_MESSAGES", "LC_TIME", "LC_NUMERIC"}) qputenv(category, "fr_FR.UTF-8");
 }
 
 bool installFrenchTranslations(QCoreApplication& app) {

@@ -7,8 +7,8 @@ class QCoreApplication;
 namespace etabli {
 
 // Before the application exists: the locale Qt's file dialogs take from the
-// system for sizes ("octets") and dates becomes French; the user's
-// character set and number formats stay as they are.
+// system for sizes ("1,5 Kio", "6 octets") and dates becomes French; the
+// user's character set stays as it is.
 void useFrenchSystemLocale();
 
 // French dates and numbers, and the French translation of Qt's own texts

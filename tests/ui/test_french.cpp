@@ -32,7 +32,7 @@ class TestFrench : public QObject {
     QVERIFY(QDir(dir.path()).mkdir("exemples"));
     QFile file(dir.filePath("BOUCLE.AS9"));
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(" END\n");
+    file.write(QByteArray(1536, ' '));
     file.close();
 
     QFileDialog dialog(nullptr, "Ouvrir", dir.path(), "Fichiers assembleur (*.AS9)");
@@ -51,7 +51,7 @@ class TestFrench : public QObject {
                                       name.siblingAtColumn(2).data().toString()};
     }
     QCOMPARE(rows["exemples"].value(1), "Dossier");
-    QCOMPARE(rows["BOUCLE.AS9"].value(0), "5 octets");
+    QCOMPARE(rows["BOUCLE.AS9"].value(0), "1,50 Kio");
   }
 };
 
