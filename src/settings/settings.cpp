@@ -3,10 +3,10 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "machine/conversions.h"
-
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "machine/conversions.h"
 
 namespace etabli {
 namespace {
@@ -78,10 +78,7 @@ long undoDepthFrom(long value) {
   return best;
 }
 
-uint8_t fittingRamSize(uint32_t base, uint8_t sizeCode) {
-  while (sizeCode > 0 && (1024u << sizeCode) + base > 0xFFFF) --sizeCode;
-  return sizeCode;
-}
+bool ramFits(uint32_t base, uint8_t sizeCode) { return base <= 0xF7FF && (1024u << sizeCode) + base <= 0xFFFF; }
 
 std::string placementFault(const MemoryConfig& c) {
   const auto region = [&](const char* name, uint32_t first, uint32_t size) -> std::string {
@@ -100,11 +97,13 @@ void GetIniValue(Machine& m, const IniFile& ini) {
   m.files.PrecedentFile = ini.readString("ANCIEN", "F1", "");
 
   long ramBase = ini.readInteger("RAM", "BaseAdress", 0);
-  if (ramBase < 0 || ramBase > kHighestRamBase) ramBase = 0;
+  if (ramBase < 0 || !ramFits(uint32_t(ramBase), 0)) ramBase = 0;
   m.config.RAMBaseAdress = uint16_t(ramBase);
   long ramSize = ini.readInteger("RAM", "TailleRAM", 0);
   if (ramSize < 0 || ramSize > 3) ramSize = 0;
-  m.config.TailleRAM = fittingRamSize(uint32_t(ramBase), uint8_t(ramSize));
+  // 1 KB fits below $F800: the loop ends.
+  while (!ramFits(uint32_t(ramBase), uint8_t(ramSize))) --ramSize;
+  m.config.TailleRAM = uint8_t(ramSize);
   m.config.DefaultValueRAM = uint8_t(readInRange(ini, "RAM", "DefaultValue", 0, 0, 255));
 
   long romSize = ini.readInteger("ROM", "TailleROM", 0);

@@ -33,11 +33,10 @@ long undoDepthFrom(long value);
 inline constexpr char kDefaultPrintTitle[] = "Simulateur ETABLI";
 inline constexpr char kDefaultPrintFont[] = "System";
 
-// The highest RAM origin the reader keeps (a higher one reads as 0), and the
-// largest size code that fits from `base` without passing $FFFF, as the
-// reader lowers it.
-inline constexpr uint16_t kHighestRamBase = 0xF7FF;
-uint8_t fittingRamSize(uint32_t base, uint8_t sizeCode);
+// Whether the reader keeps a RAM of 2^sizeCode KB at `base` as it is: an
+// origin up to $F7FF (a higher one reads as 0), and a RAM that ends below
+// $FFFF (a larger one is made smaller).
+bool ramFits(uint32_t base, uint8_t sizeCode);
 
 // Why the memory map cannot work as placed, in French, or empty when it can:
 // a PIA inside the RAM or the ROM is never reached (the program reads the

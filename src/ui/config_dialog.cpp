@@ -485,15 +485,21 @@ void TConfigDlg::fillOptions(const IniFile& ini) {
 
 // ---- Live changes ------------------------------------------------------------
 
-uint32_t TConfigDlg::ramBase() const { return uint32_t(64 - RAMOrgTB->value()) * 1024; }
+namespace {
+// The RAM origin bar: the bottom (64) is $0000, each step up 1 KB higher.
+uint32_t ramBaseAt(int position) { return uint32_t(64 - position) * 1024; }
+}  // namespace
+
+uint32_t TConfigDlg::ramBase() const { return ramBaseAt(RAMOrgTB->value()); }
 uint32_t TConfigDlg::romBase() const { return 0x10000 - (1024u << ROMSizeTB->value()); }
 uint32_t TConfigDlg::piaBase() const { return uint32_t(128 - PIATB->value()) * 512; }
 
-// The highest origin the RAM of the chosen size may take: the settings
-// reader keeps no origin above $F7FF and no RAM that passes $FFFF.
+// The position of the highest origin where the settings reader keeps the
+// RAM of the chosen size as it is; the bottom, $0000, always fits.
 int TConfigDlg::topRamOrigin() const {
-  const uint32_t highest = std::min<uint32_t>(kHighestRamBase, 0xFFFF - (1024u << RAMSizeTB->value()));
-  return 64 - int(highest / 1024);
+  int position = RAMOrgTB->minimum();
+  while (!ramFits(ramBaseAt(position), uint8_t(RAMSizeTB->value()))) ++position;
+  return position;
 }
 
 void TConfigDlg::RAMOrgTBChange() {
