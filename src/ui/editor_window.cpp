@@ -346,7 +346,7 @@ void TEditWin::MAJSbClick() {
   bool handedOver = true;
   if (EdTxt->document()->isModified() ||
       question(QStringLiteral("Votre programme n'a pas été changé.\nUne mise à jour n'apportera rien à la "
-                              "simulation\nMaintenez vous votre choix?"),
+                              "simulation\nMaintenez-vous votre choix ?"),
                QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
     handedOver = handOver();
   // Text that could not be written stays in the editor.
@@ -398,7 +398,7 @@ void TEditWin::FindDialog1Find(const QString& what, bool matchCase) {
   const QTextCursor found = EdTxt->document()->find(
       what, poscurseur, matchCase ? QTextDocument::FindCaseSensitively : QTextDocument::FindFlags());
   if (what.isEmpty() || found.isNull()) {
-    dialogs_.ask(this, QMessageBox::Information, QStringLiteral("Information"), QStringLiteral("Occurence introuvable"),
+    dialogs_.ask(this, QMessageBox::Information, QStringLiteral("Information"), QStringLiteral("Occurrence introuvable"),
                  QMessageBox::Ok);
     return;
   }
