@@ -3,9 +3,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFont>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 #include <QWindow>
 
 #include <iostream>
@@ -15,6 +12,7 @@
 
 #include "app/command_line.h"
 #include "machine/machine.h"
+#include "ui/french.h"
 #include "ui/info_windows.h"
 #include "ui/main_window.h"
 #include "ui/qt_dialogs.h"
@@ -52,6 +50,7 @@ int main(int argc, char* argv[]) {
   int qtArgc = int(command.qtArguments.size());
   const QStringList files = toQStrings(command.files);
 
+  etabli::useFrenchSystemLocale();
   QApplication app(qtArgc, qtArgv.data());
   app.setApplicationName("ETABLI");
   // The window's class (X11: "ETABLI"; Wayland: the menu entry's id) links it
@@ -61,12 +60,7 @@ int main(int argc, char* argv[]) {
   etabli::SingleInstance instance;
   if (!instance.acquire(files)) return 0;
 
-  // French whatever the system's locale: dates, numbers, the system's
-  // buttons and dialogs.
-  QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-  QTranslator qtFrench;
-  if (qtFrench.load("qtbase_fr", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-    app.installTranslator(&qtFrench);
+  etabli::installFrenchTranslations(app);
   // The windows ask for "MS Sans Serif"; Liberation Sans has its metrics.
   QFont::insertSubstitution("MS Sans Serif", "Liberation Sans");
   app.setFont(QFont("MS Sans Serif", 8));

@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "machine/conversions.h"
+
 namespace etabli {
 namespace {
 
@@ -76,15 +78,31 @@ long undoDepthFrom(long value) {
   return best;
 }
 
+bool ramFits(uint32_t base, uint8_t sizeCode) { return base <= 0xF7FF && (1024u << sizeCode) + base <= 0xFFFF; }
+
+std::string placementFault(const MemoryConfig& c) {
+  const auto region = [&](const char* name, uint32_t first, uint32_t size) -> std::string {
+    const uint32_t pia = c.PIABaseAdress;
+    if (pia + 3 < first || pia >= first + size) return {};
+    return "Le PIA, à l'adresse $" + Hex(int32_t(pia), 4) + ", se trouve dans la " + name + " ($" +
+           Hex(int32_t(first), 4) + " à $" + Hex(int32_t(first + size - 1), 4) +
+           ") : le programme ne pourrait pas l'atteindre.\nPlacez le PIA hors de la RAM et de la ROM.";
+  };
+  std::string fault = region("ROM", c.ROMBaseAdress, c.romSize());
+  if (fault.empty()) fault = region("RAM", c.RAMBaseAdress, c.ramSize());
+  return fault;
+}
+
 void GetIniValue(Machine& m, const IniFile& ini) {
   m.files.PrecedentFile = ini.readString("ANCIEN", "F1", "");
 
   long ramBase = ini.readInteger("RAM", "BaseAdress", 0);
-  if (ramBase < 0 || ramBase > 0xF7FF) ramBase = 0;
+  if (ramBase < 0 || !ramFits(uint32_t(ramBase), 0)) ramBase = 0;
   m.config.RAMBaseAdress = uint16_t(ramBase);
   long ramSize = ini.readInteger("RAM", "TailleRAM", 0);
   if (ramSize < 0 || ramSize > 3) ramSize = 0;
-  while ((1024L << ramSize) + ramBase > 0xFFFF) --ramSize;
+  // 1 KB fits below $F800: the loop ends.
+  while (!ramFits(uint32_t(ramBase), uint8_t(ramSize))) --ramSize;
   m.config.TailleRAM = uint8_t(ramSize);
   m.config.DefaultValueRAM = uint8_t(readInRange(ini, "RAM", "DefaultValue", 0, 0, 255));
 
@@ -114,9 +132,9 @@ void GetIniValue(Machine& m, const IniFile& ini) {
   m.options.PrintDate = ini.readBool("Impression", "Date", true);
   m.options.PrintTime = ini.readBool("Impression", "Time", true);
   m.options.PrintEntete = ini.readBool("Impression", "Entete", true);
-  m.options.PrintEnteteStr = ini.readString("Impression", "Titre", "Simulateur ETABLI");
+  m.options.PrintEnteteStr = ini.readString("Impression", "Titre", kDefaultPrintTitle);
   m.options.PrintPortrait = ini.readBool("Impression", "Portrait", true);
-  m.options.PrintFont = ini.readString("Impression", "Police", "System");
+  m.options.PrintFont = ini.readString("Impression", "Police", kDefaultPrintFont);
   m.options.PrintSize = int32_t(ini.readInteger("Impression", "Taille", 12));
   m.options.PrintCfg = ini.readBool("Impression", "Cfg", true);
 }

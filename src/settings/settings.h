@@ -29,6 +29,20 @@ inline constexpr std::array<long, 5> kUndoDepths = {10, 100, 1000, 100000, 10000
 inline constexpr long kDefaultUndoDepth = 10;
 long undoDepthFrom(long value);
 
+// The print settings' defaults, shared by the reader and the dialog.
+inline constexpr char kDefaultPrintTitle[] = "Simulateur ETABLI";
+inline constexpr char kDefaultPrintFont[] = "System";
+
+// Whether the reader keeps a RAM of 2^sizeCode KB at `base` as it is: an
+// origin up to $F7FF (a higher one reads as 0), and a RAM that ends below
+// $FFFF (a larger one is made smaller).
+bool ramFits(uint32_t base, uint8_t sizeCode);
+
+// Why the memory map cannot work as placed, in French, or empty when it can:
+// a PIA inside the RAM or the ROM is never reached (the program reads the
+// memory there and writes to the RAM).
+std::string placementFault(const MemoryConfig& c);
+
 // Reads the start-up keys into the machine, with every default and correction.
 void GetIniValue(Machine& m, const IniFile& ini);
 // The keys read where they are used.

@@ -140,7 +140,7 @@ const OptionBox kOptionBoxes[] = {
     {"CBTips", kGeneral, "Options générales", "Afficher la fenêtre Astuces au lancement", "Bureau", "Tips", true,
      "|Autorise l'affichage de la fenêtre Astuce du jour au lancement du programme", false},
     {"CBSpeedDebug", kGeneral, "Options générales", "Analyse rapide de la syntaxe", "Bureau", "SpeedDebug", true,
-     "|Arrête l'analyse dès lqu'une erreur est trouvée.", false},
+     "|Arrête l'analyse dès qu'une erreur est trouvée.", false},
     {"CBPrintLineNo", kPrint, "Options", "Numéro de ligne", "Impression", "NoLigne", true,
      "|Autorise l'impression du numéro de ligne de programme", false},
     {"CBPrintAdresse", kPrint, "Options", "Adresse des instructions", "Impression", "Adresse", true,
@@ -153,8 +153,8 @@ const OptionBox kOptionBoxes[] = {
      "|Imprimer la date sur le listing de votre programme", false},
     {"CBPrintTime", kPrint, "Options", "Imprimer l'heure", "Impression", "Time", true,
      "|Imprimer l'heure sur le listing de votre programme", false},
-    {"CBPrintEntete", kPrint, "Options", "Entête/Nom du fichier", "Impression", "Entete", true,
-     "|Imprimer un entête et le nom sur le listing du programme", false},
+    {"CBPrintEntete", kPrint, "Options", "En-tête/Nom du fichier", "Impression", "Entete", true,
+     "|Imprimer un en-tête et le nom sur le listing du programme", false},
     {"CBPrintCfg", kPrint, "Options", "Espace mémoire", "Impression", "Cfg", true,
      "|Imprime la configuration de l'espace mémoire simulée", true},
 };
@@ -333,7 +333,7 @@ QWidget* TConfigDlg::createMemoryPage() {
   layout->addLayout(addressSpace(MemSpacePnl, RAMOrgTB));
 
   connect(RAMOrgTB, &QSlider::valueChanged, this, &TConfigDlg::RAMOrgTBChange);
-  connect(RAMSizeTB, &QSlider::valueChanged, this, &TConfigDlg::showPlaces);
+  connect(RAMSizeTB, &QSlider::valueChanged, this, &TConfigDlg::RAMSizeTBChange);
   connect(ROMSizeTB, &QSlider::valueChanged, this, &TConfigDlg::ROMSizeTBChange);
   return page;
 }
@@ -342,11 +342,11 @@ QWidget* TConfigDlg::createPrintPage() {
   auto* page = new QWidget;
   PrintEnteteEdit = new QLineEdit(page);
   PrintEnteteEdit->setObjectName("PrintEnteteEdit");
-  setHint(PrintEnteteEdit, "|Texte devant figurer dans l'entête en plus du nom du programme");
-  auto* title = new QGroupBox("Entête", page);
+  setHint(PrintEnteteEdit, "|Texte devant figurer dans l'en-tête en plus du nom du programme");
+  auto* title = new QGroupBox("En-tête", page);
   (new QVBoxLayout(title))->addWidget(PrintEnteteEdit);
 
-  RBPrintPort = new QRadioButton("Portait", page);
+  RBPrintPort = new QRadioButton("Portrait", page);
   RBPrintPort->setObjectName("RBPrintPort");
   RBPrintPays = new QRadioButton("Paysage", page);
   RBPrintPays->setObjectName("RBPrintPays");
@@ -470,11 +470,11 @@ void TConfigDlg::fillOptions(const IniFile& ini) {
   }
   const long depth = undoDepthFrom(ini.readInteger("Bureau", "NoUNDO", kDefaultUndoDepth));
   CBNoUNDO->setCurrentIndex(int(std::find(kUndoDepths.begin(), kUndoDepths.end(), depth) - kUndoDepths.begin()));
-  PrintEnteteEdit->setText(QString::fromStdString(ini.readString("Impression", "Titre", "ETABLI")));
+  PrintEnteteEdit->setText(QString::fromStdString(ini.readString("Impression", "Titre", kDefaultPrintTitle)));
   const bool portrait = ini.readBool("Impression", "Portrait", true);
   RBPrintPort->setChecked(portrait);
   RBPrintPays->setChecked(!portrait);
-  const QString police = QString::fromStdString(ini.readString("Impression", "Police", "system"));
+  const QString police = QString::fromStdString(ini.readString("Impression", "Police", kDefaultPrintFont));
   const int entry = PrintFontBox->findText(police, Qt::MatchExactly | Qt::MatchCaseSensitive);
   PrintFontBox->setCurrentIndex(entry);
   PrintFontBox->setCurrentText(police);
@@ -485,13 +485,39 @@ void TConfigDlg::fillOptions(const IniFile& ini) {
 
 // ---- Live changes ------------------------------------------------------------
 
-uint32_t TConfigDlg::ramBase() const { return uint32_t(64 - RAMOrgTB->value()) * 1024; }
+namespace {
+// The RAM origin bar: the bottom (64) is $0000, each step up 1 KB higher.
+uint32_t ramBaseAt(int position) { return uint32_t(64 - position) * 1024; }
+}  // namespace
+
+uint32_t TConfigDlg::ramBase() const { return ramBaseAt(RAMOrgTB->value()); }
 uint32_t TConfigDlg::romBase() const { return 0x10000 - (1024u << ROMSizeTB->value()); }
 uint32_t TConfigDlg::piaBase() const { return uint32_t(128 - PIATB->value()) * 512; }
 
+// The position of the highest origin where the settings reader keeps the
+// RAM of the chosen size as it is; the bottom, $0000, always fits.
+int TConfigDlg::topRamOrigin() const {
+  int position = RAMOrgTB->minimum();
+  while (!ramFits(ramBaseAt(position), uint8_t(RAMSizeTB->value()))) ++position;
+  return position;
+}
+
 void TConfigDlg::RAMOrgTBChange() {
+  // Past the highest origin the bar goes back to it (and comes here again).
+  if (RAMOrgTB->value() < topRamOrigin()) {
+    RAMOrgTB->setValue(topRamOrigin());
+    return;
+  }
   CfgRAMAdEd->setText(dollarHex(ramBase()));
   showPlaces();
+}
+
+// A larger RAM that would pass $FFFF moves down as far as it must.
+void TConfigDlg::RAMSizeTBChange() {
+  if (RAMOrgTB->value() < topRamOrigin())
+    RAMOrgTB->setValue(topRamOrigin());
+  else
+    showPlaces();
 }
 
 void TConfigDlg::ROMSizeTBChange() {
@@ -529,7 +555,24 @@ void TConfigDlg::ConfigPCtrlChange(int index) { ConfigPCtrl->widget(index)->setF
 
 void TConfigDlg::BitBtn2Click() { dialogs_.showHelpTopic(kPages[ConfigPCtrl->currentIndex()].helpTopic); }
 
+MemoryConfig TConfigDlg::shownPlaces() const {
+  MemoryConfig c;
+  c.RAMBaseAdress = uint16_t(ramBase());
+  c.TailleRAM = uint8_t(RAMSizeTB->value());
+  c.TailleROM = uint8_t(ROMSizeTB->value());
+  c.ROMBaseAdress = uint16_t(romBase());
+  c.PIABaseAdress = uint16_t(piaBase());
+  return c;
+}
+
 void TConfigDlg::CfgOKBtnClick() {
+  // A map that cannot work is refused, on the page where the PIA is moved.
+  const std::string fault = writesPage(kPia) ? placementFault(shownPlaces()) : std::string();
+  if (!fault.empty()) {
+    ConfigPCtrl->setCurrentIndex(kPia);
+    dialogs_.ask(this, QMessageBox::Warning, "Configuration", QString::fromStdString(fault), QMessageBox::Ok);
+    return;
+  }
   if (writeSettings(m_, dialogs_, this, [this](IniFile& ini) { writeKeys(ini); })) accept();
 }
 

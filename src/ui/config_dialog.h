@@ -73,7 +73,9 @@ class TConfigDlg : public QDialog {
   // would round (a hand-written RAM origin) stay as they are.
   bool writesPage(int page) const;
 
+  int topRamOrigin() const;
   void RAMOrgTBChange();
+  void RAMSizeTBChange();
   void ROMSizeTBChange();
   void PIATBChange();
   void showPlaces();
@@ -84,6 +86,8 @@ class TConfigDlg : public QDialog {
   uint32_t ramBase() const;
   uint32_t romBase() const;
   uint32_t piaBase() const;
+  // The places of the memories and the PIA as the track bars show them.
+  MemoryConfig shownPlaces() const;
 
   const Machine& m_;
   Dialogs& dialogs_;

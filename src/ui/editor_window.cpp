@@ -162,6 +162,18 @@ TFindDialog::TFindDialog(QWidget* parent)
 QString TFindDialog::findText() const { return text_->text(); }
 bool TFindDialog::matchCase() const { return matchCase_->isChecked(); }
 
+namespace {
+
+// A fixed-width font, so that the fields and comments of a source line up.
+QFont sourceFont() {
+  QFont font(QStringLiteral("Liberation Mono"), 10);
+  font.setStyleHint(QFont::TypeWriter);
+  font.setFixedPitch(true);
+  return font;
+}
+
+}  // namespace
+
 TEditWin::TEditWin(Machine& m, EditorHost& host, Dialogs& dialogs, QWidget* parent)
     : QMainWindow(parent, Qt::Window),
       m_(m),
@@ -173,6 +185,7 @@ TEditWin::TEditWin(Machine& m, EditorHost& host, Dialogs& dialogs, QWidget* pare
       FindDialog1(new TFindDialog(this)) {
   setWindowTitle(QStringLiteral("Editeur ETABLI"));
   setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+  EdTxt->setFont(sourceFont());
   QPalette colours = EdTxt->palette();
   colours.setColor(QPalette::Base, Qt::white);
   colours.setColor(QPalette::Text, kTextColor);
@@ -345,7 +358,7 @@ void TEditWin::MAJSbClick() {
   bool handedOver = true;
   if (EdTxt->document()->isModified() ||
       question(QStringLiteral("Votre programme n'a pas été changé.\nUne mise à jour n'apportera rien à la "
-                              "simulation\nMaintenez vous votre choix?"),
+                              "simulation\nMaintenez-vous votre choix ?"),
                QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
     handedOver = handOver();
   // Text that could not be written stays in the editor.
@@ -397,7 +410,7 @@ void TEditWin::FindDialog1Find(const QString& what, bool matchCase) {
   const QTextCursor found = EdTxt->document()->find(
       what, poscurseur, matchCase ? QTextDocument::FindCaseSensitively : QTextDocument::FindFlags());
   if (what.isEmpty() || found.isNull()) {
-    dialogs_.ask(this, QMessageBox::Information, QStringLiteral("Information"), QStringLiteral("Occurence introuvable"),
+    dialogs_.ask(this, QMessageBox::Information, QStringLiteral("Information"), QStringLiteral("Occurrence introuvable"),
                  QMessageBox::Ok);
     return;
   }

@@ -13,7 +13,10 @@ const char* const kWorkingCopyError =
     "Une erreur est survenue lors du chargement \rdu fichier temporaire ETABLI.SAV.\r"
     "Veuillez vérifier votre lecteur avant de réessayer.";
 const char* const kPreviousFileVanished = "Le fichier n'est plus accessible. Procédure arrêtée";
-const char* const kOpenFilter = "Fichiers assembleur 6809 (*.AS9 *.as9);;Fichiers assembleur (*.ASM *.asm)";
+// Open offers first every source it reads, .as9 and .asm alike.
+const char* const kOpenFilter =
+    "Programmes assembleur (*.as9 *.AS9 *.asm *.ASM);;Fichiers assembleur 6809 (*.as9 *.AS9);;"
+    "Fichiers assembleur (*.asm *.ASM);;Tous les fichiers (*)";
 const char* const kSaveFilter = "Fichier assembleur 6809 (*.as9 *.AS9);;Fichier assembleur (*.asm *.ASM)";
 
 QString fromStd(const std::string& s) { return QString::fromStdString(s); }
@@ -127,8 +130,9 @@ bool FileCommands::Enregistrer1Click() {
 }
 
 bool FileCommands::Enregistrersous1Click() {
-  // An untitled text is offered a name of the sources' kind to complete.
-  const QString proposed = untitled() ? QStringLiteral("*.as9") : fromStd(m_.files.NomFichierASM);
+  // An untitled text is offered its name with the sources' extension.
+  const QString proposed =
+      untitled() ? QFileInfo(kUntitledName).completeBaseName() + ".as9" : fromStd(m_.files.NomFichierASM);
   const QString path = dialogs_.saveFileName(window_, "Enregistrer sous", proposed, kSaveFilter, "as9");
   if (path.isEmpty() || !copyWorkingCopyTo(path)) return false;
   m_.files.NomFichierASM = toStd(QFileInfo(path).absoluteFilePath());

@@ -16,6 +16,7 @@
 #include <QRegularExpression>
 #include <QRandomGenerator>
 #include <QScreen>
+#include <QStorageInfo>
 #include <QStringConverter>
 #include <QTabWidget>
 #include <QTimer>
@@ -184,7 +185,7 @@ TTrucFrm::TTrucFrm(const QString& tipsPath, QWidget* parent) : QDialog(parent) {
   heading->setAutoFillBackground(true);
   heading->setStyleSheet("background: white;");
   (new LightBulb(heading))->setGeometry(8, 6, 30, 36);
-  label(heading, "Saviez vous que...", 48, 13, 19, false);
+  label(heading, "Saviez-vous que...", 48, 13, 19, false);
   tip_ = new QLabel(bevel);
   tip_->setGeometry(3, 54, 257, 110);
   tip_->setContentsMargins(8, 4, 8, 4);
@@ -276,7 +277,10 @@ QString megabytes(const QString& caption, qint64 bytes) {
 
 TInformation::TInformation(const Machine& m, Dialogs& dialogs, const QString& modifiedMark,
                            const QString& meminfoPath, QWidget* parent)
-    : QDialog(parent), dialogs_(dialogs), meminfoPath_(meminfoPath) {
+    : QDialog(parent),
+      dialogs_(dialogs),
+      meminfoPath_(meminfoPath),
+      workingFolder_(QFileInfo(QString::fromStdString(m.files.SAVFile)).absolutePath()) {
   setWindowTitle("Information");
   setFixedSize(288, 247);
   auto* pages = new QTabWidget(this);
@@ -300,7 +304,7 @@ TInformation::TInformation(const Machine& m, Dialogs& dialogs, const QString& mo
   Memory->setGeometry(10, 18, 236, 14);
   Disque = new QLabel(memory);
   Disque->setGeometry(10, 34, 236, 14);
-  pages->addTab(system, "Systeme");
+  pages->addTab(system, "Système");
 
   auto* program = new QWidget;
   auto* file = new QGroupBox("Fichier", program);
@@ -340,12 +344,18 @@ TInformation::TInformation(const Machine& m, Dialogs& dialogs, const QString& mo
 }
 
 void TInformation::Timer1Timer() {
+  // The disk that holds the working copies: where a save or an S19 file
+  // would first run short.
+  const QStorageInfo disk(workingFolder_);
+  if (disk.isValid())
+    Disque->setText(megabytes("Espace disque disponible : ", disk.bytesAvailable()));
+  else
+    Disque->clear();
   const auto s = readMemoryStatus(meminfoPath_);
   if (!s) {
     RAMGauge->setValue(0, Qt::green);
     VirtualGauge->setValue(0, Qt::green);
     Memory->clear();
-    Disque->clear();
     return;
   }
   const int ram = usedPercent(s->availPhys, s->totalPhys);
@@ -353,7 +363,6 @@ void TInformation::Timer1Timer() {
   RAMGauge->setValue(ram, ram > 95 ? Qt::red : Qt::green);
   VirtualGauge->setValue(paging, paging > 80 ? Qt::red : Qt::green);
   Memory->setText(megabytes("Mémoire disponible : ", s->availPhys));
-  Disque->setText(megabytes("Espace disque disponible : ", s->availPaging));
 }
 
 void TInformation::showFileFacts(const Machine& m, const QString& modifiedMark) {
@@ -376,7 +385,7 @@ void TInformation::showFileFacts(const Machine& m, const QString& modifiedMark) 
 // ---- About
 
 TAPropos::TAPropos(Dialogs& dialogs, QWidget* parent) : QDialog(parent) {
-  setWindowTitle("A propos");
+  setWindowTitle("À propos");
   setFixedSize(395, 194);
   picture_ = buildIntroPanel(this);
   picture_->installEventFilter(this);

@@ -53,7 +53,7 @@ namespace TTipsDlg {
 bool execute(Dialogs& dialogs, const QString& tipsPath = kTipsPath);
 }
 
-// Memory figures in bytes; swap stands for the paging file.
+// Memory figures in bytes; swap stands for the paging file (its gauge).
 struct MemoryStatus {
   qint64 totalPhys = 0, availPhys = 0, totalPaging = 0, availPaging = 0;
 };
@@ -96,6 +96,7 @@ class TInformation : public QDialog {
 
   Dialogs& dialogs_;
   QString meminfoPath_;
+  QString workingFolder_;  // the folder of the working copies
   QTimer* Timer1 = nullptr;
 };
 

@@ -38,6 +38,7 @@
 #include "ui/controls/drawn_icons.h"
 #include "ui/controls/hint.h"
 #include "ui/controls/led.h"
+#include "ui/controls/speed_box.h"
 #include "ui/editor_window.h"
 #include "ui/help_key.h"
 #include "ui/info_windows.h"
@@ -176,7 +177,7 @@ const ToolButtonRow kButtons[] = {
     {"SBNouveau", "Nouveau1", 4, 25, "", "Nouveau|Commencer un nouveau programme assembleur", Picture::New},
     {"SBOpen", "Ouvrir1", 29, 25, "", "Ouvrir|Ouvrir un programme existant", Picture::Open},
     {"SBSave", "Enregistrer1", 54, 25, "", "Sauver|Sauver le programme courant", Picture::Save},
-    {"SBEditeur", "Editeur1", 96, 25, "", "Editeur|Ouvre l'éditeur de programm", Picture::Editor},
+    {"SBEditeur", "Editeur1", 96, 25, "", "Editeur|Ouvre l'éditeur de programme", Picture::Editor},
     {"SBPaP", "Paspas1", 152, 25, "", "Pas à pas|Exécuter l'instruction suivante", Picture::Step},
     {"SBRun", "Executer1", 177, 25, "", "Exécuter|Exécuter le programme jusqu'à la fin", Picture::Run},
     {"SBStop1", "SBStop1", 177, 25, "", "STOP|Quitter le mode d'exécution rapide", Picture::Stop},
@@ -187,7 +188,7 @@ const ToolButtonRow kButtons[] = {
     {"SBFIRQ", "SBFIRQ", 326, 41, "FIRQ", "|Déclenche une interruption FIRQ", Picture::Caption},
     {"SBNMI", "SBNMI", 367, 41, "NMI", "|Déclenche une interruption NMI", Picture::Caption},
     {"SBArranger", "SBArranger", 424, 25, "", "Arranger|Repositionne les fenêtres dans l'écran", Picture::Arrange},
-    {"SBAssembler", "Assembler1", 488, 25, "", "Assembler|Assemble le programme et créé un fichier S19",
+    {"SBAssembler", "Assembler1", 488, 25, "", "Assembler|Assemble le programme et crée un fichier S19",
      Picture::Assemble},
     {"SBImprimer", "Imprimer1", 513, 25, "", "Imprimer|Imprimer le programme courant", Picture::Print},
     {"SBQuit", "Quitter1", 0, 25, "", "Quitter|Quitter ETABLI", Picture::Quit},
@@ -269,7 +270,6 @@ TWinMain::TWinMain(Machine& m, Dialogs& dialogs, QWidget* parent)
       dialogs_(dialogs),
       notifications_(std::make_unique<UiNotifications>(dialogs, *this)),
       files_(m, dialogs, *this, this) {
-  setWindowTitle("ETABLI");
   m_.setNotifications(notifications_.get());
 
   createActions();
@@ -362,7 +362,7 @@ QAction* TWinMain::act(const char* name) const { return findChild<QAction*>(name
 void TWinMain::createActions() {
   const auto on = [this](QAction* action, auto slot) { connect(action, &QAction::triggered, this, slot); };
 
-  on(newAction("Nouveau1", "&Nouveau", "Nouveau|Créé un nouveau fichier assembleur"),
+  on(newAction("Nouveau1", "&Nouveau", "Nouveau|Crée un nouveau fichier assembleur"),
      [this] { files_.Nouveau1Click(); });
   on(newAction("Ouvrir1", "&Ouvrir", "Ouvrir|Ouvrir un fichier assembleur existant"),
      [this] { files_.Ouvrir1Click(); });
@@ -380,7 +380,7 @@ void TWinMain::createActions() {
      [this] { SBPaPClick(m_); });
   on(newAction("Executer1", "&Exécuter", "|Exécuter le programme jusqu'à la fin", QKeySequence("Ctrl+F9")),
      [this] { Executer1Click(m_); });
-  on(newAction("Defaire1", "&Défaire", "|Simulation arrière de une instruction", QKeySequence("Alt+Backspace")),
+  on(newAction("Defaire1", "&Défaire", "|Simulation arrière d'une instruction", QKeySequence("Alt+Backspace")),
      [this] { Defaire1Click(m_); });
   on(newAction("DefaireJusquauPoint1", "Défaire jusqu'au point d'&arrêt", "|Simulation arrière jusqu'au point d'arrêt"),
      [this] { DefaireJusquauPoint1Click(m_); });
@@ -408,7 +408,7 @@ void TWinMain::createActions() {
      [this] { runConfiguration(ConfigPages::All); });
   on(newAction("Sauver1", "&Sauver", "|Sauve les paramétrages"), &TWinMain::Sauver1Click);
 
-  on(newAction("Apropos1", "A &propos...", "|Informations sur ETABLI"), &TWinMain::Apropos1Click);
+  on(newAction("Apropos1", "À &propos...", "|Informations sur ETABLI"), &TWinMain::Apropos1Click);
   on(newAction("Index1", "&Index", "|Index de l'aide"), [this] { dialogs_.showHelpContext(kHelpContents); });
   on(newAction("Jeudinstructions1", "&Jeu d'instructions", "|Accès à toutes les instructions",
                QKeySequence("Ctrl+F1")),
@@ -467,7 +467,7 @@ void TWinMain::createToolBar(QWidget* bar) {
   quitButton_ = bar->findChild<QToolButton*>("SBQuit");
   stopButton_->hide();
 
-  speed_ = new QSpinBox(bar);
+  speed_ = new SpeedBox(bar);
   speed_->setObjectName("RUNSpeedSE");
   // Milliseconds between two steps; the first value, "Max", runs at full speed.
   speed_->setRange(kFullSpeed, 1000);
@@ -691,9 +691,12 @@ void TWinMain::AccesMenu() {
   if (state_ == ProgramState::HasErrors && files_.modified())
     for (const char* item : kSaveItems) act(item)->setEnabled(true);
   act("SBStop1")->setEnabled(state_ == ProgramState::Running);
-  act("SBIRQ")->setEnabled(interrupts_[0]);
-  act("SBFIRQ")->setEnabled(interrupts_[1]);
-  act("SBNMI")->setEnabled(interrupts_[2]);
+  // An interrupt is entered while the program can go on, never after END.
+  const bool entering = state_ == ProgramState::Ready || state_ == ProgramState::Stepping ||
+                        state_ == ProgramState::Running;
+  act("SBIRQ")->setEnabled(entering && interrupts_[0]);
+  act("SBFIRQ")->setEnabled(entering && interrupts_[1]);
+  act("SBNMI")->setEnabled(entering && interrupts_[2]);
   act("Apropos1")->setEnabled(true);
   // Reopening the previous file is an open: never while a program runs.
   act("OldFile")->setEnabled(act("Ouvrir1")->isEnabled());
@@ -867,6 +870,9 @@ QString TWinMain::fileNamePanel() const { return files_.fileName(); }
 void TWinMain::setModifiedMark(bool modified) { files_.setModified(modified); }
 
 void TWinMain::fileStateChanged() {
+  // The title names the file; Qt marks it "*" while the text is modified.
+  setWindowTitle("ETABLI - " + files_.fileName() + "[*]");
+  setWindowModified(files_.modified());
   showFileName();
   panels_[3]->setText(files_.modified() ? "Modifié" : "");
   AccesMenu();

@@ -69,6 +69,39 @@ TEST(Settings, MemoryCorrections) {
   }
 }
 
+// The PIA's four registers are reachable only outside the RAM and the ROM;
+// its places are 512 bytes apart, the memories' bounds 1 KB apart.
+TEST(Settings, PiaInsideAMemoryIsAPlacementFault) {
+  struct Case {
+    const char* name;
+    uint16_t ramBase;
+    uint8_t tailleRam, tailleRom;
+    uint16_t pia;
+    const char* fault;  // the start of the reason; empty when the map works
+  };
+  const Case cases[] = {
+      {"defaults", 0x0000, 0, 0, 0x8000, ""},
+      {"just above the RAM", 0x0000, 0, 0, 0x0400, ""},
+      {"just below the ROM", 0x0000, 0, 0, 0xFA00, ""},
+      {"first RAM byte", 0x0000, 0, 0, 0x0000, "Le PIA, à l'adresse $0000, se trouve dans la RAM ($0000 à $03FF)"},
+      {"last KB of an 8 KB RAM", 0x2000, 3, 0, 0x3E00, "Le PIA, à l'adresse $3E00, se trouve dans la RAM ($2000 à $3FFF)"},
+      {"first ROM byte", 0x0000, 0, 0, 0xFC00, "Le PIA, à l'adresse $FC00, se trouve dans la ROM ($FC00 à $FFFF)"},
+      {"inside a 32 KB ROM", 0x0000, 0, 5, 0x8000, "Le PIA, à l'adresse $8000, se trouve dans la ROM ($8000 à $FFFF)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryConfig config;
+    config.RAMBaseAdress = c.ramBase;
+    config.TailleRAM = c.tailleRam;
+    config.TailleROM = c.tailleRom;
+    config.ROMBaseAdress = uint16_t(0x10000 - config.romSize());
+    config.PIABaseAdress = c.pia;
+    const std::string fault = placementFault(config);
+    EXPECT_EQ(fault.substr(0, std::string(c.fault).size()), c.fault);
+    EXPECT_EQ(fault.empty(), !*c.fault);
+  }
+}
+
 TEST(Settings, OutOfRangeValuesReadAsTheDefault) {
   Machine m;
   configured(m, "[RAM]\nDefaultValue=256\n[ROM]\nDefaultValue=300\n[PIA]\nIRQA=4\nIRQB=2\n");

@@ -102,9 +102,9 @@ const char kDefaultsWritten[] =
     "Date=1\n"
     "Time=1\n"
     "Entete=1\n"
-    "Titre=ETABLI\n"
+    "Titre=Simulateur ETABLI\n"
     "Portrait=1\n"
-    "Police=system\n"
+    "Police=System\n"
     "Taille=12\n"
     "Cfg=1\n"
     "\n"
@@ -140,10 +140,10 @@ class TestConfigDialog : public WindowTest {
     QCOMPARE(d.text("CFGPIAADED"), "$8000");
     QVERIFY(d.child<QRadioButton>("RBIRQANone")->isChecked());
     QVERIFY(d.child<QRadioButton>("RBIRQBNone")->isChecked());
-    QCOMPARE(d.text("PrintEnteteEdit"), "ETABLI");
+    QCOMPARE(d.text("PrintEnteteEdit"), "Simulateur ETABLI");
     QVERIFY(d.child<QRadioButton>("RBPrintPort")->isChecked());
     QCOMPARE(d.child<QSpinBox>("PrintSizeSE")->value(), 12);
-    QCOMPARE(d.child<QComboBox>("PrintFontBox")->currentText(), "system");
+    QCOMPARE(d.child<QComboBox>("PrintFontBox")->currentText(), "System");
     const char* ticked[] = {"CBTips", "CBSpeedDebug", "CBPrintLineNo", "CBPrintAdresse", "CBPrintCodesHexa",
                             "CBPrintDate", "CBPrintTime", "CBPrintEntete", "CBPrintCfg"};
     const char* clear[] = {"CBTraceRAM", "CBInitS", "CBAutoIndent", "CBEditClose", "CBPrintOpenWin"};
@@ -166,7 +166,6 @@ class TestConfigDialog : public WindowTest {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("address");
     QTest::newRow("RAM 8 KB up") << "RAMOrgTB" << 56 << "CfgRAMAdEd" << "$2000";
-    QTest::newRow("RAM at the top") << "RAMOrgTB" << 1 << "CfgRAMAdEd" << "$FC00";
     QTest::newRow("ROM of 32 KB") << "ROMSizeTB" << 5 << "CfgROMAdEd" << "$8000";
     QTest::newRow("ROM of 2 KB") << "ROMSizeTB" << 1 << "CfgROMAdEd" << "$F800";
     QTest::newRow("PIA at the top") << "PIATB" << 1 << "CFGPIAADED" << "$FE00";
@@ -184,6 +183,78 @@ class TestConfigDialog : public WindowTest {
     QTEST(d.text(field.toLatin1()), "address");
   }
 
+  // The RAM origin stops where the settings reader would still keep it, for
+  // each size; what OK writes reads back as the dialog showed it.
+  void ramOriginStopsWhereTheRamStillFits_data() {
+    QTest::addColumn<int>("size");
+    QTest::addColumn<QString>("highest");
+    QTest::newRow("1 KB") << 0 << "$F400";
+    QTest::newRow("2 KB") << 1 << "$F400";
+    QTest::newRow("4 KB") << 2 << "$EC00";
+    QTest::newRow("8 KB") << 3 << "$DC00";
+  }
+  void ramOriginStopsWhereTheRamStillFits() {
+    QFETCH(int, size);
+    OpenedDialog d(dialogs_);
+    moveTrackBar(d.child<QSlider>("RAMSizeTB"), size);
+    moveTrackBar(d.child<QSlider>("RAMOrgTB"), 1);
+    QTEST(d.text("CfgRAMAdEd"), "highest");
+    d.click("CfgOKBtn");
+    QCOMPARE(d.dialog->result(), int(QDialog::Accepted));
+    OpenedDialog again(dialogs_);
+    QTEST(again.text("CfgRAMAdEd"), "highest");
+    QCOMPARE(again.child<QSlider>("RAMSizeTB")->value(), size);
+  }
+
+  // A RAM made larger near the top moves down instead of passing $FFFF.
+  void largerRamMovesDownToFit() {
+    OpenedDialog d(dialogs_);
+    moveTrackBar(d.child<QSlider>("RAMOrgTB"), 1);
+    QCOMPARE(d.text("CfgRAMAdEd"), "$F400");
+    moveTrackBar(d.child<QSlider>("RAMSizeTB"), 3);
+    QCOMPARE(d.text("CfgRAMAdEd"), "$DC00");
+    QCOMPARE(ramBand(d, "MemSpacePnl"), QRect(0, 4, 56, 32));
+  }
+
+  // A PIA inside the RAM or the ROM is refused on the PIA page; nothing is
+  // written and the dialog stays open until the PIA is moved out.
+  void piaInsideAMemoryIsRefused_data() {
+    QTest::addColumn<int>("pages");
+    QTest::addColumn<QString>("bar");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("PIA in the ROM") << int(ConfigPages::All) << "PIATB" << 1
+                                    << "Le PIA, à l'adresse $FE00, se trouve dans la ROM ($FC00 à $FFFF)";
+    QTest::newRow("PIA in the RAM") << int(ConfigPages::All) << "PIATB" << 127
+                                    << "Le PIA, à l'adresse $0200, se trouve dans la RAM ($0000 à $03FF)";
+    QTest::newRow("ROM grown over the PIA") << int(ConfigPages::All) << "ROMSizeTB" << 5
+                                            << "Le PIA, à l'adresse $8000, se trouve dans la ROM ($8000 à $FFFF)";
+    QTest::newRow("RAM moved over the PIA") << int(ConfigPages::All) << "RAMOrgTB" << 32
+                                            << "Le PIA, à l'adresse $8000, se trouve dans la RAM ($8000 à $83FF)";
+    QTest::newRow("PIA page alone") << int(ConfigPages::PiaOnly) << "PIATB" << 2
+                                    << "Le PIA, à l'adresse $FC00, se trouve dans la ROM ($FC00 à $FFFF)";
+  }
+  void piaInsideAMemoryIsRefused() {
+    QFETCH(int, pages);
+    QFETCH(QString, bar);
+    QFETCH(int, position);
+    QFETCH(QString, reason);
+    OpenedDialog d(dialogs_, ConfigPages(pages));
+    moveTrackBar(d.child<QSlider>(bar.toLatin1()), position);
+    d.click("CfgOKBtn");
+    QCOMPARE(dialogs_.messages.size(), 1);
+    QCOMPARE(dialogs_.messages[0].icon, QMessageBox::Warning);
+    QVERIFY2(dialogs_.messages[0].text.startsWith(reason + " : le programme ne pourrait pas l'atteindre."),
+             qPrintable(dialogs_.messages[0].text));
+    QVERIFY(d.dialog->isVisible());
+    QCOMPARE(d.child<QTabWidget>("ConfigPCtrl")->currentIndex(), 3);
+    QVERIFY(!QFile::exists(env_->iniPath()));
+    moveTrackBar(d.child<QSlider>("PIATB"), 96);  // $4000, clear of both
+    d.click("CfgOKBtn");
+    QCOMPARE(d.dialog->result(), int(QDialog::Accepted));
+    QCOMPARE(setting("PIA", "BaseAdress"), "16384");
+  }
+
   void picturesFollowTheTrackBars() {
     OpenedDialog d(dialogs_);
     // RAM at $2000: its band ends 8 KB (32 pixels) above the bottom.
@@ -197,9 +268,9 @@ class TestConfigDialog : public WindowTest {
     QCOMPARE(d.child<TMemSpace>("MemSpacePnl")->romRect(), QRect(0, 0, 56, 128));
     moveTrackBar(d.child<QSlider>("PIATB"), 1);
     QCOMPARE(d.child<TMemSpace>("MemSpacePnl")->piaRect(), QRect(0, 0, 56, 1));
-    // 8 KB from $FC00 would pass $FFFF: only its first kilobyte shows.
+    // 8 KB stop at $DC00, ending 1 KB under the top.
     moveTrackBar(d.child<QSlider>("RAMOrgTB"), 1);
-    QCOMPARE(ramBand(d, "MemSpacePnl"), QRect(0, 0, 56, 4));
+    QCOMPARE(ramBand(d, "MemSpacePnl"), QRect(0, 4, 56, 32));
     const auto* first = d.child<TMemSpace>("MemSpacePnl");
     const auto* copy = d.child<TMemSpace>("MemSpacePnl2");
     QCOMPARE(copy->ramRect(), first->ramRect());
@@ -379,10 +450,10 @@ class TestConfigDialog : public WindowTest {
     for (int i = 0; i < 3; ++i) QVERIFY(!pages->isTabVisible(i));
     QVERIFY(pages->isTabVisible(3));
     QCOMPARE(pages->currentIndex(), 3);
-    moveTrackBar(d.child<QSlider>("PIATB"), 1);
+    moveTrackBar(d.child<QSlider>("PIATB"), 3);
     tick(d.child<QRadioButton>("RBIRQBFIRQ"));
     d.click("CfgOKBtn");
-    QCOMPARE(setting("PIA", "BaseAdress"), "65024");
+    QCOMPARE(setting("PIA", "BaseAdress"), "64000");
     QCOMPARE(setting("PIA", "IRQB"), "2");
   }
 
@@ -397,13 +468,13 @@ class TestConfigDialog : public WindowTest {
       QStatusTipEvent tip(origin->statusTip());
       QCoreApplication::sendEvent(origin, &tip);
       type(dialog.findChild<QLineEdit*>("CfgDfltRAMEd"), "3F");
-      moveTrackBar(dialog.findChild<QSlider*>("PIATB"), 1);
+      moveTrackBar(dialog.findChild<QSlider*>("PIATB"), 3);
       QTest::mouseClick(dialog.findChild<QPushButton*>("CfgOKBtn"), Qt::LeftButton);
     };
     s.trigger("Configuration1");
     QCOMPARE(s.win->statusPanel(4), "Définition de l'origine de la RAM");
     QCOMPARE(s.m.config.DefaultValueRAM, 0x3F);
-    QCOMPARE(s.m.config.PIABaseAdress, 0xFE00);
+    QCOMPARE(s.m.config.PIABaseAdress, 0xFA00);
     // Analysed again: the RAM holds the new value, the program still ready.
     QCOMPARE(s.m.memory.ListeRAM[0x20], 0x3F);
     QCOMPARE(s.masks(), "1111111 1101 111 11111 111");
@@ -419,14 +490,14 @@ class TestConfigDialog : public WindowTest {
     dialogs_.onModal = [&](QDialog& dialog) {
       const auto* pages = dialog.findChild<QTabWidget*>("ConfigPCtrl");
       for (int i = 0; i < pages->count(); ++i) pagesShown << pages->isTabVisible(i);
-      moveTrackBar(dialog.findChild<QSlider*>("PIATB"), 1);
+      moveTrackBar(dialog.findChild<QSlider*>("PIATB"), 3);
       QTest::mouseClick(dialog.findChild<QPushButton*>("CfgOKBtn"), Qt::LeftButton);
     };
     QAction* configure = s.win->findChild<QAction*>("Configurer");
     QVERIFY(configure);
     configure->trigger();
     QCOMPARE(pagesShown, (QList<bool>{false, false, false, true}));
-    QCOMPARE(s.m.config.PIABaseAdress, 0xFE00);
+    QCOMPARE(s.m.config.PIABaseAdress, 0xFA00);
   }
 
   void cancelLeavesTheMachineAsItWas() {

@@ -25,8 +25,8 @@ const QString kCannotWrite = QStringLiteral(
     "Une erreur d'écriture n'a pas permis de\nréaliser correctement l'opération. Vérifiez votre\ndisque avant de "
     "recommencer");
 const QString kUnchanged = QStringLiteral(
-    "Votre programme n'a pas été changé.\nUne mise à jour n'apportera rien à la simulation\nMaintenez vous votre "
-    "choix?");
+    "Votre programme n'a pas été changé.\nUne mise à jour n'apportera rien à la simulation\nMaintenez-vous votre "
+    "choix ?");
 const QString kTakeChanges = QStringLiteral("Faut-il prendre en compte les modifications de PROG.AS9");
 
 struct Host : EditorHost {
@@ -237,6 +237,11 @@ void TestEditor::creationAndPlacement() {
   QCOMPARE(e.w->pos(), QPoint(40, 50));
   QCOMPARE(e.w->size(), QSize(300, 200));
   QVERIFY(e.dialogs.messages.isEmpty());
+  // The source shows in a fixed-width font: comments after fields of
+  // different widths line up.
+  const QFontMetrics source(e.text()->font());
+  QVERIFY(QFontInfo(e.text()->font()).fixedPitch());
+  QCOMPARE(source.horizontalAdvance("ICI:    LDA #$01"), source.horizontalAdvance("        MUL     "));
 }
 
 void TestEditor::unreadableWorkingCopy() {
@@ -400,7 +405,7 @@ void TestEditor::search() {
   QCOMPARE(findNext("AA", false), std::pair(4, QStringLiteral("aa")));
   QCOMPARE(findNext("AA", true), std::pair(8, QStringLiteral("AA")));
   QCOMPARE(findNext("AA", true), std::pair(8, QStringLiteral("AA")));  // not found: nothing moves
-  QCOMPARE(e.dialogs.takeTexts(), QStringList{QStringLiteral("Occurence introuvable")});
+  QCOMPARE(e.dialogs.takeTexts(), QStringList{QStringLiteral("Occurrence introuvable")});
   e.w->Chercher1Click();  // a new search starts at the top again
   QCOMPARE(findNext("AA", false), std::pair(0, QStringLiteral("AA")));
   QCOMPARE(findNext("A", true), std::pair(1, QStringLiteral("A")));  // overlaps the last match

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextCursor>
@@ -89,7 +90,7 @@ class TestFileCommands : public WindowTest {
     dialogs_.clear();
     s.trigger("Enregistrer1");  // the dialog is cancelled
     QCOMPARE(dialogs_.fileDialogTitles, QStringList{"Enregistrer sous"});
-    QCOMPARE(dialogs_.proposedNames, QStringList{"*.as9"});
+    QCOMPARE(dialogs_.proposedNames, QStringList{"SANSNOM1.as9"});
     QCOMPARE(s.win->statusPanel(2), "SANSNOM1.AS9");
     QCOMPARE(s.win->statusPanel(3), "Modifié");
 
@@ -99,6 +100,37 @@ class TestFileCommands : public WindowTest {
     QCOMPARE(s.win->statusPanel(2), "NOUVEAU.AS9");
     QCOMPARE(s.win->statusPanel(3), "");
     QCOMPARE(QString::fromStdString(s.m.files.NomFichierASM), env_->path("NOUVEAU.AS9"));
+  }
+
+  // Save as proposes the file's own name, or the untitled one with the
+  // sources' extension; each dialog's first filter shows the files it is
+  // for: sources of both kinds to open, .as9 to save.
+  void fileDialogsProposeNamesAndFilters() {
+    MainSession s(dialogs_);
+    dialogs_.fileNames.enqueue("");
+    s.trigger("Ouvrir1");
+    s.open(program_);
+    s.trigger("Enregistrersous1");
+    QCOMPARE(dialogs_.proposedNames, QStringList{program_});
+    s.trigger("Nouveau1");
+    s.trigger("Enregistrersous1");
+    QCOMPARE(dialogs_.proposedNames, (QStringList{program_, "SANSNOM1.as9"}));
+
+    const auto firstFilterMatches = [](const QString& filter, const QString& name) {
+      const QString first = filter.section(";;", 0, 0);
+      const QString patterns = first.section('(', 1).chopped(1);
+      for (const QString& pattern : patterns.split(' ', Qt::SkipEmptyParts))
+        if (QRegularExpression(QRegularExpression::wildcardToRegularExpression(pattern)).match(name).hasMatch())
+          return true;
+      return false;
+    };
+    const QString openFilter = dialogs_.fileFilters.first();
+    const QString saveFilter = dialogs_.fileFilters.last();
+    QCOMPARE(dialogs_.fileFilters.size(), 4);
+    for (const char* name : {"BOUCLE.AS9", "boucle.as9", "PROG.ASM", "prog.asm"})
+      QVERIFY2(firstFilterMatches(openFilter, name), name);
+    QVERIFY(firstFilterMatches(saveFilter, "SANSNOM1.as9"));
+    QVERIFY(!firstFilterMatches(saveFilter, "PROG.asm"));
   }
 
   void openClosesTheListWindowsAndRestoresTheRecordedOnes() {

@@ -6,6 +6,9 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <cmath>
+#include <filesystem>
+
 #include "support/main_session.h"
 #include "support/window_test.h"
 #include "ui/info_windows.h"
@@ -45,18 +48,17 @@ class TestInfoWindows : public WindowTest {
     QTest::addColumn<int>("paging");
     QTest::addColumn<bool>("pagingRed");
     QTest::addColumn<QString>("memory");
-    QTest::addColumn<QString>("disk");
     QTest::newRow("no swap") << meminfo(1024000, 512000, 0, 0) << 50 << false << 0 << false
-                             << "Mémoire disponible : 512,00 Mo" << "Espace disque disponible :   0,00 Mo";
+                             << "Mémoire disponible : 512,00 Mo";
     QTest::newRow("swap at 80") << meminfo(1024000, 512000, 100000, 20000) << 50 << false << 80 << false
-                                << "Mémoire disponible : 512,00 Mo" << "Espace disque disponible :  20,00 Mo";
+                                << "Mémoire disponible : 512,00 Mo";
     QTest::newRow("swap over 80") << meminfo(1024000, 512000, 100000, 19000) << 50 << false << 81 << true
-                                  << "Mémoire disponible : 512,00 Mo" << "Espace disque disponible :  19,00 Mo";
+                                  << "Mémoire disponible : 512,00 Mo";
     QTest::newRow("memory at 95") << meminfo(1024000, 51200, 0, 0) << 95 << false << 0 << false
-                                  << "Mémoire disponible :  51,20 Mo" << "Espace disque disponible :   0,00 Mo";
+                                  << "Mémoire disponible :  51,20 Mo";
     QTest::newRow("memory over 95") << meminfo(1024000, 40960, 0, 0) << 96 << true << 0 << false
-                                    << "Mémoire disponible :  40,96 Mo" << "Espace disque disponible :   0,00 Mo";
-    QTest::newRow("unreadable") << QByteArray("\x01\x02garbage") << 0 << false << 0 << false << "" << "";
+                                    << "Mémoire disponible :  40,96 Mo";
+    QTest::newRow("unreadable") << QByteArray("\x01\x02garbage") << 0 << false << 0 << false << "";
   }
   void memoryFigures() {
     QFETCH(QByteArray, file);
@@ -65,7 +67,6 @@ class TestInfoWindows : public WindowTest {
     QFETCH(int, paging);
     QFETCH(bool, pagingRed);
     QFETCH(QString, memory);
-    QFETCH(QString, disk);
     Machine m;
     TInformation info(m, dialogs_, "", env_->writeFile("meminfo", file));
     QCOMPARE(info.RAMGauge->value(), ram);
@@ -73,14 +74,27 @@ class TestInfoWindows : public WindowTest {
     QCOMPARE(info.VirtualGauge->value(), paging);
     QCOMPARE(info.VirtualGauge->color() == Qt::red, pagingRed);
     QCOMPARE(info.Memory->text(), memory);
-    QCOMPARE(info.Disque->text(), disk);
+  }
+
+  // The free space of the disk that holds the working folder, whatever the
+  // memory figures say (the swap is no disk space).
+  void diskFigureIsTheWorkingFoldersFreeSpace() {
+    Machine m;
+    m.files.SAVFile = env_->path("ETABLI.SAV").toStdString();
+    TInformation info(m, dialogs_, "", env_->writeFile("meminfo", meminfo(1024000, 512000, 100000, 20000)));
+    const QString text = info.Disque->text();
+    const QString prefix = "Espace disque disponible : ";
+    QVERIFY2(text.startsWith(prefix) && text.endsWith(" Mo"), qPrintable(text));
+    const double shown = text.mid(prefix.size()).chopped(3).trimmed().replace(',', '.').toDouble();
+    const double free = double(std::filesystem::space(env_->dir().toStdString()).available) / 1024000.0;
+    QVERIFY2(std::abs(shown - free) < 50, qPrintable(text));
+    QVERIFY(shown > 0);
   }
 
   void missingMeminfoShowsEmptyFigures() {
     Machine m;
     TInformation info(m, dialogs_, "", env_->path("absent"));
     QCOMPARE(info.Memory->text(), QString());
-    QCOMPARE(info.Disque->text(), QString());
   }
 
   void figuresFollowTheSystemEverySecond() {

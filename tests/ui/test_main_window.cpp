@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 
 #include "machine/conversions.h"
 #include "settings/ini_file.h"
@@ -51,7 +52,7 @@ class TestMainWindow : public WindowTest {
   void startsWithoutSettingsFile() {
     MainSession s(dialogs_);
     QVERIFY(!QFile::exists(env_->iniPath()));
-    QCOMPARE(s.win->windowTitle(), "ETABLI");
+    QCOMPARE(s.win->windowHandle()->title(), "ETABLI - SANSNOM1.AS9");
     QCOMPARE(s.masks(), "1100001 0000 011 00000 111");
     for (const char* irq : {"SBIRQ", "SBFIRQ", "SBNMI"}) QVERIFY(!s.action(irq)->isEnabled());
     QCOMPARE(s.win->statusPanel(2), "SANSNOM1.AS9");
@@ -164,17 +165,19 @@ class TestMainWindow : public WindowTest {
   void switchboardFollowsTheStateAlone_data() {
     QTest::addColumn<ProgramState>("state");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("no program") << ProgramState::NoProgram << "1100001 0000 111 00000 111";
-    QTest::newRow("errors") << ProgramState::HasErrors << "1100001 0000 111 10000 111";
-    QTest::newRow("ready") << ProgramState::Ready << "1111111 1101 111 11111 111";
-    QTest::newRow("stepping") << ProgramState::Stepping << "1111111 1111 111 11111 111";
-    QTest::newRow("running") << ProgramState::Running << "0000000 0000 011 00000 000";
-    QTest::newRow("finished") << ProgramState::Finished << "1111111 0011 111 11111 111";
+    QTest::addColumn<bool>("interrupts");  // a set vector can be entered
+    QTest::newRow("no program") << ProgramState::NoProgram << "1100001 0000 111 00000 111" << false;
+    QTest::newRow("errors") << ProgramState::HasErrors << "1100001 0000 111 10000 111" << false;
+    QTest::newRow("ready") << ProgramState::Ready << "1111111 1101 111 11111 111" << true;
+    QTest::newRow("stepping") << ProgramState::Stepping << "1111111 1111 111 11111 111" << true;
+    QTest::newRow("running") << ProgramState::Running << "0000000 0000 011 00000 000" << true;
+    QTest::newRow("finished") << ProgramState::Finished << "1111111 0011 111 11111 111" << false;
   }
 
   void switchboardFollowsTheStateAlone() {
     QFETCH(ProgramState, state);
     QFETCH(QString, expected);
+    QFETCH(bool, interrupts);
     for (const QByteArray& program : {QByteArray(kLoopProgram), QByteArray(kFaultyProgram)}) {
       MainSession s(dialogs_);
       s.open(env_->writeFile("PROG.AS9", program));
@@ -186,8 +189,8 @@ class TestMainWindow : public WindowTest {
       QVERIFY(s.action("Apropos1")->isEnabled());
       QCOMPARE(s.action("SBStop1")->isEnabled(), state == ProgramState::Running);
       QCOMPARE(s.button("SBStop1")->isVisible(), state == ProgramState::Running);
-      // The IRQ vector of the loop program stays available in every state.
-      QCOMPARE(s.action("SBIRQ")->isEnabled(), program == kLoopProgram);
+      // Only the loop program sets the IRQ vector.
+      QCOMPARE(s.action("SBIRQ")->isEnabled(), interrupts && program == kLoopProgram);
       dialogs_.clear();
     }
   }
@@ -305,7 +308,9 @@ class TestMainWindow : public WindowTest {
     QVERIFY(s.win->programWindow()->isVisible());
   }
 
-  void analysisEnablesTheInterruptsWhoseVectorIsSet() {
+  // An interrupt button is enabled when the program sets its vector, while
+  // the program can go on: not after END, again once END is undone.
+  void interruptButtonsFollowTheVectorsUntilEnd() {
     MainSession s(dialogs_);
     s.open(program_);
     QVERIFY(s.action("SBIRQ")->isEnabled());
@@ -314,6 +319,50 @@ class TestMainWindow : public WindowTest {
     QTest::mouseClick(s.button("SBIRQ"), Qt::LeftButton);
     QCOMPARE(s.m.regs.Reg_PC_Num, 0xFC20);
     QCOMPARE(field(s, "Lbl_Reg_PC"), "FC20");
+
+    s.trigger("Reset1");
+    s.win->findChild<QSpinBox*>("RUNSpeedSE")->setValue(0);  // Max
+    s.trigger("Executer1");
+    QVERIFY(s.action("SBIRQ")->isEnabled());
+    QTRY_VERIFY(s.m.run.EndPrg);
+    QVERIFY(!s.action("SBIRQ")->isEnabled());
+    QVERIFY(!s.button("SBIRQ")->isEnabled());
+    s.trigger("Defaire1");
+    QVERIFY(s.action("SBIRQ")->isEnabled());
+  }
+
+  // "Max" is typed as well as reached by the arrows, in any case; a typing
+  // that is no speed keeps the one there was.
+  void speedBoxTakesMaxTyped_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("Max") << "Max" << 0 << "Max";
+    QTest::newRow("lower case") << "max" << 0 << "Max";
+    QTest::newRow("milliseconds") << "250" << 250 << "250";
+    QTest::newRow("not a speed") << "Mix" << 10 << "10";
+  }
+  void speedBoxTakesMaxTyped() {
+    QFETCH(QString, typed);
+    MainSession s(dialogs_);
+    auto* speed = s.win->findChild<QSpinBox*>("RUNSpeedSE");
+    speed->setFocus();
+    speed->selectAll();
+    QTest::keyClicks(speed, typed);
+    QTest::keyClick(speed, Qt::Key_Return);
+    QTEST(speed->value(), "value");
+    QTEST(speed->text(), "shown");
+  }
+
+  // The title names the file, with Qt's "*" while the text is modified.
+  void titleNamesTheFileAndMarksItModified() {
+    MainSession s(dialogs_);
+    s.open(program_);
+    QCOMPARE(s.win->windowHandle()->title(), "ETABLI - BOUCLE.AS9");
+    s.win->setModifiedMark(true);  // as the editor's update does
+    QCOMPARE(s.win->windowHandle()->title(), "ETABLI - BOUCLE.AS9*");
+    s.trigger("Enregistrer1");
+    QCOMPARE(s.win->windowHandle()->title(), "ETABLI - BOUCLE.AS9");
   }
 
   void runWithAnErrorPendingShowsItAndDoesNotStart() {
@@ -523,7 +572,7 @@ class TestMainWindow : public WindowTest {
     QCOMPARE(step->toolTip(), "Pas à pas");
     QCOMPARE(step->statusTip(), "Exécuter l'instruction suivante");
     QCOMPARE(s.button("SBNouveau")->statusTip(), "Commencer un nouveau programme assembleur");
-    QCOMPARE(s.action("Nouveau1")->statusTip(), "Créé un nouveau fichier assembleur");
+    QCOMPARE(s.action("Nouveau1")->statusTip(), "Crée un nouveau fichier assembleur");
     s.open(program_);  // enabling the shared actions keeps the buttons' own hints
     QCOMPARE(step->toolTip(), "Pas à pas");
     QCOMPARE(s.button("SBReset")->text(), "RESET");

@@ -22,8 +22,9 @@ std::optional<QFont> ScriptedDialogs::chooseFont(QWidget*, const QFont& current)
   return fontAnswers.isEmpty() ? current : fontAnswers.dequeue();
 }
 
-QString ScriptedDialogs::openFileName(QWidget*, const QString& title, const QString&, const QString&) {
+QString ScriptedDialogs::nextFileName(const QString& title, const QString& filter) {
   fileDialogTitles << title;
+  fileFilters << filter;
   if (fileNames.isEmpty()) {
     ++unanswered;
     return {};
@@ -31,10 +32,14 @@ QString ScriptedDialogs::openFileName(QWidget*, const QString& title, const QStr
   return fileNames.dequeue();
 }
 
-QString ScriptedDialogs::saveFileName(QWidget*, const QString& title, const QString& proposed, const QString&,
-                                      const QString&) {
+QString ScriptedDialogs::openFileName(QWidget*, const QString& title, const QString&, const QString& filter) {
+  return nextFileName(title, filter);
+}
+
+QString ScriptedDialogs::saveFileName(QWidget*, const QString& title, const QString& proposed,
+                                      const QString& filter, const QString&) {
   proposedNames << proposed;
-  return openFileName(nullptr, title, {}, {});
+  return nextFileName(title, filter);
 }
 
 bool ScriptedDialogs::runModal(QDialog& dialog) {
@@ -69,6 +74,7 @@ void ScriptedDialogs::clear() {
   messages.clear();
   fileDialogTitles.clear();
   proposedNames.clear();
+  fileFilters.clear();
   fontAnswers.clear();
   fontsOffered.clear();
   helpTopics.clear();

@@ -47,7 +47,7 @@ class ScriptedDialogs : public Dialogs {
   QList<Message> messages;
   // Called as each message box opens, to look at the windows behind it.
   std::function<void(const Message&)> onMessage;
-  QStringList fileDialogTitles, proposedNames, helpTopics;
+  QStringList fileDialogTitles, fileFilters, proposedNames, helpTopics;
   QList<int> helpContexts;
   int unanswered = 0;
 
@@ -67,6 +67,10 @@ class ScriptedDialogs : public Dialogs {
   // The texts of the recorded messages, then forgets them.
   QStringList takeTexts();
   void clear();
+
+ private:
+  // The answer to the next file dialog, which is recorded.
+  QString nextFileName(const QString& title, const QString& filter);
 };
 
 }  // namespace etabli::test
