@@ -230,6 +230,7 @@ void TEditWin::createActions() {
   update->setObjectName(QStringLiteral("MAJ1"));
   update->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
   QMenu* edition = menuBar()->addMenu(QStringLiteral("&Edition"));
+  addHelpKey(edition, dialogs_, kHelpContext);  // an open menu takes the keys from its window
   edition->addAction(QStringLiteral("&Défaire"), QKeySequence(Qt::CTRL | Qt::Key_Z), this, &TEditWin::Dfaire1Click);
   edition->addSeparator();
   edition->addAction(QStringLiteral("&Couper"), QKeySequence(Qt::CTRL | Qt::Key_X), this, &TEditWin::Couper1Click);

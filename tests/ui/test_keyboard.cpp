@@ -78,21 +78,16 @@ class TestKeyboard : public WindowTest {
     QCOMPARE(dialogs_.helpContexts, QList<int>{context});
   }
 
-  // Each menu of the main window: F1 while it is open gives the menus' page
-  // and closes it, so that the page is not hidden behind it.
-  void f1InAMenuOpensTheMenusPage() {
+  // Each menu of the main window and of the editor: F1 while it is open
+  // gives the page of the menus (the editor's own page for its menus) and
+  // closes it, so that the page is not hidden behind it.
+  void f1InAMenuOpensItsPage() {
     MainSession s(dialogs_);
-    const QList<QAction*> menus = s.win->menuBar()->actions();
-    QVERIFY(menus.size() >= 6);
-    for (QAction* item : menus) {
-      QMenu* menu = item->menu();
-      menu->popup(s.win->mapToGlobal(QPoint(0, 0)));
-      QVERIFY(QTest::qWaitForWindowExposed(menu));
-      dialogs_.clear();
-      QTest::keyClick(menu, Qt::Key_F1);
-      QCOMPARE(dialogs_.helpContexts, QList<int>{19});
-      QVERIFY(!menu->isVisible());
-    }
+    checkF1InEachMenu(s.win->menuBar(), 19);
+    s.trigger("Editeur1");
+    QWidget* editor = shownWindow("etabli::TEditWin");
+    QVERIFY(editor);
+    checkF1InEachMenu(editor->findChild<QMenuBar*>(), 10);
   }
 
   void escapeStopsARun_data() {
@@ -122,6 +117,23 @@ class TestKeyboard : public WindowTest {
     QVERIFY(!s.m.run.ModeRun && !s.m.run.EndPrg);
     QVERIFY(!stop->isEnabled());
     QCOMPARE(s.masks(), "1111111 1111 111 11111 111");
+  }
+
+ private:
+  void checkF1InEachMenu(QMenuBar* bar, int context) {
+    int menus = 0;
+    for (QAction* item : bar->actions()) {
+      QMenu* menu = item->menu();
+      if (!menu) continue;  // a command of the bar itself
+      ++menus;
+      menu->popup(bar->mapToGlobal(QPoint(0, 0)));
+      QVERIFY(QTest::qWaitForWindowExposed(menu));
+      dialogs_.clear();
+      QTest::keyClick(menu, Qt::Key_F1);
+      QCOMPARE(dialogs_.helpContexts, QList<int>{context});
+      QVERIFY(!menu->isVisible());
+    }
+    QVERIFY(menus > 0);
   }
 };
 
