@@ -1,8 +1,10 @@
 #include "ui/list_window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QColor>
 #include <QShortcut>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace etabli {
@@ -33,8 +35,7 @@ void LineListModel::setRowCount(int count) {
 }
 
 
-TListWindow::TListWindow(Machine& m, Dialogs& dialogs, const QString& caption, int clientWidth,
-                         int helpContext, QWidget* parent)
+TListWindow::TListWindow(Machine& m, Dialogs& dialogs, const QString& caption, int helpContext, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint),
       m_(m),
       dialogs_(dialogs),
@@ -48,9 +49,18 @@ TListWindow::TListWindow(Machine& m, Dialogs& dialogs, const QString& caption, i
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(list_);
-  resize(clientWidth, kClientHeight);
   auto* help = new QShortcut(QKeySequence::HelpContents, this);
   connect(help, &QShortcut::activated, this, [this, helpContext] { dialogs_.showHelpContext(helpContext); });
+}
+
+QSize TListWindow::openingSize() const {
+  // A window manager's title bar holds an icon and up to three buttons
+  // beside the title, in a bold font.
+  QFont bold = QApplication::font();
+  bold.setBold(true);
+  const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight);
+  const int title = QFontMetrics(bold).horizontalAdvance(windowTitle()) + 6 * titleBar;
+  return {std::max(list_->widthToShow(widestLine()), title), kClientHeight};
 }
 
 int TListWindow::lineCount() const { return model_->rowCount(); }

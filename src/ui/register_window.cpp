@@ -82,7 +82,7 @@ TuPWin::TuPWin(Machine& m, Dialogs& dialogs, QWidget* parent)
       dialogs_(dialogs) {
   setWindowTitle(QStringLiteral("Architecture interne du 6809"));
   setHint(this, QStringLiteral("Fenêtre Architecture"));
-  setFixedSize(kClientWidth, kClientHeight);
+  resize(kClientWidth, kClientHeight);
 
   Lbl_Reg_PC = addField("Lbl_Reg_PC", 88, 11, 89, 4, QStringLiteral("Contenu du compteur de programme"));
   Lbl_Reg_Instr = addField("Lbl_Reg_Instr", 8, 47, 201, 0, QStringLiteral("Prochaine instruction"));
@@ -135,6 +135,7 @@ RegisterField* TuPWin::addField(const char* name, int left, int top, int width, 
   if (maxLength > 0) field->setMaxLength(maxLength);
   field->setValidator(new UpperCaseValidator(field));
   field->setGeometry(left, top, width, 0);
+  designWidths_.push_back(width);
   field->setContextMenuPolicy(Qt::NoContextMenu);
   field->installEventFilter(this);  // Enter commits from any field
   setHint(field, status);
@@ -160,13 +161,30 @@ void TuPWin::setRegisterColor(const QColor& color) {
   for (RegisterField* field : fields_) setFieldLook(field, !field->isReadOnly());
 }
 
-// The fields keep their places; their height follows the font.
+// The fields keep their places; their height follows the font, and a
+// register's field widens to show all its digits. The window is never
+// smaller than its fields, and may be made larger.
 void TuPWin::placeFields() {
-  const int height = QFontMetrics(font_).height() + 2;
-  for (RegisterField* field : fields_) {
-    field->resize(field->width(), height);
+  const QFontMetrics metrics(font_);
+  int digit = 0;
+  for (QChar c : QStringLiteral("0123456789ABCDEF")) digit = std::max(digit, metrics.horizontalAdvance(c));
+  const int height = metrics.height() + 2;
+  for (size_t i = 0; i < fields_.size(); ++i) {
+    RegisterField* field = fields_[i];
+    const bool digits = field != Lbl_Reg_Instr;
+    const int needed = digits ? field->maxLength() * digit + 2 * kFieldTextInset + 2 : 0;
+    field->resize(std::max(designWidths_[i], needed), height);
     setFieldLook(field, !field->isReadOnly());
   }
+  setMinimumSize(contentSize());
+  resize(size().expandedTo(minimumSize()));
+}
+
+QSize TuPWin::contentSize() const {
+  constexpr int kMargin = 4;
+  QRect fields;
+  for (const RegisterField* field : fields_) fields |= field->geometry().adjusted(-1, -1, 1, 1);  // the sunken box
+  return {fields.right() + 1 + kMargin, fields.bottom() + 1 + kMargin};
 }
 
 void TuPWin::setFieldLook(RegisterField* field, bool editable) {
