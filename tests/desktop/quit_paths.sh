@@ -66,7 +66,6 @@ launch() {
 # The first visible window of the process whose title matches; empty when
 # none is shown within the deadline.
 shown_window() {
-  [ -n "${TRACE:-}" ] && xdotool search --all --onlyvisible --pid "$pid" --name "$1" >&2
   timeout "$kShowDeadlineS" xdotool search --sync --all --onlyvisible --pid "$pid" --name "$1" 2>/dev/null | head -1
 }
 
@@ -140,6 +139,7 @@ quit_ends_the_process() {  # the quit command
   if kill -0 "$pid" 2>/dev/null; then
     echo "  still running ${kQuitDeadlineMs} ms after the quit" >&2
     kill -9 "$pid"
+    wait "$pid" 2>/dev/null
     return 1
   fi
   wait "$pid"
@@ -150,7 +150,7 @@ quit_ends_the_process() {  # the quit command
 
 for path in quit_by_menu quit_by_tool_bar quit_by_close_button; do
   if ! check "a launch shows its windows (before $path)" launch_and_wait; then
-    kill -9 "$pid" 2>/dev/null
+    kill -9 "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
     continue
   fi
   check "$path ends the process within ${kQuitDeadlineMs} ms" quit_ends_the_process "$path"
