@@ -77,9 +77,14 @@ geometry() {
 
 # ---- The quit paths ----------------------------------------------------------
 
-quit_by_menu() {  # Fichier > Quitter, from the keyboard
+# How many windows of the process are mapped (a menu that opens adds one).
+mapped_windows() { xdotool search --onlyvisible --pid "$pid" '' 2>/dev/null | wc -l; }
+
+quit_by_menu() {  # Fichier > Quitter, from the keyboard, once the menu is open
+  local before
+  before=$(mapped_windows)
   xdotool windowactivate --sync "$1" key --clearmodifiers alt+f
-  sleep 0.5
+  for _ in $(seq 100); do (( $(mapped_windows) > before )) && break; sleep 0.1; done
   xdotool key --clearmodifiers q
 }
 
