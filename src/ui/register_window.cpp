@@ -1,6 +1,7 @@
 #include "ui/register_window.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -135,7 +136,7 @@ RegisterField* TuPWin::addField(const char* name, int left, int top, int width, 
   if (maxLength > 0) field->setMaxLength(maxLength);
   field->setValidator(new UpperCaseValidator(field));
   field->setGeometry(left, top, width, 0);
-  designWidths_.push_back(width);
+  designPlaces_.emplace_back(left, top, width, 0);
   field->setContextMenuPolicy(Qt::NoContextMenu);
   field->installEventFilter(this);  // Enter commits from any field
   setHint(field, status);
@@ -162,19 +163,28 @@ void TuPWin::setRegisterColor(const QColor& color) {
 }
 
 // The fields keep their places; their height follows the font, and a
-// register's field widens to show all its digits. The window is never
+// register's field widens to show all its digits, pushing the fields on its
+// right in the same row (S and U, DP and CC, X and Y). The window is never
 // smaller than its fields, and may be made larger.
 void TuPWin::placeFields() {
   const QFontMetrics metrics(font_);
   int digit = 0;
   for (QChar c : QStringLiteral("0123456789ABCDEF")) digit = std::max(digit, metrics.horizontalAdvance(c));
   const int height = metrics.height() + 2;
+  std::vector<int> growth(fields_.size());
   for (size_t i = 0; i < fields_.size(); ++i) {
-    RegisterField* field = fields_[i];
-    const bool digits = field != Lbl_Reg_Instr;
-    const int needed = digits ? field->maxLength() * digit + 2 * kFieldTextInset + 2 : 0;
-    field->resize(std::max(designWidths_[i], needed), height);
-    setFieldLook(field, !field->isReadOnly());
+    const int needed = fields_[i] == Lbl_Reg_Instr ? 0 : fields_[i]->maxLength() * digit + 2 * kFieldTextInset + 2;
+    growth[i] = std::max(0, needed - designPlaces_[i].width());
+  }
+  constexpr int kSameRow = 2;  // the design's rows are a pixel apart at most
+  for (size_t i = 0; i < fields_.size(); ++i) {
+    const QRect& place = designPlaces_[i];
+    int left = place.left();
+    for (size_t j = 0; j < fields_.size(); ++j)
+      if (std::abs(designPlaces_[j].top() - place.top()) <= kSameRow && designPlaces_[j].left() < place.left())
+        left += growth[j];
+    fields_[i]->setGeometry(left, place.top(), place.width() + growth[i], height);
+    setFieldLook(fields_[i], !fields_[i]->isReadOnly());
   }
   setMinimumSize(contentSize());
   resize(size().expandedTo(minimumSize()));

@@ -108,7 +108,7 @@ class TuPWin : public QWidget {
   QColor color_;
   bool editing_ = false, committing_ = false;
   std::vector<RegisterField*> fields_;
-  std::vector<int> designWidths_;  // of fields_, at the design font
+  std::vector<QRect> designPlaces_;  // of fields_, at the design font (height unused)
   std::vector<EditableRegister> editable_;
   QSet<const RegisterField*> changed_;
   uint8_t changedCcBits_ = 0;

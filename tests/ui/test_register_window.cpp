@@ -74,8 +74,9 @@ void TestRegisterWindow::everyFieldShowsWholeAtAnyFont_data() {
   QTest::newRow("a large one") << QFont("Liberation Mono", 28);
 }
 
-// Each field holds its widest value within its box, each box lies inside
-// the window, which may be enlarged but not made smaller than its fields.
+// Each field holds its widest value within its box, no box covers the
+// other of its row, each lies inside the window, which may be enlarged but
+// not made smaller than its fields.
 void TestRegisterWindow::everyFieldShowsWholeAtAnyFont() {
   QFETCH(QFont, font);
   Window t;
@@ -91,6 +92,11 @@ void TestRegisterWindow::everyFieldShowsWholeAtAnyFont() {
     const QString widest(field->maxLength(), field->objectName() == "Lbl_Reg_CC" ? QChar('0') : QChar('D'));
     QVERIFY2(metrics.horizontalAdvance(widest) <= field->width() - 4, qPrintable(field->objectName()));
   }
+  const QList<QLineEdit*> fields = t.w.findChildren<QLineEdit*>();
+  for (const QLineEdit* a : fields)
+    for (const QLineEdit* b : fields)
+      if (a != b && std::abs(a->y() - b->y()) <= 2)  // the same row
+        QVERIFY2(!a->geometry().intersects(b->geometry()), qPrintable(a->objectName() + " " + b->objectName()));
   QVERIFY(t.w.maximumWidth() > t.w.width() && t.w.maximumHeight() > t.w.height());
 }
 
