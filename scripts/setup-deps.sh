@@ -10,6 +10,7 @@ packages=(
   srecord                                               # srec_info checks the S19 files
   poppler-utils                                         # pdftotext, pdftoppm read the printed PDF files
   xvfb xauth                                            # window tests without a screen
+  openbox xdotool x11-utils                             # the desktop test: a window manager, its close button, the windows
   clang libclang-rt-14-dev llvm                         # fuzz harnesses: libFuzzer, stack traces
   nlohmann-json3-dev                                    # JSON output of etabli-cli
   dpkg-dev file                                         # cpack -G DEB: dpkg-shlibdeps finds the dependencies

@@ -83,8 +83,12 @@ int main(int argc, char* argv[]) {
   splash.reset();
   window.setCommandLine(files);
   QObject::connect(&instance, &etabli::SingleInstance::fileHandedOver, &window, &etabli::TWinMain::openHandedOverFile);
+  // The main window's close has asked its questions: the application ends
+  // then, whatever its other windows say. quit() would ask each window to
+  // close again, and the ones that stay for the whole session (registers,
+  // lists, PIA) refuse, which would leave the process running unseen.
   app.setQuitOnLastWindowClosed(false);
-  QObject::connect(&window, &etabli::TWinMain::closed, &app, &QApplication::quit, Qt::QueuedConnection);
+  QObject::connect(&window, &etabli::TWinMain::closed, &app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
   window.show();
   return app.exec();
 }

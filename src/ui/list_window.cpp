@@ -1,7 +1,9 @@
 #include "ui/list_window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QColor>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "ui/help_key.h"
@@ -34,8 +36,7 @@ void LineListModel::setRowCount(int count) {
 }
 
 
-TListWindow::TListWindow(Machine& m, Dialogs& dialogs, const QString& caption, int clientWidth,
-                         int helpContext, QWidget* parent)
+TListWindow::TListWindow(Machine& m, Dialogs& dialogs, const QString& caption, int helpContext, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint),
       m_(m),
       dialogs_(dialogs),
@@ -49,8 +50,17 @@ TListWindow::TListWindow(Machine& m, Dialogs& dialogs, const QString& caption, i
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(list_);
-  resize(clientWidth, kClientHeight);
   addHelpKey(this, dialogs_, helpContext);
+}
+
+QSize TListWindow::openingSize() const {
+  // A window manager's title bar holds an icon and up to three buttons
+  // beside the title, in a bold font.
+  QFont bold = QApplication::font();
+  bold.setBold(true);
+  const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight);
+  const int title = QFontMetrics(bold).horizontalAdvance(windowTitle()) + 6 * titleBar;
+  return {std::max(list_->widthToShow(widestLine()), title), kClientHeight};
 }
 
 int TListWindow::lineCount() const { return model_->rowCount(); }

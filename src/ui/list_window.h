@@ -40,6 +40,9 @@ class TListWindow : public QWidget {
   static constexpr int kClientHeight = 163;
 
   TTabListBox* list() const { return list_; }
+  // The client size the window opens at: its widest line whole, its title
+  // readable beside the buttons of a window manager's title bar.
+  QSize openingSize() const;
   // The rows the list holds now (0 while the window is hidden).
   int lineCount() const;
   QString lineText(int row) const;
@@ -54,8 +57,11 @@ class TListWindow : public QWidget {
   void closeAsked();
 
  protected:
-  TListWindow(Machine& m, Dialogs& dialogs, const QString& caption, int clientWidth, int helpContext,
-              QWidget* parent);
+  // A window of another kind sizes itself once its list is set up, from
+  // openingSize().
+  TListWindow(Machine& m, Dialogs& dialogs, const QString& caption, int helpContext, QWidget* parent);
+  // A line as wide as the widest the window shows.
+  virtual QString widestLine() const = 0;
   // The number of lines the machine gives, the text of one of them and its
   // tooltip (none by default).
   virtual int sourceLineCount() const = 0;

@@ -206,46 +206,56 @@ const char* const kCalculators[] = {"gnome-calculator", "kcalc", "galculator", "
 
 }  // namespace
 
-ArrangeLayout arrangeWindows(const ArrangeInput& in) {
-  // The windows start under the main window's frame, title bar included.
-  const int top = in.mainFrame.bottom() + 1;
-  ArrangeLayout out;
-  int x = 225, y = top;
-  out.registers = {0, top};
-  if (in.program) {
-    out.program = {x, top};
-    x += 164;
-  }
-  if (in.pia) out.pia = {227, top + 192};
-  const auto wrap = [&] {
-    if (x > in.screenWidth) {
-      x = 0;
-      y = in.screenWidth / 2;
+namespace {
+
+// Places frames left to right from a top-left corner, beginning a new row
+// under the tallest of the row when a frame would pass the right edge.
+class RowTiler {
+ public:
+  RowTiler(int top, int right) : y_(top), rowBottom_(top), right_(right) {}
+  QPoint place(QSize frame) {
+    if (x_ > 0 && x_ + frame.width() > right_) {
+      x_ = 0;
+      y_ = rowBottom_;
     }
-  };
-  if (in.ram) {
-    out.ram = {x, y};
-    x += 112;
+    const QPoint at(x_, y_);
+    x_ += frame.width();
+    rowBottom_ = std::max(rowBottom_, y_ + frame.height());
+    return at;
   }
-  wrap();
-  if (in.rom) {
-    out.rom = {x, y};
-    x += 112;
+
+ private:
+  int x_ = 0, y_, rowBottom_, right_;
+};
+
+}  // namespace
+
+ArrangeLayout arrangeWindows(const ArrangeInput& in) {
+  RowTiler tiler(in.mainFrame.bottom() + 1, in.screenWidth);
+  ArrangeLayout out;
+  out.registers = tiler.place(in.registers);
+  // The program window and the PIA panel under it make one column.
+  if (!in.program.isEmpty() || !in.pia.isEmpty()) {
+    const QSize column(std::max(in.program.width(), in.pia.width()),
+                       std::max(in.program.height(), 0) + std::max(in.pia.height(), 0));
+    out.program = tiler.place(column);
+    out.pia = out.program + QPoint(0, std::max(in.program.height(), 0));
   }
-  wrap();
-  if (in.editor) out.editor = {x, y};
+  for (auto [size, place] : {std::pair{in.ram, &out.ram}, {in.rom, &out.rom}, {in.editor, &out.editor}})
+    if (!size.isEmpty()) *place = tiler.place(size);
   return out;
 }
 
-// The window commands: menu item, position keys with the default left edge
-// and the default top's distance under the main window's frame, and the key
-// that records the window as open.
+// The window commands: menu item, position keys (by default, the place
+// Arrange gives the window), size keys (none for a window of a fixed size;
+// by default the size it opens at), and the key that records the window as
+// open.
 struct TWinMain::ToolWindowEntry {
   const char* action;
   const char* xKey;
-  int x;
   const char* yKey;
-  int yBelowFrame;
+  const char* widthKey;
+  const char* heightKey;
   const char* recordKey;
 };
 
@@ -256,10 +266,10 @@ QWidget* TWinMain::toolWindow(ToolWindow w) const {
 
 const TWinMain::ToolWindowEntry& TWinMain::entry(ToolWindow w) const {
   static const ToolWindowEntry kEntries[] = {
-      {"Programme1", "Prg_X", 227, "Prg_Y", 0, "Programme"},
-      {"RAM1", "RAM_X", 389, "RAM_Y", 0, "RAM"},
-      {"ROM1", "ROM_X", 501, "ROM_Y", 0, "ROM"},
-      {"PIA1", "PIA_X", 389, "PIA_Y", 192, "PIA"},
+      {"Programme1", "Prg_X", "Prg_Y", "Prg_W", "Prg_H", "Programme"},
+      {"RAM1", "RAM_X", "RAM_Y", "RAM_W", "RAM_H", "RAM"},
+      {"ROM1", "ROM_X", "ROM_Y", "ROM_W", "ROM_H", "ROM"},
+      {"PIA1", "PIA_X", "PIA_Y", nullptr, nullptr, "PIA"},
   };
   return kEntries[int(w)];
 }
@@ -800,7 +810,15 @@ void TWinMain::toggleWindow(ToolWindow w) {
   } else {
     IniFile ini;
     ini.load(m_.files.IniPath);
-    window->move(int(ini.readInteger("Bureau", e.xKey, e.x)), int(ini.readInteger("Bureau", e.yKey, belowFrame() + e.yBelowFrame)));
+    if (e.widthKey) {
+      // A recorded size, within what the screen and the window allow.
+      const QSize opening = static_cast<TListWindow*>(window)->openingSize();
+      const QSize recorded(int(ini.readInteger("Bureau", e.widthKey, opening.width())),
+                           int(ini.readInteger("Bureau", e.heightKey, opening.height())));
+      window->resize(recorded.boundedTo(screen()->availableGeometry().size()).expandedTo(window->minimumSizeHint()));
+    }
+    const QPoint place = arrangedPlace(w);
+    window->move(int(ini.readInteger("Bureau", e.xKey, place.x())), int(ini.readInteger("Bureau", e.yKey, place.y())));
     window->show();
   }
 }
@@ -821,23 +839,57 @@ void TWinMain::restoreRecordedWindows() {
   }
 }
 
-void TWinMain::Arranger1Click() {
+QSize TWinMain::frameSize(ToolWindow w) const {
+  const QWidget* window = toolWindow(w);
+  if (window->isVisible() && window->frameGeometry() != window->geometry()) return window->frameGeometry().size();
+  // A window not framed yet (not shown, or shown a moment ago) takes the
+  // register window's borders or, before that one is framed, a title bar's
+  // height and a border.
+  QSize borders = regWin_->frameGeometry().size() - regWin_->size();
+  if (borders.isNull()) borders = QSize(4, style()->pixelMetric(QStyle::PM_TitleBarHeight) + 8);
+  return window->size() + borders;
+}
+
+ArrangeInput TWinMain::arrangeInput() const {
   ArrangeInput in;
-  in.program = act("Programme1")->isChecked();
-  in.pia = act("PIA1")->isChecked();
-  in.ram = act("RAM1")->isChecked();
-  in.rom = act("ROM1")->isChecked();
-  in.editor = editor() && !(editor_->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized));
+  in.registers = regWin_->frameGeometry().size();
   in.screenWidth = screen()->geometry().width();
-  move(x(), 1);
   in.mainFrame = frameGeometry();
+  return in;
+}
+
+QPoint TWinMain::placeIn(const ArrangeLayout& layout, ToolWindow w) {
+  const QPoint ArrangeLayout::*const places[] = {&ArrangeLayout::program, &ArrangeLayout::ram, &ArrangeLayout::rom,
+                                                 &ArrangeLayout::pia};
+  return layout.*places[int(w)];
+}
+
+QSize& TWinMain::sizeIn(ArrangeInput& in, ToolWindow w) {
+  QSize ArrangeInput::*const sizes[] = {&ArrangeInput::program, &ArrangeInput::ram, &ArrangeInput::rom,
+                                        &ArrangeInput::pia};
+  return in.*sizes[int(w)];
+}
+
+// With every window open, so that windows opened one after the other do
+// not cover each other.
+QPoint TWinMain::arrangedPlace(ToolWindow w) const {
+  ArrangeInput in = arrangeInput();
+  for (ToolWindow t : kToolWindows) sizeIn(in, t) = frameSize(t);
+  return placeIn(arrangeWindows(in), w);
+}
+
+void TWinMain::Arranger1Click() {
+  move(x(), 1);
+  ArrangeInput in = arrangeInput();
+  for (ToolWindow w : kToolWindows)
+    if (isOpen(w)) sizeIn(in, w) = frameSize(w);
+  if (editor() && !(editor_->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
+    in.editor = editor_->frameGeometry().size();
   const ArrangeLayout layout = arrangeWindows(in);
   regWin_->move(layout.registers);
-  if (in.program) prgWin_->move(layout.program);
-  if (in.ram) ramWin_->move(layout.ram);
-  if (in.pia) piaWin_->move(layout.pia);
-  if (in.rom) romWin_->move(layout.rom);
-  if (in.editor) editor_->move(layout.editor);
+  for (ToolWindow w : kToolWindows)
+    if (isOpen(w)) toolWindow(w)->move(placeIn(layout, w));
+  if (!in.editor.isEmpty()) editor_->move(layout.editor);
 }
 
 // The editor exists once: the command brings an open one to the front.
@@ -972,6 +1024,9 @@ void TWinMain::Sauver1Click() {
       const QWidget* window = toolWindow(w);
       ini.writeInteger("Bureau", e.xKey, window->x());
       ini.writeInteger("Bureau", e.yKey, window->y());
+      if (!e.widthKey) continue;
+      ini.writeInteger("Bureau", e.widthKey, window->width());
+      ini.writeInteger("Bureau", e.heightKey, window->height());
     }
     if (const TEditWin* ed = editor()) {
       ini.writeInteger("Bureau", "Edit_X", ed->x());

@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 #include <QPointer>
 #include <QStringList>
 
@@ -42,9 +43,13 @@ class TWinRAM;
 class TWinROM;
 class UiNotifications;
 
-// Where Arrange places the windows, given which of them are open.
+// Where Arrange places the windows, given the sizes of their frames (title
+// bar and borders included; an empty size for a window that is not placed).
+// They are tiled in rows under the main window, the PIA panel under the
+// program window, without overlapping: a window that would pass the screen's
+// right edge begins a new row under the tallest window of the row before.
 struct ArrangeInput {
-  bool program = false, pia = false, ram = false, rom = false, editor = false;
+  QSize registers, program, pia, ram, rom, editor;
   int screenWidth = 0;
   QRect mainFrame;  // the main window's frame, title bar included
 };
@@ -175,6 +180,12 @@ class TWinMain : public QMainWindow, public EditorHost, private FileCommandHost 
   const ToolWindowEntry& entry(ToolWindow w) const;
   QWidget* toolWindow(ToolWindow w) const;
   void toggleWindow(ToolWindow w);
+  // Arrange's view of the windows: the frames' sizes, where each goes.
+  QSize frameSize(ToolWindow w) const;
+  ArrangeInput arrangeInput() const;
+  static QPoint placeIn(const ArrangeLayout& layout, ToolWindow w);
+  static QSize& sizeIn(ArrangeInput& in, ToolWindow w);
+  QPoint arrangedPlace(ToolWindow w) const;
   bool isOpen(ToolWindow w) const;
   // Starts or stops the run timer and swaps RUN and STOP after the state.
   void syncRunMode();

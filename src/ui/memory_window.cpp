@@ -6,13 +6,15 @@
 namespace etabli {
 
 namespace {
-constexpr int kMemoryWindowWidth = 104;
 constexpr int kRamHelpContext = 17, kRomHelpContext = 18;
+// Address, value and the widest character.
+const QString kWidestMemoryLine = QStringLiteral("FFFF\tFF   W");
+
 }  // namespace
 
 TWinRAM::TWinRAM(Machine& m, TNewValRAMDlg& valueDialog, Dialogs& dialogs, QWidget* parent)
-    : TListWindow(m, dialogs, QStringLiteral("RAM"), kMemoryWindowWidth, kRamHelpContext, parent),
-      valueDialog_(valueDialog) {
+    : TListWindow(m, dialogs, QStringLiteral("RAM"), kRamHelpContext, parent), valueDialog_(valueDialog) {
+  resize(openingSize());
   connect(list(), &QAbstractItemView::doubleClicked, this,
           [this](const QModelIndex& index) { LBox_RAMDblClick(index.row()); });
   connect(&valueDialog_, &TNewValRAMDlg::ramCellChanged, this, [this](int index) { updateLine(index, false); });
@@ -23,6 +25,8 @@ int TWinRAM::sourceLineCount() const { return int(m_.memory.ListeRAM.size()); }
 QString TWinRAM::sourceLine(int row) const {
   return row < int(m_.memory.ListeRAM.size()) ? QString::fromStdString(ramLine(m_, row)) : QString();
 }
+
+QString TWinRAM::widestLine() const { return kWidestMemoryLine; }
 
 bool TWinRAM::lineMarked(int row) const {
   return m_.memory.written.contains(uint16_t(m_.config.RAMBaseAdress + row));
@@ -44,8 +48,9 @@ void TWinRAM::LBox_RAMDblClick(int row) {
 }
 
 TWinROM::TWinROM(Machine& m, Dialogs& dialogs, QWidget* parent)
-    : TListWindow(m, dialogs, QStringLiteral("ROM"), kMemoryWindowWidth, kRomHelpContext, parent) {
+    : TListWindow(m, dialogs, QStringLiteral("ROM"), kRomHelpContext, parent) {
   list()->setTabPercentages(QStringLiteral("30,31,32"));
+  resize(openingSize());
 }
 
 int TWinROM::sourceLineCount() const { return int(m_.memory.ListeROM.size()); }
@@ -53,5 +58,7 @@ int TWinROM::sourceLineCount() const { return int(m_.memory.ListeROM.size()); }
 QString TWinROM::sourceLine(int row) const {
   return row < int(m_.memory.ListeROM.size()) ? QString::fromStdString(romLine(m_, row)) : QString();
 }
+
+QString TWinROM::widestLine() const { return kWidestMemoryLine; }
 
 }  // namespace etabli

@@ -25,6 +25,7 @@ class TWinRAM : public TListWindow {
  protected:
   int sourceLineCount() const override;
   QString sourceLine(int row) const override;
+  QString widestLine() const override;
   // The cells the last step, reverse step or interrupt entry wrote.
   bool lineMarked(int row) const override;
 
@@ -41,6 +42,7 @@ class TWinROM : public TListWindow {
  protected:
   int sourceLineCount() const override;
   QString sourceLine(int row) const override;
+  QString widestLine() const override;
 };
 
 }  // namespace etabli

@@ -11,13 +11,22 @@ namespace {
 
 constexpr int kHelpContext = 16;
 constexpr QChar kBreakMark(0x00BB);  // »
+// Mark, address, machine code, cycles and source text start at these
+// percentages of the list's width.
+const QString kTabStops = QStringLiteral("5,15,40,46");
+// The widest mark, address, code (five bytes) and cycles, and a source
+// line of the longest the listing keeps (40 characters).
+const QString kWidestLine =
+    QStringLiteral("%1 \tFFFF\tDD DD DD DD DD\t20\tBOUCLE: LDA  [$1234,X] ; compte les tours").arg(kBreakMark);
 
 }  // namespace
 
 TWinPrg::TWinPrg(Machine& m, Dialogs& dialogs, QWidget* parent)
-    : TListWindow(m, dialogs, QStringLiteral("Programme"), 156, kHelpContext, parent) {
-  list()->setTabPercentages(QStringLiteral("12,40,100"));
-  list()->setScrollWidth(400);
+    : TListWindow(m, dialogs, QStringLiteral("Programme"), kHelpContext, parent) {
+  list()->setTabPercentages(kTabStops);
+  // Narrowed, the window scrolls over the width its lines open at.
+  list()->setScrollWidthToShow(kWidestLine);
+  resize(openingSize());
   connect(list(), &QAbstractItemView::doubleClicked, this,
           [this](const QModelIndex& index) { LBox_PrgDblClick(index.row()); });
   connect(list()->selectionModel(), &QItemSelectionModel::currentChanged, this, &TWinPrg::showReasonOf);
@@ -25,14 +34,20 @@ TWinPrg::TWinPrg(Machine& m, Dialogs& dialogs, QWidget* parent)
 
 int TWinPrg::sourceLineCount() const { return int(m_.program.ListeInstr.size()); }
 
-// Mark and blank, tab, address, tab, instruction.
+// Mark and blank, address, machine code, cycles and the source text,
+// separated by tabs. Only instructions have code and cycles.
 QString TWinPrg::sourceLine(int row) const {
   if (row >= int(m_.program.ListeInstr.size())) return {};
   const TInstr& line = m_.program.ListeInstr[size_t(row)];
   const bool marked = m_.run.BreakAdress != 0 && row == m_.run.BreakIDX;
+  const bool code = line.isCode();
   return QString(marked ? kBreakMark : QChar(' ')) + QStringLiteral(" \t") + QString::fromStdString(Adresse(line)) +
-         QLatin1Char('\t') + QString::fromStdString(line.Instruction);
+         QLatin1Char('\t') + (code ? QString::fromStdString(CodeHexa(line)) : QString()) + QLatin1Char('\t') +
+         (code && line.nbCycle > 0 ? QString::number(line.nbCycle) : QString()) + QLatin1Char('\t') +
+         QString::fromStdString(line.Instruction);
 }
+
+QString TWinPrg::widestLine() const { return kWidestLine; }
 
 // Why the line is wrong; empty for a right one.
 QString TWinPrg::sourceTip(int row) const {

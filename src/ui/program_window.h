@@ -1,5 +1,5 @@
 // The program window "Programme": one line per entry of the analysed
-// program, the line of the next instruction highlighted, and the single
+// program (address, machine code, cycles, source text), the line of the next instruction highlighted, and the single
 // breakpoint set, moved or removed by a double-click. A line the analysis
 // found wrong says why in its tooltip, and in the status line once selected.
 #pragma once
@@ -24,6 +24,7 @@ class TWinPrg : public TListWindow {
   int sourceLineCount() const override;
   QString sourceLine(int row) const override;
   QString sourceTip(int row) const override;
+  QString widestLine() const override;
 
  private:
   // The status line shows why the selected line is wrong; it is emptied

@@ -1,6 +1,7 @@
 #include "ui/register_window.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -82,7 +83,7 @@ TuPWin::TuPWin(Machine& m, Dialogs& dialogs, QWidget* parent)
       dialogs_(dialogs) {
   setWindowTitle(QStringLiteral("Architecture interne du 6809"));
   setHint(this, QStringLiteral("Fenêtre Architecture"));
-  setFixedSize(kClientWidth, kClientHeight);
+  resize(kClientWidth, kClientHeight);
 
   Lbl_Reg_PC = addField("Lbl_Reg_PC", 88, 11, 89, 4, QStringLiteral("Contenu du compteur de programme"));
   Lbl_Reg_Instr = addField("Lbl_Reg_Instr", 8, 47, 201, 0, QStringLiteral("Prochaine instruction"));
@@ -134,6 +135,7 @@ RegisterField* TuPWin::addField(const char* name, int left, int top, int width, 
   if (maxLength > 0) field->setMaxLength(maxLength);
   field->setValidator(new UpperCaseValidator(field));
   field->setGeometry(left, top, width, 0);
+  designPlaces_.emplace_back(left, top, width, 0);
   field->setContextMenuPolicy(Qt::NoContextMenu);
   field->installEventFilter(this);  // Enter commits from any field
   setHint(field, status);
@@ -159,13 +161,39 @@ void TuPWin::setRegisterColor(const QColor& color) {
   for (RegisterField* field : fields_) setFieldLook(field, !field->isReadOnly());
 }
 
-// The fields keep their places; their height follows the font.
+// The fields keep their places; their height follows the font, and a
+// register's field widens to show all its digits, pushing the fields on its
+// right in the same row (S and U, DP and CC, X and Y). The window is never
+// smaller than its fields, and may be made larger.
 void TuPWin::placeFields() {
-  const int height = QFontMetrics(font_).height() + 2;
-  for (RegisterField* field : fields_) {
-    field->resize(field->width(), height);
-    setFieldLook(field, !field->isReadOnly());
+  const QFontMetrics metrics(font_);
+  int digit = 0;
+  for (QChar c : QStringLiteral("0123456789ABCDEF")) digit = std::max(digit, metrics.horizontalAdvance(c));
+  const int height = metrics.height() + 2;
+  std::vector<int> growth(fields_.size());
+  for (size_t i = 0; i < fields_.size(); ++i) {
+    const int needed = fields_[i] == Lbl_Reg_Instr ? 0 : fields_[i]->maxLength() * digit + 2 * kFieldTextInset + 2;
+    growth[i] = std::max(0, needed - designPlaces_[i].width());
   }
+  constexpr int kSameRow = 2;  // the design's rows are a pixel apart at most
+  for (size_t i = 0; i < fields_.size(); ++i) {
+    const QRect& place = designPlaces_[i];
+    int left = place.left();
+    for (size_t j = 0; j < fields_.size(); ++j)
+      if (std::abs(designPlaces_[j].top() - place.top()) <= kSameRow && designPlaces_[j].left() < place.left())
+        left += growth[j];
+    fields_[i]->setGeometry(left, place.top(), place.width() + growth[i], height);
+    setFieldLook(fields_[i], !fields_[i]->isReadOnly());
+  }
+  setMinimumSize(contentSize());
+  resize(size().expandedTo(minimumSize()));
+}
+
+QSize TuPWin::contentSize() const {
+  constexpr int kMargin = 4;
+  QRect fields;
+  for (const RegisterField* field : fields_) fields |= field->geometry().adjusted(-1, -1, 1, 1);  // the sunken box
+  return {fields.right() + 1 + kMargin, fields.bottom() + 1 + kMargin};
 }
 
 void TuPWin::setFieldLook(RegisterField* field, bool editable) {

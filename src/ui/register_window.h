@@ -51,7 +51,7 @@ class TuPWin : public QWidget {
   Q_OBJECT
 
  public:
-  static constexpr int kClientWidth = 217, kClientHeight = 379;
+  static constexpr int kClientWidth = 217, kClientHeight = 379;  // at the design font
 
   TuPWin(Machine& m, Dialogs& dialogs, QWidget* parent = nullptr);
 
@@ -92,6 +92,8 @@ class TuPWin : public QWidget {
   void addEditable(RegisterField* field, int digits, std::function<uint16_t(const Registers&)> get,
                    std::function<void(uint16_t)> set);
   void placeFields();
+  // The client size that shows every field whole, with a margin.
+  QSize contentSize() const;
   void setFieldLook(RegisterField* field, bool editable);
   void endEditing();
   void markChanged(RegisterField* field, bool changed);
@@ -106,6 +108,7 @@ class TuPWin : public QWidget {
   QColor color_;
   bool editing_ = false, committing_ = false;
   std::vector<RegisterField*> fields_;
+  std::vector<QRect> designPlaces_;  // of fields_, at the design font (height unused)
   std::vector<EditableRegister> editable_;
   QSet<const RegisterField*> changed_;
   uint8_t changedCcBits_ = 0;

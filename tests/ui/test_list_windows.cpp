@@ -77,6 +77,7 @@ class TestListWindows : public QObject {
   void invalidTabPositionsKeepThePreviousStops();
   void programWindowListsTheProgramWhileShown();
   void programWindowFollowsTheCurrentLine();
+  void windowsOpenShowingTheirTitleAndLines();
   void breakpointSetMovedAndRemovedByDoubleClick();
   void breakpointRefusedOnALineWithoutInstruction();
   void memoryWindowsListEveryCell_data();
@@ -157,13 +158,49 @@ void TestListWindows::programWindowListsTheProgramWhileShown() {
   QCOMPARE(w.lineCount(), 0);
   w.show();
   QCOMPARE(w.lineCount(), int(m.program.ListeInstr.size()));
-  QCOMPARE(w.lineText(rowOf(m, "LDB")), QStringLiteral("  \tFC00\tLDB #$0A"));
-  QCOMPARE(w.list()->tabPercentages(), QStringLiteral("12, 40, 100"));
-  // The address starts at 12 % and the instruction at 40 % of the width.
+  // Address, machine code, cycles, source text; a line without code has
+  // neither code nor cycles.
+  QCOMPARE(w.lineText(rowOf(m, "LDB")), QStringLiteral("  \tFC00\tC6 0A\t2\tLDB #$0A"));
+  QVERIFY(w.lineText(0).startsWith(QStringLiteral("  \t    \t\t\t*")));
+  QCOMPARE(w.list()->tabPercentages(), QStringLiteral("5, 15, 40, 46"));
   const int width = w.list()->width();
-  QCOMPARE(w.list()->columnPositions(w.lineText(rowOf(m, "LDB"))), (QList<int>{0, width * 12 / 100, width * 40 / 100}));
+  QCOMPARE(w.list()->columnPositions(w.lineText(rowOf(m, "LDB"))),
+           (QList<int>{0, width * 5 / 100, width * 15 / 100, width * 40 / 100, width * 46 / 100}));
   w.hide();
   QCOMPARE(w.lineCount(), 0);
+}
+
+// Each window opens wide enough for its title and for its lines, each part
+// of a line at its own stop (none pushed by the one before), and a student
+// may resize it.
+void TestListWindows::windowsOpenShowingTheirTitleAndLines() {
+  test::TestEnv env;
+  test::ScriptedDialogs dialogs;
+  Machine m;
+  analyse(m, env, "        ORG $FC00\nDEBUT:\n        LDY  [$1234,X]\n        LDY  #$1234\n        BRA  DEBUT\n        END\n");
+  QVERIFY(m.program.PrgOK);
+  TNewValRAMDlg dialog(m, dialogs);
+  TWinPrg program(m, dialogs);
+  TWinRAM ram(m, dialog, dialogs);
+  TWinROM rom(m, dialogs);
+  for (TListWindow* w : {static_cast<TListWindow*>(&program), static_cast<TListWindow*>(&ram),
+                         static_cast<TListWindow*>(&rom)}) {
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QCOMPARE(w->size(), w->openingSize());
+    QVERIFY2(w->width() > 2 * w->fontMetrics().horizontalAdvance(w->windowTitle()), qPrintable(w->windowTitle()));
+    QVERIFY(w->minimumWidth() < w->maximumWidth() && w->minimumHeight() < w->maximumHeight());
+    const TTabListBox* list = w->list();
+    const QVector<int> stops = list->tabStops();
+    for (int row = 0; row < std::min(w->lineCount(), 8); ++row) {
+      const QString line = w->lineText(row);
+      const QVector<TabColumn> columns = list->layoutLine(line);
+      for (qsizetype k = 1; k < columns.size() && k <= stops.size(); ++k)
+        QVERIFY2(columns[k].x == stops[k - 1], qPrintable(w->windowTitle() + ": " + line));
+      const int end = columns.last().x + list->fontMetrics().horizontalAdvance(columns.last().text);
+      QVERIFY2(end + TTabListBox::kTextMargin <= list->viewport()->width(), qPrintable(w->windowTitle() + ": " + line));
+    }
+  }
 }
 
 void TestListWindows::programWindowFollowsTheCurrentLine() {
@@ -194,12 +231,12 @@ void TestListWindows::breakpointSetMovedAndRemovedByDoubleClick() {
   doubleClickRow(w.list(), ldb);
   QCOMPARE(m.run.BreakAdress, 0xFC00);
   QCOMPARE(m.run.BreakIDX, ldb);
-  QCOMPARE(markedLines(w), QStringList{QStringLiteral("» \tFC00\tLDB #$0A")});
+  QCOMPARE(markedLines(w), QStringList{QStringLiteral("» \tFC00\tC6 0A\t2\tLDB #$0A")});
 
   doubleClickRow(w.list(), decb);
   QCOMPARE(m.run.BreakAdress, 0xFC02);
   QCOMPARE(m.run.BreakIDX, decb);
-  QCOMPARE(markedLines(w), QStringList{QStringLiteral("» \tFC02\tDECB")});
+  QCOMPARE(markedLines(w), QStringList{QStringLiteral("» \tFC02\t5A\t2\tDECB")});
 
   doubleClickRow(w.list(), decb);
   QCOMPARE(m.run.BreakAdress, 0);
@@ -369,7 +406,7 @@ void TestListWindows::listWindowsRebuiltAfterAnalysis() {
   program.show();
   ram.show();
   QCOMPARE(program.lineCount(), int(m.program.ListeInstr.size()));
-  QCOMPARE(program.lineText(rowOf(m, "NOP")), QStringLiteral("  \tFC00\tNOP"));
+  QCOMPARE(program.lineText(rowOf(m, "NOP")), QStringLiteral("  \tFC00\t12\t2\tNOP"));
   QVERIFY(markedLines(program).isEmpty());
   QCOMPARE(ram.lineCount(), 2048);
 }

@@ -484,7 +484,8 @@ class TestMainWindow : public WindowTest {
     s.trigger("Programme1");
     QVERIFY(s.action("Programme1")->isChecked());
     TWinPrg* prg = s.win->programWindow();
-    QCOMPARE(prg->pos(), QPoint(227, 126));
+    // Where Arrange puts it: beside the register window.
+    QCOMPARE(prg->pos(), QPoint(s.win->registerWindow()->frameGeometry().width(), 126));
     prg->LBox_PrgDblClick(5);  // STA $0010
     QCOMPARE(indicator(s, "StatusBreakPoint"), "$FC02");
     s.trigger("Programme1");
@@ -495,48 +496,64 @@ class TestMainWindow : public WindowTest {
     QVERIFY(prg->lineText(5).startsWith(' '));
   }
 
-  void arrangeWrapsPastTheScreenWidth_data() {
-    QTest::addColumn<bool>("program");
+  // Frames tile in rows under the main window, the PIA panel under the
+  // program window; a frame that would pass the screen's edge begins a new
+  // row under the tallest frame of the row before. No two frames overlap.
+  void arrangeTilesTheFramesWithoutOverlap_data() {
     QTest::addColumn<int>("screenWidth");
-    QTest::addColumn<QPoint>("ram");
-    QTest::addColumn<QPoint>("rom");
-    QTest::addColumn<QPoint>("editor");
-    QTest::newRow("wide screen") << true << 1280 << QPoint(389, 126) << QPoint(501, 126) << QPoint(613, 126);
-    QTest::newRow("without the program window") << false << 1280 << QPoint(225, 126) << QPoint(337, 126)
-                                                << QPoint(449, 126);
-    QTest::newRow("RAM ends past the screen") << true << 400 << QPoint(389, 126) << QPoint(0, 200)
-                                              << QPoint(112, 200);
-    QTest::newRow("ROM ends past the screen") << true << 600 << QPoint(389, 126) << QPoint(501, 126)
-                                              << QPoint(0, 300);
+    QTest::addColumn<QSize>("program");
+    QTest::addColumn<QSize>("pia");
+    QTest::addColumn<QSize>("ram");
+    QTest::addColumn<QPoint>("ramAt");
+    QTest::addColumn<QPoint>("romAt");
+    QTest::addColumn<QPoint>("editorAt");
+    const QSize program(340, 190), pia(273, 160), ram(150, 190), none;
+    QTest::newRow("one row") << 1280 << program << pia << ram << QPoint(565, 127) << QPoint(715, 127)
+                             << QPoint(865, 127);
+    QTest::newRow("PIA panel wider than the program window")
+        << 1280 << QSize(200, 190) << pia << ram << QPoint(498, 127) << QPoint(648, 127) << QPoint(798, 127);
+    QTest::newRow("PIA panel alone in its column")
+        << 1280 << none << pia << ram << QPoint(498, 127) << QPoint(648, 127) << QPoint(798, 127);
+    QTest::newRow("without program window nor PIA panel")
+        << 1280 << none << none << ram << QPoint(225, 127) << QPoint(375, 127) << QPoint(525, 127);
+    // The row's tallest frame is the register window (410) beside the column
+    // of 190 + 160.
+    QTest::newRow("ROM passes the edge") << 800 << program << pia << ram << QPoint(565, 127) << QPoint(0, 537)
+                                         << QPoint(150, 537);
+    QTest::newRow("an enlarged RAM window sets the next row")
+        << 1280 << program << pia << QSize(500, 600) << QPoint(565, 127) << QPoint(1065, 127) << QPoint(0, 727);
   }
 
-  void arrangeWrapsPastTheScreenWidth() {
-    QFETCH(bool, program);
+  void arrangeTilesTheFramesWithoutOverlap() {
     QFETCH(int, screenWidth);
     ArrangeInput in;
+    in.registers = QSize(225, 410);
+    QFETCH(QSize, program);
+    QFETCH(QSize, pia);
+    QFETCH(QSize, ram);
     in.program = program;
-    in.pia = in.ram = in.rom = in.editor = true;
+    in.pia = pia;
+    in.ram = ram;
+    in.rom = QSize(150, 190);
+    in.editor = QSize(225, 360);
     in.screenWidth = screenWidth;
-    in.mainFrame = QRect(0, 0, screenWidth, 126);
+    in.mainFrame = QRect(0, 1, screenWidth, 126);
     const ArrangeLayout out = arrangeWindows(in);
-    QCOMPARE(out.registers, QPoint(0, 126));
-    if (program) QCOMPARE(out.program, QPoint(225, 126));
-    QCOMPARE(out.pia, QPoint(227, 318));
-    // Under a taller frame (a title bar of 24 and a border of 4 pixels), the
-    // windows move down with it and keep their offsets.
-    in.mainFrame = QRect(0, 1, screenWidth, 154);
-    const ArrangeLayout framed = arrangeWindows(in);
-    QCOMPARE(framed.registers, QPoint(0, 155));
-    if (program) QCOMPARE(framed.program, QPoint(225, 155));
-    QCOMPARE(framed.pia, QPoint(227, 347));
-    // A wrapped row keeps its place, half the screen's width down.
-    const auto shifted = [](QPoint p) { return p.y() == 126 ? p + QPoint(0, 29) : p; };
-    QCOMPARE(framed.ram, shifted(out.ram));
-    QCOMPARE(framed.rom, shifted(out.rom));
-    QCOMPARE(framed.editor, shifted(out.editor));
-    QTEST(out.ram, "ram");
-    QTEST(out.rom, "rom");
-    QTEST(out.editor, "editor");
+    QCOMPARE(out.registers, QPoint(0, 127));
+    if (!program.isEmpty()) QCOMPARE(out.program, QPoint(225, 127));
+    if (!pia.isEmpty()) QCOMPARE(out.pia, QPoint(225, 127 + std::max(program.height(), 0)));
+    QTEST(out.ram, "ramAt");
+    QTEST(out.rom, "romAt");
+    QTEST(out.editor, "editorAt");
+    const std::pair<QPoint, QSize> placed[] = {{out.registers, in.registers}, {out.program, in.program},
+                                               {out.pia, in.pia},             {out.ram, in.ram},
+                                               {out.rom, in.rom},             {out.editor, in.editor}};
+    QList<QRect> frames;
+    for (const auto& [at, size] : placed)
+      if (!size.isEmpty()) frames << QRect(at, size);
+    for (qsizetype i = 0; i < frames.size(); ++i)
+      for (qsizetype j = i + 1; j < frames.size(); ++j)
+        QVERIFY2(!frames[i].intersects(frames[j]), qPrintable(QString("frames %1 and %2 overlap").arg(i).arg(j)));
   }
 
   // A close button that a window manager shows anyway does what the
@@ -557,13 +574,23 @@ class TestMainWindow : public WindowTest {
   void arrangePlacesTheOpenWindows() {
     MainSession s(dialogs_);
     s.open(program_);
+    s.trigger("Programme1");
     s.trigger("RAM1");
+    s.trigger("ROM1");
     s.win->registerWindow()->move(300, 300);
     s.win->ramWindow()->move(700, 400);
+    // Enlarged by the student, the program window leaves no room for the
+    // ROM window in the row.
+    const int screenWidth = s.win->screen()->geometry().width();
+    const int rowEnd = s.win->registerWindow()->frameGeometry().width() + s.win->ramWindow()->frameGeometry().width();
+    s.win->programWindow()->resize(screenWidth - rowEnd - 10, 450);
     QTest::mouseClick(s.button("SBArranger"), Qt::LeftButton);
     QCOMPARE(s.win->y(), 1);
-    QCOMPARE(s.win->registerWindow()->pos(), QPoint(0, 127));  // under the frame, which starts at 1
-    QCOMPARE(s.win->ramWindow()->pos(), QPoint(225, 127));
+    const QRect registers = s.win->registerWindow()->frameGeometry(), program = s.win->programWindow()->frameGeometry();
+    QCOMPARE(registers.topLeft(), QPoint(0, 127));  // under the frame, which starts at 1
+    QCOMPARE(program.topLeft(), QPoint(registers.right() + 1, 127));
+    QCOMPARE(s.win->ramWindow()->pos(), QPoint(program.right() + 1, 127));
+    QCOMPARE(s.win->romWindow()->pos(), QPoint(0, std::max(registers.bottom(), program.bottom()) + 1));
   }
 
   void hintsShowTheirStatusTextInPanel4() {
@@ -595,6 +622,7 @@ class TestMainWindow : public WindowTest {
       s.trigger("Programme1");
       s.trigger("RAM1");
       s.win->ramWindow()->move(600, 300);
+      s.win->ramWindow()->resize(180, 400);
       dialogs_.fontAnswers.enqueue(QFont("Liberation Mono", 12));
       s.trigger("Police1");
       s.trigger("Sauver1");
@@ -606,7 +634,9 @@ class TestMainWindow : public WindowTest {
       QCOMPARE(setting("Bureau", "ROM"), "0");
       QCOMPARE(setting("Bureau", "RAM_X"), "600");
       QCOMPARE(setting("Bureau", "RAM_Y"), "300");
-      QCOMPARE(setting("Bureau", "Prg_X"), "227");
+      QCOMPARE(setting("Bureau", "RAM_W"), "180");
+      QCOMPARE(setting("Bureau", "RAM_H"), "400");
+      QCOMPARE(setting("Bureau", "Prg_X"), QString::number(s.win->programWindow()->x()));
       QCOMPARE(setting("Bureau", "ROM_X"), "(absent)");
       s.trigger("Quitter1");
     }
@@ -619,6 +649,8 @@ class TestMainWindow : public WindowTest {
     QVERIFY(s.win->programWindow()->isVisible() && s.action("Programme1")->isChecked());
     QVERIFY(s.win->ramWindow()->isVisible());
     QCOMPARE(s.win->ramWindow()->pos(), QPoint(600, 300));
+    QCOMPARE(s.win->ramWindow()->size(), QSize(180, 400));
+    QCOMPARE(s.win->programWindow()->size(), s.win->programWindow()->openingSize());
     QVERIFY(!s.win->romWindow()->isVisible());
 
     // Reopening is an open: not while the program runs.
@@ -638,10 +670,16 @@ class TestMainWindow : public WindowTest {
     QCOMPARE(setting("Bureau", "Prg_X"), "11");
     QCOMPARE(setting("Bureau", "Prg_Y"), "12");
     QCOMPARE(setting("Bureau", "ROM_X"), "13");
-    QCOMPARE(setting("Bureau", "RAM_X"), "389");
+    QCOMPARE(setting("Bureau", "RAM_X"), QString::number(s.win->ramWindow()->x()));
     for (const char* key : {"Programme", "ROM", "PIA"}) QCOMPARE(setting("Bureau", key), "0");
     QCOMPARE(setting("Bureau", "Edit_X"), "(absent)");
+    QCOMPARE(setting("Bureau", "Prg_W"), "(absent)");
+    QCOMPARE(setting("Bureau", "RAM_W"), QString::number(s.win->ramWindow()->openingSize().width()));
     QVERIFY(env_->readFile("ETABLI.INI").startsWith("; réglages\n"));
+    // A file of before the sizes: the place recorded, the window's own size.
+    s.trigger("Programme1");
+    QCOMPARE(s.win->programWindow()->pos(), QPoint(11, 12));
+    QCOMPARE(s.win->programWindow()->size(), s.win->programWindow()->openingSize());
   }
 
   void editorPlaceIsSavedWhileItIsOpen() {

@@ -18,6 +18,8 @@
 #include "ui/controls/led.h"
 #include "ui/controls/push_button.h"
 #include "ui/pia_window.h"
+#include "ui/program_window.h"
+#include "ui/register_window.h"
 
 using namespace etabli;
 using namespace etabli::test;
@@ -274,14 +276,18 @@ class TestPiaWindow : public WindowTest {
     MainSession s(dialogs_);
     s.open(program_);
     s.trigger("PIA1");
-    QCOMPARE(s.win->piaWindow()->pos(), QPoint(389, 318));  // under the frame by default
+    // By default under the program window's place, beside the registers.
+    const int besideRegisters = s.win->registerWindow()->frameGeometry().width();
+    QCOMPARE(s.win->piaWindow()->x(), besideRegisters);
+    QVERIFY(s.win->piaWindow()->y() > 126 + s.win->programWindow()->height());
     s.win->piaWindow()->close();
     QVERIFY(!s.win->piaWindow()->isVisible());
     QVERIFY(!s.action("PIA1")->isChecked());
     s.trigger("PIA1");
     QVERIFY(s.win->piaWindow()->isVisible());
     QTest::mouseClick(s.button("SBArranger"), Qt::LeftButton);
-    QCOMPARE(s.win->piaWindow()->pos(), QPoint(227, 319));  // under the frame, which starts at 1
+    // Alone in the program window's column, under the frame, which starts at 1.
+    QCOMPARE(s.win->piaWindow()->pos(), QPoint(besideRegisters, 127));
   }
 
   void placeIsRecordedAndRestored() {

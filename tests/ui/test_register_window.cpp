@@ -64,7 +64,41 @@ class TestRegisterWindow : public QObject {
   void fontFromSettings_data();
   void fontFromSettings();
   void changesShowInTheChangeColour();
+  void everyFieldShowsWholeAtAnyFont_data();
+  void everyFieldShowsWholeAtAnyFont();
 };
+
+void TestRegisterWindow::everyFieldShowsWholeAtAnyFont_data() {
+  QTest::addColumn<QFont>("font");
+  QTest::newRow("the default") << QFont("Arial", 16);
+  QTest::newRow("a large one") << QFont("Liberation Mono", 28);
+}
+
+// Each field holds its widest value within its box, no box covers the
+// other of its row, each lies inside the window, which may be enlarged but
+// not made smaller than its fields.
+void TestRegisterWindow::everyFieldShowsWholeAtAnyFont() {
+  QFETCH(QFont, font);
+  Window t;
+  t.w.setRegisterFont(font);
+  // The smallest the window may be made.
+  const QRect client(QPoint(0, 0), t.w.minimumSize());
+  QVERIFY(t.w.width() >= client.width() && t.w.height() >= client.height());
+  const QFontMetrics metrics(font);
+  for (QLineEdit* field : t.w.findChildren<QLineEdit*>()) {
+    const QRect box = field->geometry().adjusted(-1, -1, 1, 1);
+    QVERIFY2(client.contains(box), qPrintable(field->objectName()));
+    if (field->objectName() == "Lbl_Reg_Instr") continue;
+    const QString widest(field->maxLength(), field->objectName() == "Lbl_Reg_CC" ? QChar('0') : QChar('D'));
+    QVERIFY2(metrics.horizontalAdvance(widest) <= field->width() - 4, qPrintable(field->objectName()));
+  }
+  const QList<QLineEdit*> fields = t.w.findChildren<QLineEdit*>();
+  for (const QLineEdit* a : fields)
+    for (const QLineEdit* b : fields)
+      if (a != b && std::abs(a->y() - b->y()) <= 2)  // the same row
+        QVERIFY2(!a->geometry().intersects(b->geometry()), qPrintable(a->objectName() + " " + b->objectName()));
+  QVERIFY(t.w.maximumWidth() > t.w.width() && t.w.maximumHeight() > t.w.height());
+}
 
 void TestRegisterWindow::fieldsShowTheMachine() {
   Window t;

@@ -74,11 +74,13 @@ QString TTabListBox::tabPercentages() const {
   return values.join(QStringLiteral(", "));
 }
 
-QVector<int> TTabListBox::tabStops() const {
+QVector<int> TTabListBox::tabStops() const { return tabStopsAt(width()); }
+
+QVector<int> TTabListBox::tabStopsAt(int width) const {
   QVector<int> stops;
   for (int percent : tabs_) {
     if (percent <= 0) break;
-    stops << width() * percent / 100;
+    stops << width * percent / 100;
   }
   return stops;
 }
@@ -97,9 +99,9 @@ QVector<int> TTabListBox::columnPositions(const QString& line) const {
   return positions;
 }
 
-QVector<TabColumn> TTabListBox::layoutLine(const QString& line) const {
+QVector<TabColumn> TTabListBox::layoutLineAt(const QString& line, int width) const {
   const QFontMetrics metrics = fontMetrics();
-  const QVector<int> stops = tabStops();
+  const QVector<int> stops = tabStopsAt(width);
   QVector<TabColumn> columns;
   int x = 0;
   for (const QString& part : line.split(QLatin1Char('\t'))) {
@@ -114,10 +116,34 @@ QVector<TabColumn> TTabListBox::layoutLine(const QString& line) const {
   return columns;
 }
 
+int TTabListBox::chromeWidth() const { return 2 * frameWidth() + verticalScrollBar()->sizeHint().width(); }
+
+int TTabListBox::widthToShow(const QString& line) const {
+  // Beside the text: the frame, the delegate's margin, the scroll bar.
+  const int around = chromeWidth() + 2 * kTextMargin;
+  // Columns a character apart at least.
+  const int gap = fontMetrics().averageCharWidth();
+  const auto end = [this](const TabColumn& c) { return c.x + fontMetrics().horizontalAdvance(c.text); };
+  const auto fits = [&](int width) {
+    const QVector<TabColumn> columns = layoutLineAt(line, width);
+    const QVector<int> stops = tabStopsAt(width);
+    for (qsizetype k = 1; k < columns.size() && k <= stops.size(); ++k)
+      if (end(columns[k - 1]) + gap > stops[k - 1]) return false;
+    return end(columns.last()) + around <= width;
+  };
+  // The stops move right as the list widens: the first width that fits is
+  // found by walking up from the bare text's, a few hundred short layouts.
+  int width = fontMetrics().horizontalAdvance(QString(line).remove(QLatin1Char('\t'))) + around;
+  while (!fits(width) && width < kWidestSearched) ++width;
+  return width;
+}
+
 void TTabListBox::setScrollWidth(int pixels) {
   scrollWidth_ = pixels;
   doItemsLayout();
 }
+
+void TTabListBox::setScrollWidthToShow(const QString& line) { setScrollWidth(widthToShow(line) - chromeWidth()); }
 
 // The top line is shown whole, as a list box scrolled by lines shows it.
 void TTabListBox::scrollTo(const QModelIndex& index, ScrollHint hint) {
@@ -154,9 +180,8 @@ void TabItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
   painter->save();
   painter->setFont(list_->font());
   painter->setPen(opt.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
-  const int margin = 2;
   for (const TabColumn& column : list_->layoutLine(line)) {
-    const QRect cell(opt.rect.left() + margin + column.x, opt.rect.top(), opt.rect.width(), opt.rect.height());
+    const QRect cell(opt.rect.left() + TTabListBox::kTextMargin + column.x, opt.rect.top(), opt.rect.width(), opt.rect.height());
     painter->drawText(cell, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, column.text);
   }
   painter->restore();

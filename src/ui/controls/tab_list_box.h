@@ -41,6 +41,8 @@ class TTabListBox : public QListView {
 
  public:
   static constexpr int kItemHeight = 13;
+  // Where a line's text starts in its row.
+  static constexpr int kTextMargin = 2;
 
   explicit TTabListBox(QWidget* parent = nullptr);
 
@@ -53,12 +55,18 @@ class TTabListBox : public QListView {
   // The spacing of the default stops: 32 dialog units (8 average characters).
   int defaultTabWidth() const;
   // Where a text starting at x = 0 puts each of its tab-separated parts.
-  QVector<TabColumn> layoutLine(const QString& line) const;
+  QVector<TabColumn> layoutLine(const QString& line) const { return layoutLineAt(line, width()); }
   QVector<int> columnPositions(const QString& line) const;
+  // The narrowest list in which every part of `line` starts at its own stop,
+  // a character past the end of the part before, and the whole line shows
+  // beside the vertical scroll bar.
+  int widthToShow(const QString& line) const;
 
   // The width the lines may scroll over (0: the visible width).
   void setScrollWidth(int pixels);
   int scrollWidth() const { return scrollWidth_; }
+  // Rows as wide as a list that shows `line` whole (widthToShow) shows them.
+  void setScrollWidthToShow(const QString& line);
 
   void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
@@ -68,6 +76,12 @@ class TTabListBox : public QListView {
 
  private:
   void measureFont();
+  // The frame and the vertical scroll bar.
+  int chromeWidth() const;
+  QVector<int> tabStopsAt(int width) const;
+  QVector<TabColumn> layoutLineAt(const QString& line, int width) const;
+
+  static constexpr int kWidestSearched = 4000;
 
   TabPositions tabs_{};
   int scrollWidth_ = 0;
