@@ -14,7 +14,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
-#include <QShortcut>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -26,6 +25,7 @@
 #include "ui/controls/memory_space.h"
 #include "ui/controls/upper_case_validator.h"
 #include "ui/file_commands.h"
+#include "ui/help_key.h"
 
 namespace etabli {
 namespace {
@@ -205,8 +205,7 @@ TConfigDlg::TConfigDlg(const Machine& m, Dialogs& dialogs, ConfigPages pages, QW
   connect(help, &QPushButton::clicked, this, &TConfigDlg::BitBtn2Click);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(ConfigPCtrl, &QTabWidget::currentChanged, this, &TConfigDlg::ConfigPCtrlChange);
-  connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this,
-          [this] { dialogs_.showHelpContext(kPages[ConfigPCtrl->currentIndex()].helpContext); });
+  addHelpKey(this, dialogs_, [this] { return kPages[ConfigPCtrl->currentIndex()].helpContext; });
 
   IniFile ini;
   ini.load(m_.files.IniPath);

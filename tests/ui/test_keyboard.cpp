@@ -84,6 +84,7 @@ class TestKeyboard : public WindowTest {
   void f1InAMenuOpensItsPage() {
     MainSession s(dialogs_);
     checkF1InEachMenu(s.win->menuBar(), 19);
+    s.open(program_);
     s.trigger("Editeur1");
     QWidget* editor = shownWindow("etabli::TEditWin");
     QVERIFY(editor);
