@@ -177,6 +177,7 @@ bool TLinePrinter::BeginDoc() {
 }
 
 void TLinePrinter::PrintLines(bool asTable) {
+  if (!painter_) return;  // no job started: nothing to print on
   for (const QString& line : Lines) {
     if (asTable) drawLine(splitCells(line, table_.size()), table_, frame_->plain);
     else WriteLine(line);
