@@ -27,9 +27,9 @@ void ensureApplication() {
 // The program analysed with a 32 KB ROM and an 8 KB RAM, so that it fits.
 struct Analysed {
   Analysed() {
-    IniFile ini;
-    ini.load(folder.write("ETABLI.INI", "[ROM]\nTailleROM=5\n[RAM]\nTailleRAM=3\n"));
-    GetIniValue(m, ini);
+    Settings settings;
+    settings.parse("[ROM]\nTailleROM=5\n[RAM]\nTailleRAM=3\n");
+    GetIniValue(m, settings);
     m.powerOn();
     setWorkingFiles(m, folder.file(""), folder.file("ETABLI.INI"));
     folder.write("ETABLI.SAV", bench::longProgram(5000));

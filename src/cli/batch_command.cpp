@@ -18,7 +18,7 @@ namespace {
 
 // What every run of the batch shares, read once.
 struct BatchContext {
-  IniFile ini;
+  Settings settings;
   std::string iniPath;
   RunScripts scripts;
   uint64_t maxSteps = 0;
@@ -71,7 +71,7 @@ void recordRun(BatchRow& row, const Machine& m, const RunOutcome& outcome, const
 BatchRow runSource(const std::string& source, const BatchContext& context) {
   StderrNotifications messages(false);
   Machine m(&messages);
-  GetIniValue(m, context.ini);
+  GetIniValue(m, context.settings);
   m.powerOn();
   BatchRow row;
   std::string failure;
@@ -145,7 +145,7 @@ unsigned jobsFor(const Options& options) {
 int batchCommand(const Options& options) {
   if (!options.csvPath.empty() && !checkOutput(options.csvPath, options, "CSV")) return kUsageOrFileError;
   BatchContext context;
-  if (std::string failure; !readSettings(options, context.ini, failure)) {
+  if (std::string failure; !readSettings(options, context.settings, failure)) {
     printError(failure);
     return kUsageOrFileError;
   }

@@ -132,21 +132,21 @@ void StderrNotifications::message(MessageKind, const std::string& text, int) {
 
 void printError(const std::string& text) { std::fprintf(stderr, "etabli-cli : %s\n", text.c_str()); }
 
-bool readSettings(const Options& options, IniFile& ini, std::string& failure) {
+bool readSettings(const Options& options, Settings& settings, std::string& failure) {
   // A missing user settings file means the defaults; a file named on the
   // command line must exist.
-  if (ini.load(iniPathOf(options)) || options.iniPath.empty()) return true;
+  if (settings.load(iniPathOf(options)) || options.iniPath.empty()) return true;
   failure = "Le fichier de paramètres " + guillemets(options.iniPath) + " ne peut pas être lu.";
   return false;
 }
 
 int loadSettings(Machine& m, const Options& options) {
-  IniFile ini;
-  if (std::string failure; !readSettings(options, ini, failure)) {
+  Settings settings;
+  if (std::string failure; !readSettings(options, settings, failure)) {
     printError(failure);
     return kUsageOrFileError;
   }
-  GetIniValue(m, ini);
+  GetIniValue(m, settings);
   m.powerOn();
   return kSuccess;
 }

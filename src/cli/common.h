@@ -10,7 +10,7 @@
 #include "machine/machine.h"
 #include "machine/notifications.h"
 #include "machine/text_file.h"
-#include "settings/ini_file.h"
+#include "settings/settings_table.h"
 
 namespace etabli::cli {
 
@@ -36,7 +36,7 @@ void printError(const std::string& text);
 // Reads the settings file (--ini, else the user's; a missing user file
 // gives the defaults). False, with the reason, when the file given with
 // --ini cannot be read.
-bool readSettings(const Options& options, IniFile& ini, std::string& failure);
+bool readSettings(const Options& options, Settings& settings, std::string& failure);
 // Reads the settings into `m` and powers it on. Returns kSuccess, or
 // kUsageOrFileError (with its message) when --ini names an unreadable file.
 int loadSettings(Machine& m, const Options& options);

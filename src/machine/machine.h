@@ -136,6 +136,7 @@ struct Files {
 // Options (settings).
 struct Preferences {
   bool TraceRAM = false, SpeedDebug = true, AutoIndente = false, AutoEditClose = false;
+  bool InitS = false;  // the stack pointer set at each reset
   bool PrintLineNo = true, PrintAdresse = true, PrintCodesHexa = true, PrintOpenWin = false;
   bool PrintDate = true, PrintTime = true, PrintEntete = true, PrintPortrait = true, PrintCfg = true;
   std::string PrintEnteteStr = "Simulateur ETABLI", PrintFont = "System";

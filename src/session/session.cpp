@@ -100,7 +100,7 @@ void forgetProgram(Machine& m) {
 void resetProcessor(Machine& m) {
   m.resetRegisters();
   m.regs.Reg_PC_Num = uint16_t(ContenuMem(m, kResetVector) << 8 | ContenuMem(m, kResetVector + 1));
-  if (readInitS(m)) m.regs.Reg_S_Num = uint16_t(m.config.RAMBaseAdress + m.config.ramSize() - kInitialStackRoom);
+  if (m.options.InitS) m.regs.Reg_S_Num = uint16_t(m.config.RAMBaseAdress + m.config.ramSize() - kInitialStackRoom);
 }
 
 // `explained`: a message already told why the program is not runnable.

@@ -26,12 +26,6 @@ fs::path userFolder(const char* xdgVariable, const char* homeFallback) {
   return fs::path(home.empty() ? "." : home) / homeFallback / "etabli";
 }
 
-// An integer key kept within [min, max]; anything else reads as its default.
-long readInRange(const IniFile& ini, const char* section, const char* key, long def, long min, long max) {
-  const long v = ini.readInteger(section, key, def);
-  return v < min || v > max ? def : v;
-}
-
 }  // namespace
 
 std::string settingsPath() {
@@ -69,7 +63,7 @@ void setWorkingFiles(Machine& m, const std::string& stateDir, const std::string&
 }
 
 long undoDepthFrom(long value) {
-  if (value <= 0) return kDefaultUndoDepth;
+  if (value <= 0) return settingOf(Key::UndoDepth).byDefault;
   // Nearest by ratio: 50 reads as 100, 20 as 10.
   const auto ratio = [value](long depth) { return depth > value ? double(depth) / double(value) : double(value) / double(depth); };
   long best = kUndoDepths[0];
@@ -77,6 +71,8 @@ long undoDepthFrom(long value) {
     if (ratio(depth) < ratio(best)) best = depth;
   return best;
 }
+
+long undoDepthOf(const Settings& settings) { return undoDepthFrom(settings.number(Key::UndoDepth)); }
 
 bool ramFits(uint32_t base, uint8_t sizeCode) { return base <= 0xF7FF && (1024u << sizeCode) + base <= 0xFFFF; }
 
@@ -93,56 +89,46 @@ std::string placementFault(const MemoryConfig& c) {
   return fault;
 }
 
-void GetIniValue(Machine& m, const IniFile& ini) {
-  m.files.PrecedentFile = ini.readString("ANCIEN", "F1", "");
+void GetIniValue(Machine& m, const Settings& settings) {
+  m.files.PrecedentFile = settings.text(Key::PreviousFile);
 
-  long ramBase = ini.readInteger("RAM", "BaseAdress", 0);
-  if (ramBase < 0 || !ramFits(uint32_t(ramBase), 0)) ramBase = 0;
-  m.config.RAMBaseAdress = uint16_t(ramBase);
-  long ramSize = ini.readInteger("RAM", "TailleRAM", 0);
-  if (ramSize < 0 || ramSize > 3) ramSize = 0;
+  // The table's ranges hold each key alone; the RAM must also end below $FFFF.
+  m.config.RAMBaseAdress = uint16_t(settings.number(Key::RamBase));
+  long ramSize = settings.number(Key::RamSize);
   // 1 KB fits below $F800: the loop ends.
-  while (!ramFits(uint32_t(ramBase), uint8_t(ramSize))) --ramSize;
+  while (!ramFits(m.config.RAMBaseAdress, uint8_t(ramSize))) --ramSize;
   m.config.TailleRAM = uint8_t(ramSize);
-  m.config.DefaultValueRAM = uint8_t(readInRange(ini, "RAM", "DefaultValue", 0, 0, 255));
+  m.config.DefaultValueRAM = uint8_t(settings.number(Key::RamDefaultValue));
 
-  long romSize = ini.readInteger("ROM", "TailleROM", 0);
-  if (romSize < 0 || romSize >= 6) romSize = 0;
-  m.config.TailleROM = uint8_t(romSize);
-  m.config.ROMBaseAdress = uint16_t(0x10000 - (1024L << romSize));
-  m.config.DefaultValueROM = uint8_t(readInRange(ini, "ROM", "DefaultValue", 255, 0, 255));
+  m.config.TailleROM = uint8_t(settings.number(Key::RomSize));
+  m.config.ROMBaseAdress = uint16_t(0x10000 - (1024L << m.config.TailleROM));
+  m.config.DefaultValueROM = uint8_t(settings.number(Key::RomDefaultValue));
 
-  m.options.TraceRAM = ini.readString("Bureau", "TraceRAM", "0") == "1";
+  m.config.PIABaseAdress = uint16_t(settings.number(Key::PiaBase));
+  m.config.IRQAConnect = uint8_t(settings.number(Key::IrqA));
+  m.config.IRQBConnect = uint8_t(settings.number(Key::IrqB));
 
-  m.config.PIABaseAdress = uint16_t(readInRange(ini, "PIA", "BaseAdress", 0x8000, 0, 0xFFFF));
-  m.config.IRQAConnect = uint8_t(readInRange(ini, "PIA", "IRQA", 0, 0, 3));
-  m.config.IRQBConnect = uint8_t(readInRange(ini, "PIA", "IRQB", 0, 0, 3));
-
-  m.options.AutoIndente = ini.readBool("Editeur", "AutoIndente", false);
-  m.options.AutoEditClose = ini.readBool("Editeur", "EditClose", false);
-  m.options.SpeedDebug = ini.readBool("Bureau", "SpeedDebug", true);
+  m.options.TraceRAM = settings.flag(Key::TraceRam);
+  m.options.InitS = settings.flag(Key::InitS);
+  m.options.AutoIndente = settings.flag(Key::AutoIndent);
+  m.options.AutoEditClose = settings.flag(Key::EditClose);
+  m.options.SpeedDebug = settings.flag(Key::SpeedDebug);
   // A new depth empties the history; the same one keeps it.
-  const size_t undoDepth = size_t(undoDepthFrom(ini.readInteger("Bureau", "NoUNDO", kDefaultUndoDepth)));
+  const size_t undoDepth = size_t(undoDepthOf(settings));
   if (m.run.ListeUndo.capacity() != undoDepth) m.run.ListeUndo.setCapacity(undoDepth);
 
-  m.options.PrintLineNo = ini.readBool("Impression", "NoLigne", true);
-  m.options.PrintAdresse = ini.readBool("Impression", "Adresse", true);
-  m.options.PrintCodesHexa = ini.readBool("Impression", "CodesHexa", true);
-  m.options.PrintOpenWin = ini.readBool("Impression", "OpenWin", false);
-  m.options.PrintDate = ini.readBool("Impression", "Date", true);
-  m.options.PrintTime = ini.readBool("Impression", "Time", true);
-  m.options.PrintEntete = ini.readBool("Impression", "Entete", true);
-  m.options.PrintEnteteStr = ini.readString("Impression", "Titre", kDefaultPrintTitle);
-  m.options.PrintPortrait = ini.readBool("Impression", "Portrait", true);
-  m.options.PrintFont = ini.readString("Impression", "Police", kDefaultPrintFont);
-  m.options.PrintSize = int32_t(ini.readInteger("Impression", "Taille", 12));
-  m.options.PrintCfg = ini.readBool("Impression", "Cfg", true);
-}
-
-bool readInitS(const Machine& m) {
-  IniFile ini;
-  ini.load(m.files.IniPath);
-  return ini.readBool("Bureau", "InitS", false);
+  m.options.PrintLineNo = settings.flag(Key::PrintLineNo);
+  m.options.PrintAdresse = settings.flag(Key::PrintAddress);
+  m.options.PrintCodesHexa = settings.flag(Key::PrintHexCodes);
+  m.options.PrintOpenWin = settings.flag(Key::PrintOpenWin);
+  m.options.PrintDate = settings.flag(Key::PrintDate);
+  m.options.PrintTime = settings.flag(Key::PrintTime);
+  m.options.PrintEntete = settings.flag(Key::PrintHeader);
+  m.options.PrintEnteteStr = settings.text(Key::PrintTitle);
+  m.options.PrintPortrait = settings.flag(Key::PrintPortrait);
+  m.options.PrintFont = settings.text(Key::PrintFont);
+  m.options.PrintSize = int32_t(settings.number(Key::PrintSize));
+  m.options.PrintCfg = settings.flag(Key::PrintMemoryMap);
 }
 
 }  // namespace etabli

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "machine/machine.h"
-#include "settings/ini_file.h"
+#include "settings/settings_table.h"
 
 namespace etabli {
 
@@ -26,12 +26,9 @@ void setWorkingFiles(Machine& m, const std::string& stateDir, const std::string&
 // NoUNDO), and the offered depth a value of the file reads as: the nearest
 // one, or the default for a value that is not positive.
 inline constexpr std::array<long, 5> kUndoDepths = {10, 100, 1000, 100000, 1000000};
-inline constexpr long kDefaultUndoDepth = 10;
 long undoDepthFrom(long value);
-
-// The print settings' defaults, shared by the reader and the dialog.
-inline constexpr char kDefaultPrintTitle[] = "Simulateur ETABLI";
-inline constexpr char kDefaultPrintFont[] = "System";
+// The offered depth the settings give.
+long undoDepthOf(const Settings& settings);
 
 // Whether the reader keeps a RAM of 2^sizeCode KB at `base` as it is: an
 // origin up to $F7FF (a higher one reads as 0), and a RAM that ends below
@@ -43,9 +40,7 @@ bool ramFits(uint32_t base, uint8_t sizeCode);
 // memory there and writes to the RAM).
 std::string placementFault(const MemoryConfig& c);
 
-// Reads the start-up keys into the machine, with every default and correction.
-void GetIniValue(Machine& m, const IniFile& ini);
-// The keys read where they are used.
-bool readInitS(const Machine& m);
+// Puts the settings that the machine uses into it, with every correction.
+void GetIniValue(Machine& m, const Settings& settings);
 
 }  // namespace etabli

@@ -104,9 +104,8 @@ QStringList sizeLabels(int count) {
 }
 
 // Writes a default value when the field holds one; the key keeps its value otherwise.
-void writeDefaultValue(IniFile& ini, const char* section, const QLineEdit* field) {
-  if (const std::optional<uint8_t> value = defaultValueEntry(field->text()))
-    ini.writeInteger(section, "DefaultValue", *value);
+void writeDefaultValue(Settings& settings, Key key, const QLineEdit* field) {
+  if (const std::optional<uint8_t> value = defaultValueEntry(field->text())) settings.setNumber(key, *value);
 }
 
 // The first checked line in the order Rien, IRQ, FIRQ, NMI; 0 when none is.
@@ -122,40 +121,37 @@ struct OptionBox {
   Page page;
   const char* group;  // empty when the box stands alone
   const char* caption;
-  const char* section;
-  const char* key;
-  bool byDefault;
+  Key key;
   const char* hint;      // empty when the box has none
   bool afterPrintTexts;  // written after the print texts, not with the others
 };
 const OptionBox kOptionBoxes[] = {
-    {"CBTraceRAM", kGeneral, "", "Suivi des modifications en RAM", "Bureau", "TraceRAM", false,
+    {"CBTraceRAM", kGeneral, "", "Suivi des modifications en RAM", Key::TraceRam,
      "|Permet, en phase de simulation d'activer la dernière case mémoire modifiée", false},
     {"CBInitS", kGeneral, "Environnement de simulation", "Initialisation automatique du pointeur de pile S",
-     "Bureau", "InitS", false, "|Positionne automatiquement le pointeur de pile à une valeur initiale", false},
-    {"CBAutoIndent", kGeneral, "Options de l'Editeur", "Indentation automatique", "Editeur", "AutoIndente", false,
+     Key::InitS, "|Positionne automatiquement le pointeur de pile à une valeur initiale", false},
+    {"CBAutoIndent", kGeneral, "Options de l'Editeur", "Indentation automatique", Key::AutoIndent,
      "|Indente automatiquement les lignes dans l'éditeur", false},
-    {"CBEditClose", kGeneral, "Options de l'Editeur", "Fermer l'éditeur après la mise à jour", "Editeur",
-     "EditClose", false, "", false},
-    {"CBTips", kGeneral, "Options générales", "Afficher la fenêtre Astuces au lancement", "Bureau", "Tips", true,
+    {"CBEditClose", kGeneral, "Options de l'Editeur", "Fermer l'éditeur après la mise à jour", Key::EditClose, "", false},
+    {"CBTips", kGeneral, "Options générales", "Afficher la fenêtre Astuces au lancement", Key::Tips,
      "|Autorise l'affichage de la fenêtre Astuce du jour au lancement du programme", false},
-    {"CBSpeedDebug", kGeneral, "Options générales", "Analyse rapide de la syntaxe", "Bureau", "SpeedDebug", true,
+    {"CBSpeedDebug", kGeneral, "Options générales", "Analyse rapide de la syntaxe", Key::SpeedDebug,
      "|Arrête l'analyse dès qu'une erreur est trouvée.", false},
-    {"CBPrintLineNo", kPrint, "Options", "Numéro de ligne", "Impression", "NoLigne", true,
+    {"CBPrintLineNo", kPrint, "Options", "Numéro de ligne", Key::PrintLineNo,
      "|Autorise l'impression du numéro de ligne de programme", false},
-    {"CBPrintAdresse", kPrint, "Options", "Adresse des instructions", "Impression", "Adresse", true,
+    {"CBPrintAdresse", kPrint, "Options", "Adresse des instructions", Key::PrintAddress,
      "|Imprime également l'adresse des instructions", false},
-    {"CBPrintCodesHexa", kPrint, "Options", "Codes hexadécimaux", "Impression", "CodesHexa", true,
+    {"CBPrintCodesHexa", kPrint, "Options", "Codes hexadécimaux", Key::PrintHexCodes,
      "|Imprime également les codes hexadécimaux des instructions", false},
-    {"CBPrintOpenWin", kPrint, "", "Ouvrir cette fenêtre avant chaque impression", "Impression", "OpenWin", false,
+    {"CBPrintOpenWin", kPrint, "", "Ouvrir cette fenêtre avant chaque impression", Key::PrintOpenWin,
      "", false},
-    {"CBPrintDate", kPrint, "Options", "Imprimer la date", "Impression", "Date", true,
+    {"CBPrintDate", kPrint, "Options", "Imprimer la date", Key::PrintDate,
      "|Imprimer la date sur le listing de votre programme", false},
-    {"CBPrintTime", kPrint, "Options", "Imprimer l'heure", "Impression", "Time", true,
+    {"CBPrintTime", kPrint, "Options", "Imprimer l'heure", Key::PrintTime,
      "|Imprimer l'heure sur le listing de votre programme", false},
-    {"CBPrintEntete", kPrint, "Options", "En-tête/Nom du fichier", "Impression", "Entete", true,
+    {"CBPrintEntete", kPrint, "Options", "En-tête/Nom du fichier", Key::PrintHeader,
      "|Imprimer un en-tête et le nom sur le listing du programme", false},
-    {"CBPrintCfg", kPrint, "Options", "Espace mémoire", "Impression", "Cfg", true,
+    {"CBPrintCfg", kPrint, "Options", "Espace mémoire", Key::PrintMemoryMap,
      "|Imprime la configuration de l'espace mémoire simulée", true},
 };
 
@@ -167,9 +163,10 @@ std::optional<uint8_t> defaultValueEntry(const QString& text) {
   return uint8_t(hexValue(digits));
 }
 
-TConfigDlg::TConfigDlg(const Machine& m, Dialogs& dialogs, ConfigPages pages, QWidget* parent)
+TConfigDlg::TConfigDlg(const Machine& m, Settings& settings, Dialogs& dialogs, ConfigPages pages, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint),
       m_(m),
+      settings_(settings),
       dialogs_(dialogs),
       pages_(pages),
       ConfigPCtrl(new QTabWidget(this)),
@@ -207,9 +204,7 @@ TConfigDlg::TConfigDlg(const Machine& m, Dialogs& dialogs, ConfigPages pages, QW
   connect(ConfigPCtrl, &QTabWidget::currentChanged, this, &TConfigDlg::ConfigPCtrlChange);
   addHelpKey(this, dialogs_, [this] { return kPages[ConfigPCtrl->currentIndex()].helpContext; });
 
-  IniFile ini;
-  ini.load(m_.files.IniPath);
-  FormCreate(ini);
+  FormCreate();
   adjustSize();
   if (const QScreen* screen = QGuiApplication::primaryScreen())
     move(screen->availableGeometry().center() - rect().center());
@@ -365,7 +360,7 @@ QWidget* TConfigDlg::createPrintPage() {
   setHint(PrintFontBox, "|Police de caractère utilisée");
   PrintSizeSE = new QSpinBox(page);
   PrintSizeSE->setObjectName("PrintSizeSE");
-  PrintSizeSE->setRange(6, 24);
+  PrintSizeSE->setRange(int(settingOf(Key::PrintSize).min), int(settingOf(Key::PrintSize).max));
   setHint(PrintSizeSE, "|Taille des caractères");
   PrintPolicePnl = new QLabel("Lda $25", page);
   PrintPolicePnl->setObjectName("PrintPolicePnl");
@@ -439,9 +434,9 @@ QWidget* TConfigDlg::createPiaPage() {
 
 // ---- Filling -----------------------------------------------------------------
 
-void TConfigDlg::FormCreate(const IniFile& ini) {
+void TConfigDlg::FormCreate() {
   fillMemory();
-  fillOptions(ini);
+  fillOptions();
 }
 
 void TConfigDlg::fillMemory() {
@@ -462,23 +457,20 @@ void TConfigDlg::fillMemory() {
   if (c.IRQBConnect < irqB_.size()) irqB_[c.IRQBConnect]->setChecked(true);
 }
 
-void TConfigDlg::fillOptions(const IniFile& ini) {
-  for (size_t i = 0; i < boxes_.size(); ++i) {
-    const OptionBox& row = kOptionBoxes[i];
-    boxes_[i]->setChecked(ini.readBool(row.section, row.key, row.byDefault));
-  }
-  const long depth = undoDepthFrom(ini.readInteger("Bureau", "NoUNDO", kDefaultUndoDepth));
+void TConfigDlg::fillOptions() {
+  for (size_t i = 0; i < boxes_.size(); ++i) boxes_[i]->setChecked(settings_.flag(kOptionBoxes[i].key));
+  const long depth = undoDepthOf(settings_);
   CBNoUNDO->setCurrentIndex(int(std::find(kUndoDepths.begin(), kUndoDepths.end(), depth) - kUndoDepths.begin()));
-  PrintEnteteEdit->setText(QString::fromStdString(ini.readString("Impression", "Titre", kDefaultPrintTitle)));
-  const bool portrait = ini.readBool("Impression", "Portrait", true);
+  PrintEnteteEdit->setText(QString::fromStdString(settings_.text(Key::PrintTitle)));
+  const bool portrait = settings_.flag(Key::PrintPortrait);
   RBPrintPort->setChecked(portrait);
   RBPrintPays->setChecked(!portrait);
-  const QString police = QString::fromStdString(ini.readString("Impression", "Police", kDefaultPrintFont));
+  const QString police = QString::fromStdString(settings_.text(Key::PrintFont));
   const int entry = PrintFontBox->findText(police, Qt::MatchExactly | Qt::MatchCaseSensitive);
   PrintFontBox->setCurrentIndex(entry);
   PrintFontBox->setCurrentText(police);
   PrintFontBoxChange(police);
-  PrintSizeSE->setValue(int(ini.readInteger("Impression", "Taille", 12)));
+  PrintSizeSE->setValue(int(settings_.number(Key::PrintSize)));
   PrintSizeSEChange(PrintSizeSE->value());
 }
 
@@ -572,36 +564,36 @@ void TConfigDlg::CfgOKBtnClick() {
     dialogs_.ask(this, QMessageBox::Warning, "Configuration", QString::fromStdString(fault), QMessageBox::Ok);
     return;
   }
-  if (writeSettings(m_, dialogs_, this, [this](IniFile& ini) { writeKeys(ini); })) accept();
+  if (writeSettings(m_, settings_, dialogs_, this, [this](Settings& settings) { writeKeys(settings); })) accept();
 }
 
-void TConfigDlg::writeKeys(IniFile& ini) const {
+void TConfigDlg::writeKeys(Settings& settings) const {
   if (writesPage(kMemory)) {
-    ini.writeInteger("RAM", "BaseAdress", ramBase());
-    ini.writeInteger("RAM", "TailleRAM", RAMSizeTB->value());
-    writeDefaultValue(ini, "RAM", CfgDfltRAMEd);
-    ini.writeInteger("ROM", "TailleROM", ROMSizeTB->value());
-    writeDefaultValue(ini, "ROM", CfgDfltROMEd);
+    settings.setNumber(Key::RamBase, ramBase());
+    settings.setNumber(Key::RamSize, RAMSizeTB->value());
+    writeDefaultValue(settings, Key::RamDefaultValue, CfgDfltRAMEd);
+    settings.setNumber(Key::RomSize, ROMSizeTB->value());
+    writeDefaultValue(settings, Key::RomDefaultValue, CfgDfltROMEd);
   }
-  writeOptionBoxes(ini, false);
-  if (writesPage(kGeneral)) ini.writeInteger("Bureau", "NoUNDO", kUndoDepths[size_t(CBNoUNDO->currentIndex())]);
-  ini.write("Impression", "Titre", PrintEnteteEdit->text().toStdString());
-  ini.writeBool("Impression", "Portrait", RBPrintPort->isChecked());
-  ini.write("Impression", "Police", PrintFontBox->currentText().toStdString());
-  ini.writeInteger("Impression", "Taille", PrintSizeSE->value());
-  writeOptionBoxes(ini, true);
+  writeOptionBoxes(settings, false);
+  if (writesPage(kGeneral)) settings.setNumber(Key::UndoDepth, kUndoDepths[size_t(CBNoUNDO->currentIndex())]);
+  settings.setText(Key::PrintTitle, PrintEnteteEdit->text().toStdString());
+  settings.setFlag(Key::PrintPortrait, RBPrintPort->isChecked());
+  settings.setText(Key::PrintFont, PrintFontBox->currentText().toStdString());
+  settings.setNumber(Key::PrintSize, PrintSizeSE->value());
+  writeOptionBoxes(settings, true);
   if (writesPage(kPia)) {
-    ini.writeInteger("PIA", "BaseAdress", piaBase());
-    ini.writeInteger("PIA", "IRQA", checkedLine(irqA_));
-    ini.writeInteger("PIA", "IRQB", checkedLine(irqB_));
+    settings.setNumber(Key::PiaBase, piaBase());
+    settings.setNumber(Key::IrqA, checkedLine(irqA_));
+    settings.setNumber(Key::IrqB, checkedLine(irqB_));
   }
 }
 
-void TConfigDlg::writeOptionBoxes(IniFile& ini, bool afterPrintTexts) const {
+void TConfigDlg::writeOptionBoxes(Settings& settings, bool afterPrintTexts) const {
   for (size_t i = 0; i < boxes_.size(); ++i) {
     const OptionBox& row = kOptionBoxes[i];
     if (row.afterPrintTexts == afterPrintTexts && writesPage(row.page))
-      ini.writeBool(row.section, row.key, boxes_[i]->isChecked());
+      settings.setFlag(row.key, boxes_[i]->isChecked());
   }
 }
 

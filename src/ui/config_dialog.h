@@ -1,8 +1,9 @@
 // The dialog "Configuration" (TConfigDlg): the general, memory, print and
 // PIA settings. The memory and PIA controls start from the machine's
 // configuration as the settings reader corrected it, the options from the
-// settings file; OK writes them all back to the file, Cancel writes nothing.
-// The caller reads the settings again after OK.
+// settings value with the table's defaults; OK writes them all through the
+// settings value to the file, Cancel writes nothing. The caller applies the
+// settings again after OK.
 #pragma once
 
 #include <QDialog>
@@ -11,7 +12,7 @@
 #include <vector>
 
 #include "machine/machine.h"
-#include "settings/ini_file.h"
+#include "settings/settings_table.h"
 #include "ui/dialogs.h"
 
 class QCheckBox;
@@ -41,7 +42,7 @@ class TConfigDlg : public QDialog {
   Q_OBJECT
 
  public:
-  TConfigDlg(const Machine& m, Dialogs& dialogs, ConfigPages pages, QWidget* parent = nullptr);
+  TConfigDlg(const Machine& m, Settings& settings, Dialogs& dialogs, ConfigPages pages, QWidget* parent = nullptr);
 
   // Writes the settings file and closes with OK; a file that cannot be
   // written is reported and the dialog stays open.
@@ -63,11 +64,11 @@ class TConfigDlg : public QDialog {
   QLayout* addressSpace(TMemSpace* picture, QSlider* origin);
   QGroupBox* interruptGroup(const QString& title, const char* prefix, std::vector<QRadioButton*>& buttons);
 
-  void FormCreate(const IniFile& ini);
+  void FormCreate();
   void fillMemory();
-  void fillOptions(const IniFile& ini);
-  void writeKeys(IniFile& ini) const;
-  void writeOptionBoxes(IniFile& ini, bool afterPrintTexts) const;
+  void fillOptions();
+  void writeKeys(Settings& settings) const;
+  void writeOptionBoxes(Settings& settings, bool afterPrintTexts) const;
   // Whether OK writes the keys of a page: the print page opened alone before
   // a print writes its own keys only, so that the values the other pages
   // would round (a hand-written RAM origin) stay as they are.
@@ -90,6 +91,7 @@ class TConfigDlg : public QDialog {
   MemoryConfig shownPlaces() const;
 
   const Machine& m_;
+  Settings& settings_;
   Dialogs& dialogs_;
   const ConfigPages pages_;
   QTabWidget* ConfigPCtrl;

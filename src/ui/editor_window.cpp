@@ -20,7 +20,7 @@
 #include <QVBoxLayout>
 
 #include "assembler/instruction_table.h"
-#include "settings/ini_file.h"
+#include "settings/settings_table.h"
 #include "ui/asm_highlighter.h"
 #include "ui/controls/drawn_icons.h"
 #include "ui/controls/hint.h"
@@ -174,9 +174,10 @@ QFont sourceFont() {
 
 }  // namespace
 
-TEditWin::TEditWin(Machine& m, EditorHost& host, Dialogs& dialogs, QWidget* parent)
+TEditWin::TEditWin(Machine& m, const Settings& settings, EditorHost& host, Dialogs& dialogs, QWidget* parent)
     : QMainWindow(parent, Qt::Window),
       m_(m),
+      settings_(settings),
       host_(host),
       dialogs_(dialogs),
       EdTxt(new AsmTextEdit(m, this)),
@@ -321,10 +322,8 @@ bool TEditWin::LoadFile(const QString& nom) {
 void TEditWin::showEvent(QShowEvent* event) {
   if (!placed_ && !event->spontaneous()) {
     placed_ = true;
-    IniFile ini;
-    if (!m_.files.IniPath.empty()) ini.load(m_.files.IniPath);
-    move(int(ini.readInteger("BUREAU", "Edit_X", 294)), int(ini.readInteger("BUREAU", "Edit_Y", 113)));
-    resize(int(ini.readInteger("BUREAU", "Edit_W", 217)), int(ini.readInteger("BUREAU", "Edit_H", 333)));
+    move(int(settings_.number(Key::EditorX)), int(settings_.number(Key::EditorY)));
+    resize(int(settings_.number(Key::EditorWidth)), int(settings_.number(Key::EditorHeight)));
   }
   QMainWindow::showEvent(event);
 }

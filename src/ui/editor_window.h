@@ -24,6 +24,7 @@ namespace etabli {
 
 class AsmHighlighter;
 class ErrorMargin;
+class Settings;
 
 // The text area: Tab gives three blanks, Enter indents like the line above
 // when automatic indentation is on, Insert toggles overwriting.
@@ -68,7 +69,7 @@ class TEditWin : public QMainWindow {
 
  public:
   // Creating the editor loads the working copy (m.files.SAVFile).
-  TEditWin(Machine& m, EditorHost& host, Dialogs& dialogs, QWidget* parent = nullptr);
+  TEditWin(Machine& m, const Settings& settings, EditorHost& host, Dialogs& dialogs, QWidget* parent = nullptr);
 
   // Loads a text file, coloured; false when it cannot be read.
   bool LoadFile(const QString& nom);
@@ -125,6 +126,7 @@ class TEditWin : public QMainWindow {
   QMessageBox::StandardButton question(const QString& text, QMessageBox::StandardButtons buttons);
 
   Machine& m_;
+  const Settings& settings_;
   EditorHost& host_;
   Dialogs& dialogs_;
   AsmTextEdit* EdTxt;

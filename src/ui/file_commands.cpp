@@ -34,13 +34,15 @@ QString readFailure(ReadStatus status, const QString& path) {
 
 }  // namespace
 
-bool writeSettings(const Machine& m, Dialogs& dialogs, QWidget* parent,
-                   const std::function<void(IniFile&)>& edit) {
-  IniFile ini;
-  ini.load(m.files.IniPath);
-  edit(ini);
+bool writeSettings(const Machine& m, Settings& settings, Dialogs& dialogs, QWidget* parent,
+                   const std::function<void(Settings&)>& edit) {
+  Settings edited = settings;
+  edit(edited);
   std::string reason;
-  if (ini.save(m.files.IniPath, reason)) return true;
+  if (edited.save(m.files.IniPath, reason)) {
+    settings = std::move(edited);
+    return true;
+  }
   dialogs.ask(parent, QMessageBox::Critical, "Erreur",
               QString("Les paramètres n'ont pas pu être enregistrés dans %1 :\r%2")
                   .arg(fromStd(m.files.IniPath), fromStd(reason)),
@@ -48,8 +50,9 @@ bool writeSettings(const Machine& m, Dialogs& dialogs, QWidget* parent,
   return false;
 }
 
-FileCommands::FileCommands(Machine& m, Dialogs& dialogs, FileCommandHost& host, QWidget* window)
-    : m_(m), dialogs_(dialogs), host_(host), window_(window) {}
+FileCommands::FileCommands(Machine& m, Settings& settings, Dialogs& dialogs, FileCommandHost& host,
+                           QWidget* window)
+    : m_(m), settings_(settings), dialogs_(dialogs), host_(host), window_(window) {}
 
 QString FileCommands::fileName() const { return QFileInfo(fromStd(m_.files.NomFichierASM)).fileName(); }
 
@@ -146,7 +149,8 @@ bool FileCommands::FormCloseQuery() {
 
 void FileCommands::recordPreviousFile() {
   if (untitled()) return;
-  writeSettings(m_, dialogs_, window_, [this](IniFile& ini) { ini.write("ANCIEN", "F1", m_.files.NomFichierASM); });
+  writeSettings(m_, settings_, dialogs_, window_,
+                [this](Settings& settings) { settings.setText(Key::PreviousFile, m_.files.NomFichierASM); });
 }
 
 bool FileCommands::writeWorkingCopy(const TextFile& text) {

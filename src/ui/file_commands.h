@@ -12,7 +12,7 @@
 
 #include "machine/machine.h"
 #include "machine/text_file.h"
-#include "settings/ini_file.h"
+#include "settings/settings_table.h"
 #include "ui/dialogs.h"
 
 class QWidget;
@@ -35,14 +35,15 @@ class FileCommandHost {
   virtual void fileStateChanged() = 0;
 };
 
-// Loads the settings file, lets `edit` change it and writes it back; a
-// failure is reported in French and leaves the file as it was.
-bool writeSettings(const Machine& m, Dialogs& dialogs, QWidget* parent,
-                   const std::function<void(IniFile&)>& edit);
+// Lets `edit` change the settings and writes them to the settings file; a
+// failure is reported in French and leaves both the file and `settings` as
+// they were.
+bool writeSettings(const Machine& m, Settings& settings, Dialogs& dialogs, QWidget* parent,
+                   const std::function<void(Settings&)>& edit);
 
 class FileCommands {
  public:
-  FileCommands(Machine& m, Dialogs& dialogs, FileCommandHost& host, QWidget* window);
+  FileCommands(Machine& m, Settings& settings, Dialogs& dialogs, FileCommandHost& host, QWidget* window);
 
   // Status panel 2: the current file's name without its folder.
   QString fileName() const;
@@ -78,6 +79,7 @@ class FileCommands {
   void error(const QString& text);
 
   Machine& m_;
+  Settings& settings_;
   Dialogs& dialogs_;
   FileCommandHost& host_;
   QWidget* window_;

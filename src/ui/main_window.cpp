@@ -252,11 +252,10 @@ ArrangeLayout arrangeWindows(const ArrangeInput& in) {
 // open.
 struct TWinMain::ToolWindowEntry {
   const char* action;
-  const char* xKey;
-  const char* yKey;
-  const char* widthKey;
-  const char* heightKey;
-  const char* recordKey;
+  Key x, y;
+  bool sized;
+  Key width, height;
+  Key open;
 };
 
 QWidget* TWinMain::toolWindow(ToolWindow w) const {
@@ -266,10 +265,10 @@ QWidget* TWinMain::toolWindow(ToolWindow w) const {
 
 const TWinMain::ToolWindowEntry& TWinMain::entry(ToolWindow w) const {
   static const ToolWindowEntry kEntries[] = {
-      {"Programme1", "Prg_X", "Prg_Y", "Prg_W", "Prg_H", "Programme"},
-      {"RAM1", "RAM_X", "RAM_Y", "RAM_W", "RAM_H", "RAM"},
-      {"ROM1", "ROM_X", "ROM_Y", "ROM_W", "ROM_H", "ROM"},
-      {"PIA1", "PIA_X", "PIA_Y", nullptr, nullptr, "PIA"},
+      {"Programme1", Key::ProgramX, Key::ProgramY, true, Key::ProgramWidth, Key::ProgramHeight, Key::ProgramOpen},
+      {"RAM1", Key::RamX, Key::RamY, true, Key::RamWidth, Key::RamHeight, Key::RamOpen},
+      {"ROM1", Key::RomX, Key::RomY, true, Key::RomWidth, Key::RomHeight, Key::RomOpen},
+      {"PIA1", Key::PiaX, Key::PiaY, false, {}, {}, Key::PiaOpen},
   };
   return kEntries[int(w)];
 }
@@ -279,7 +278,7 @@ TWinMain::TWinMain(Machine& m, Dialogs& dialogs, QWidget* parent)
       m_(m),
       dialogs_(dialogs),
       notifications_(std::make_unique<UiNotifications>(dialogs, *this)),
-      files_(m, dialogs, *this, this) {
+      files_(m, settings_, dialogs, *this, this) {
   m_.setNotifications(notifications_.get());
 
   createActions();
@@ -334,13 +333,14 @@ void TWinMain::FormCreate() {
                  QMessageBox::Ok);
   }
   setWorkingFiles(m_, state, settingsPath());
-  readSettings();
+  settings_.load(m_.files.IniPath);
+  applySettings();
 
   m_.powerOn();  // registers, empty lists, RAM image, then ROM image
 }
 
 void TWinMain::createWindows() {
-  regWin_ = new TuPWin(m_, dialogs_, this);
+  regWin_ = new TuPWin(m_, settings_, dialogs_, this);
   prgWin_ = new TWinPrg(m_, dialogs_, this);
   // The RAM window needs the value dialog it opens.
   ramDlg_ = new TNewValRAMDlg(m_, dialogs_, this);
@@ -579,10 +579,8 @@ void TWinMain::moveEvent(QMoveEvent* e) {
   }
 }
 
-void TWinMain::readSettings() {
-  IniFile ini;
-  ini.load(m_.files.IniPath);
-  GetIniValue(m_, ini);
+void TWinMain::applySettings() {
+  GetIniValue(m_, settings_);
   showPreviousFile();
 }
 
@@ -629,9 +627,7 @@ void TWinMain::FormShow() {
   // a window to stand over.
   if (!commandLine_.isEmpty())
     QMetaObject::invokeMethod(this, [this] { files_.openFromCommandLine(commandLine_); }, Qt::QueuedConnection);
-  IniFile ini;
-  ini.load(m_.files.IniPath);
-  if (ini.readBool("BUREAU", "Tips", true))
+  if (settings_.flag(Key::Tips))
     QMetaObject::invokeMethod(this, [this] { TTipsDlg::execute(dialogs_); }, Qt::QueuedConnection);
 }
 
@@ -808,17 +804,15 @@ void TWinMain::toggleWindow(ToolWindow w) {
   if (!open) {
     window->hide();
   } else {
-    IniFile ini;
-    ini.load(m_.files.IniPath);
-    if (e.widthKey) {
+    if (e.sized) {
       // A recorded size, within what the screen and the window allow.
       const QSize opening = static_cast<TListWindow*>(window)->openingSize();
-      const QSize recorded(int(ini.readInteger("Bureau", e.widthKey, opening.width())),
-                           int(ini.readInteger("Bureau", e.heightKey, opening.height())));
+      const QSize recorded(int(settings_.recorded(e.width).value_or(opening.width())),
+                           int(settings_.recorded(e.height).value_or(opening.height())));
       window->resize(recorded.boundedTo(screen()->availableGeometry().size()).expandedTo(window->minimumSizeHint()));
     }
     const QPoint place = arrangedPlace(w);
-    window->move(int(ini.readInteger("Bureau", e.xKey, place.x())), int(ini.readInteger("Bureau", e.yKey, place.y())));
+    window->move(int(settings_.recorded(e.x).value_or(place.x())), int(settings_.recorded(e.y).value_or(place.y())));
     window->show();
   }
 }
@@ -831,11 +825,8 @@ void TWinMain::closeListWindows() {
 }
 
 void TWinMain::restoreRecordedWindows() {
-  IniFile ini;
-  ini.load(m_.files.IniPath);
   for (ToolWindow w : kToolWindows) {
-    const ToolWindowEntry& e = entry(w);
-    if (ini.readInteger("BUREAU", e.recordKey, 0) == 1 && !isOpen(w)) toggleWindow(w);
+    if (settings_.flag(entry(w).open) && !isOpen(w)) toggleWindow(w);
   }
 }
 
@@ -899,7 +890,7 @@ void TWinMain::SBEditeurClick() {
     editor_->activateWindow();
     return;
   }
-  editor_ = new TEditWin(m_, *this, dialogs_, this);
+  editor_ = new TEditWin(m_, settings_, *this, dialogs_, this);
   editor_->show();
 }
 
@@ -984,10 +975,10 @@ void TWinMain::Police1Click() {
 
 bool TWinMain::configure(ConfigPages pages) {
   {
-    TConfigDlg dialog(m_, dialogs_, pages, this);
+    TConfigDlg dialog(m_, settings_, dialogs_, pages, this);
     if (!dialogs_.runModal(dialog)) return false;
   }
-  readSettings();
+  applySettings();
   return true;
 }
 
@@ -1009,30 +1000,29 @@ void TWinMain::Imprimer1Click() {
 }
 
 void TWinMain::Sauver1Click() {
-  writeSettings(m_, dialogs_, this, [this](IniFile& ini) {
+  writeSettings(m_, settings_, dialogs_, this, [this](Settings& settings) {
     const QFont font = regWin_->registerFont();
-    ini.write("POLICE", "Font", font.family().toStdString());
-    ini.writeInteger("POLICE", "Taille", font.pointSize());
-    ini.writeInteger("POLICE", "Couleur", colorRefFromColor(regWin_->registerColor()));
-    ini.writeBool("Bureau", "Programme", isOpen(ToolWindow::Programme));
-    ini.writeBool("Bureau", "ROM", isOpen(ToolWindow::ROM));
-    ini.writeBool("Bureau", "RAM", isOpen(ToolWindow::RAM));
-    ini.writeBool("Bureau", "PIA", isOpen(ToolWindow::PIA));
+    settings.setText(Key::RegisterFont, font.family().toStdString());
+    settings.setNumber(Key::RegisterFontSize, font.pointSize());
+    settings.setNumber(Key::RegisterColor, colorRefFromColor(regWin_->registerColor()));
+    // In the order the file has always had them.
+    for (ToolWindow w : {ToolWindow::Programme, ToolWindow::ROM, ToolWindow::RAM, ToolWindow::PIA})
+      settings.setFlag(entry(w).open, isOpen(w));
     for (ToolWindow w : kToolWindows) {
       const ToolWindowEntry& e = entry(w);
       if (!isOpen(w)) continue;  // closed windows keep their recorded place
       const QWidget* window = toolWindow(w);
-      ini.writeInteger("Bureau", e.xKey, window->x());
-      ini.writeInteger("Bureau", e.yKey, window->y());
-      if (!e.widthKey) continue;
-      ini.writeInteger("Bureau", e.widthKey, window->width());
-      ini.writeInteger("Bureau", e.heightKey, window->height());
+      settings.setNumber(e.x, window->x());
+      settings.setNumber(e.y, window->y());
+      if (!e.sized) continue;
+      settings.setNumber(e.width, window->width());
+      settings.setNumber(e.height, window->height());
     }
     if (const TEditWin* ed = editor()) {
-      ini.writeInteger("Bureau", "Edit_X", ed->x());
-      ini.writeInteger("Bureau", "Edit_Y", ed->y());
-      ini.writeInteger("Bureau", "Edit_H", ed->height());
-      ini.writeInteger("Bureau", "Edit_W", ed->width());
+      settings.setNumber(Key::EditorX, ed->x());
+      settings.setNumber(Key::EditorY, ed->y());
+      settings.setNumber(Key::EditorHeight, ed->height());
+      settings.setNumber(Key::EditorWidth, ed->width());
     }
   });
 }

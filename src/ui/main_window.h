@@ -149,10 +149,10 @@ class TWinMain : public QMainWindow, public EditorHost, private FileCommandHost 
   int belowFrame() const;
   void placeUnderFrame();
   void Timer2Timer();
-  // Reads the settings read at start-up into the machine.
-  void readSettings();
-  // The dialog "Configuration" on the pages given, then the settings read
-  // again after OK; false when it was cancelled.
+  // Puts the settings into the machine and the previous file's command.
+  void applySettings();
+  // The dialog "Configuration" on the pages given, then the settings it
+  // wrote applied; false when it was cancelled.
   bool configure(ConfigPages pages);
   void showPreviousFile();
   void showFileName();
@@ -199,6 +199,9 @@ class TWinMain : public QMainWindow, public EditorHost, private FileCommandHost 
   std::unique_ptr<UiNotifications> notifications_;
   // The working copies' folder when the user's own cannot be used.
   std::unique_ptr<QTemporaryDir> sessionFolder_;
+  // The settings file, read once at start-up; the windows and the dialogs
+  // read it here, and write it through it.
+  Settings settings_;
   FileCommands files_;
   QStringList commandLine_;
   bool shown_ = false;

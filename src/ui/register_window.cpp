@@ -11,7 +11,7 @@
 #include <qdrawutil.h>
 
 #include "machine/conversions.h"
-#include "settings/ini_file.h"
+#include "settings/settings_table.h"
 #include "ui/controls/drawn_icons.h"
 #include "ui/controls/hint.h"
 #include "ui/controls/upper_case_validator.h"
@@ -57,14 +57,12 @@ QColor colorFromColorRef(long value) { return QColor(value & 0xFF, (value >> 8) 
 
 long colorRefFromColor(const QColor& color) { return color.red() | color.green() << 8 | color.blue() << 16; }
 
-QFont registerFontFromSettings(const IniFile& ini) {
-  long size = ini.readInteger("POLICE", "Taille", 16);
-  if (size < 1 || size > 200) size = 16;
-  return QFont(QString::fromStdString(ini.readString("POLICE", "Font", "Arial")), int(size));
+QFont registerFontFromSettings(const Settings& settings) {
+  return QFont(QString::fromStdString(settings.text(Key::RegisterFont)), int(settings.number(Key::RegisterFontSize)));
 }
 
-QColor registerColorFromSettings(const IniFile& ini) {
-  return colorFromColorRef(ini.readInteger("POLICE", "Couleur", 0x00FF0000));
+QColor registerColorFromSettings(const Settings& settings) {
+  return colorFromColorRef(settings.number(Key::RegisterColor));
 }
 
 void RegisterField::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -77,7 +75,7 @@ void RegisterField::focusInEvent(QFocusEvent* event) {
   emit focusEntered();
 }
 
-TuPWin::TuPWin(Machine& m, Dialogs& dialogs, QWidget* parent)
+TuPWin::TuPWin(Machine& m, const Settings& settings, Dialogs& dialogs, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint),
       m_(m),
       dialogs_(dialogs) {
@@ -119,10 +117,8 @@ TuPWin::TuPWin(Machine& m, Dialogs& dialogs, QWidget* parent)
 
   addHelpKey(this, dialogs_, kHelpContext);
 
-  IniFile ini;
-  if (!m_.files.IniPath.empty()) ini.load(m_.files.IniPath);
-  color_ = registerColorFromSettings(ini);
-  setRegisterFont(registerFontFromSettings(ini));
+  color_ = registerColorFromSettings(settings);
+  setRegisterFont(registerFontFromSettings(settings));
   FormPaint();
 }
 

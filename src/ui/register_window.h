@@ -18,7 +18,7 @@ class QToolButton;
 
 namespace etabli {
 
-class IniFile;
+class Settings;
 
 // Whether `s`, padded on the left with "0" to `n` characters, holds only
 // the digits 0-9 and the upper-case letters A-F.
@@ -28,8 +28,8 @@ bool TesteHex(const QString& s, int n);
 QColor colorFromColorRef(long value);
 long colorRefFromColor(const QColor& color);
 // The font and colour of section "POLICE" (Font, Taille, Couleur).
-QFont registerFontFromSettings(const IniFile& ini);
-QColor registerColorFromSettings(const IniFile& ini);
+QFont registerFontFromSettings(const Settings& settings);
+QColor registerColorFromSettings(const Settings& settings);
 
 // A register field: looks like a label, reports double-clicks and focus.
 class RegisterField : public QLineEdit {
@@ -53,7 +53,7 @@ class TuPWin : public QWidget {
  public:
   static constexpr int kClientWidth = 217, kClientHeight = 379;  // at the design font
 
-  TuPWin(Machine& m, Dialogs& dialogs, QWidget* parent = nullptr);
+  TuPWin(Machine& m, const Settings& settings, Dialogs& dialogs, QWidget* parent = nullptr);
 
   // Writes every field from the machine, the registers the last step,
   // reverse step or interrupt entry changed in the change colour.

@@ -256,10 +256,10 @@ TEST_F(AnalysisTest, ConstantsAreReplacedAsWholeWordsInLaterLines) {
 }
 
 TEST_F(AnalysisTest, InitSPutsTheStack64BytesBelowTheEndOfRam) {
-  writeFile(m.files.IniPath, "[Bureau]\nInitS=1\n");
+  m.options.InitS = true;
   analyse("NOP\nEND\n");
   EXPECT_EQ(m.regs.Reg_S_Num, 0x03C0);
-  writeFile(m.files.IniPath, "[Bureau]\nInitS=0\n");
+  m.options.InitS = false;
   analyse("NOP\nEND\n");
   EXPECT_EQ(m.regs.Reg_S_Num, 0);
 }

@@ -2,8 +2,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <map>
+#include <set>
 #include <fstream>
 #include <string>
 #include <utility>
@@ -11,22 +14,115 @@
 #include "machine/machine.h"
 #include "settings/ini_file.h"
 #include "settings/settings.h"
+#include "settings/settings_table.h"
 
 namespace etabli {
 namespace {
 
 Machine& configured(Machine& m, const std::string& iniText) {
-  IniFile ini;
-  ini.parse(iniText);
-  GetIniValue(m, ini);
+  Settings settings;
+  settings.parse(iniText);
+  GetIniValue(m, settings);
   return m;
+}
+
+std::string lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+// A value other than the key's default, within its range.
+std::string otherValue(const Setting& s) {
+  switch (s.type) {
+    case SettingType::Flag:
+    case SettingType::Switch: return s.byDefault ? "0" : "1";
+    case SettingType::Number: return std::to_string(s.byDefault == s.max ? s.min : s.max);
+    case SettingType::Place: return "-7";
+    case SettingType::Text: return "Réglé à la main";
+  }
+  return {};
+}
+
+// The table is the one place a key is spelled and bounded: a key twice, a
+// section spelled two ways or a default outside its range would make the
+// reader and the dialog disagree.
+TEST(SettingTable, EveryKeyOnceWithOneSectionSpellingAndADefaultInItsRange) {
+  std::set<std::string> keys;
+  std::map<std::string, std::string_view> sections;
+  for (const Setting& s : settingTable()) {
+    SCOPED_TRACE(std::string(s.section) + "/" + std::string(s.key));
+    EXPECT_TRUE(keys.insert(lower(s.section) + "/" + lower(s.key)).second);
+    const auto [spelling, added] = sections.emplace(lower(s.section), s.section);
+    EXPECT_EQ(spelling->second, s.section);
+    EXPECT_LE(s.min, s.max);
+    if (s.type == SettingType::Flag || s.type == SettingType::Switch) {
+      EXPECT_EQ(s.min, 0);
+      EXPECT_EQ(s.max, 1);
+    }
+    if (s.type != SettingType::Text && s.type != SettingType::Place) {
+      EXPECT_GE(s.byDefault, s.min);
+      EXPECT_LE(s.byDefault, s.max);
+    }
+  }
+}
+
+// What Sauver and the dialog write, saved and read again, reads as written;
+// the lines the table does not know stay where they were.
+TEST(SettingTable, EveryKeyWrittenReadsBackAndOtherLinesStay) {
+  const auto path = std::filesystem::temp_directory_path() / "etabli_table_test.ini";
+  Settings written;
+  written.parse("; notes\n[Autre]\nclé=valeur\n[BUREAU]\nInconnue=3\n");
+  for (size_t i = 0; i < kSettingCount; ++i) {
+    const Key k = Key(i);
+    const Setting& s = settingOf(k);
+    const std::string v = otherValue(s);
+    if (s.type == SettingType::Text) written.setText(k, v);
+    else written.setNumber(k, std::stol(v));
+  }
+  std::string error;
+  ASSERT_TRUE(written.save(path.string(), error)) << error;
+  Settings back;
+  ASSERT_TRUE(back.load(path.string()));
+  std::filesystem::remove(path);
+  EXPECT_EQ(back.file().text().rfind("; notes\n[Autre]\nclé=valeur\n[BUREAU]\nInconnue=3\n", 0), 0u);
+  for (size_t i = 0; i < kSettingCount; ++i) {
+    const Key k = Key(i);
+    const Setting& s = settingOf(k);
+    SCOPED_TRACE(std::string(s.section) + "/" + std::string(s.key));
+    switch (s.type) {
+      case SettingType::Flag:
+      case SettingType::Switch: EXPECT_EQ(back.flag(k), s.byDefault == 0); break;
+      case SettingType::Number: EXPECT_EQ(std::to_string(back.number(k)), otherValue(s)); break;
+      case SettingType::Place: EXPECT_EQ(back.recorded(k), -7); break;
+      case SettingType::Text: EXPECT_EQ(back.text(k), otherValue(s)); break;
+    }
+  }
+}
+
+// Every numbered key corrects alike: past either bound or not a number, it
+// reads as its default; a window place reads as not recorded.
+TEST(SettingTable, NumbersOutOfRangeOrMalformedReadAsTheDefault) {
+  for (size_t i = 0; i < kSettingCount; ++i) {
+    const Key k = Key(i);
+    const Setting& s = settingOf(k);
+    if (s.type != SettingType::Number && s.type != SettingType::Place) continue;
+    for (const std::string& text : {std::string("zz"), std::string("12abc"), std::to_string(s.min - 1),
+                                     std::to_string(s.max + 1)}) {
+      SCOPED_TRACE(std::string(s.key) + "=" + text);
+      Settings settings;
+      settings.parse("[" + std::string(s.section) + "]\n" + std::string(s.key) + "=" + text + "\n");
+      EXPECT_EQ(settings.recorded(k), std::nullopt);
+      EXPECT_EQ(settings.number(k), s.byDefault);
+    }
+  }
 }
 
 TEST(Settings, NoFileGivesTheDefaultMachine) {
   Machine m;
-  IniFile ini;
-  EXPECT_FALSE(ini.load("/nonexistent/ETABLI.INI"));
-  GetIniValue(m, ini);
+  Settings settings;
+  EXPECT_FALSE(settings.load("/nonexistent/ETABLI.INI"));
+  GetIniValue(m, settings);
   EXPECT_EQ(m.config.RAMBaseAdress, 0);
   EXPECT_EQ(m.config.ramSize(), 1024u);
   EXPECT_EQ(m.config.DefaultValueRAM, 0x00);
@@ -36,6 +132,7 @@ TEST(Settings, NoFileGivesTheDefaultMachine) {
   EXPECT_EQ(m.config.IRQAConnect, 0);
   EXPECT_EQ(m.config.IRQBConnect, 0);
   EXPECT_FALSE(m.options.TraceRAM);
+  EXPECT_FALSE(m.options.InitS);
   EXPECT_TRUE(m.options.SpeedDebug);
   EXPECT_EQ(m.options.PrintEnteteStr, "Simulateur ETABLI");
   EXPECT_EQ(m.options.PrintFont, "System");

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "session/session.h"
-#include "settings/ini_file.h"
+#include "settings/settings_table.h"
 #include "support/harness.h"
 
 namespace {
@@ -28,26 +28,24 @@ constexpr std::string_view kProgram =
     "        END\n";
 constexpr int kSteps = 12;
 
-void checkWriteReadsBack(IniFile& ini) {
-  ini.write("Bureau", "InitS", "1");
-  fuzz::require(ini.value("Bureau", "InitS") == "1", "a key written reads back");
+void checkWriteReadsBack(Settings& settings) {
+  settings.setFlag(Key::InitS, true);
+  fuzz::require(settings.flag(Key::InitS), "a key written reads back");
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  IniFile ini;
-  ini.parse(text);
+  Settings settings;
+  settings.parse(text);
   Machine m;
-  fuzz::prepareMachine(m, ini);
-  // The analysis reads InitS from the file itself.
-  fuzz::writeSettingsFile(m, text);
+  fuzz::prepareMachine(m, settings);
   fuzz::analyse(m, kProgram);
   for (int i = 0; i < kSteps && fuzz::runnable(programState(m)); ++i) {
     SBPaPClick(m);
     if (i == kSteps / 2) SBIRQClick(m);
   }
-  checkWriteReadsBack(ini);
+  checkWriteReadsBack(settings);
   return 0;
 }

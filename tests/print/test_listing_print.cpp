@@ -48,7 +48,7 @@ QByteArray threePages() {
 class Analysed {
  public:
   explicit Analysed(const QByteArray& source) {
-    GetIniValue(m, IniFile());
+    GetIniValue(m, Settings());
     m.powerOn();
     setWorkingFiles(m, dir_.path().toStdString(), dir_.filePath("ETABLI.INI").toStdString());
     m.files.NomFichierASM = dir_.filePath("BOUCLE.AS9").toStdString();

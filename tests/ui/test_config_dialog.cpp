@@ -33,10 +33,9 @@ namespace {
 struct OpenedDialog {
   explicit OpenedDialog(Dialogs& dialogs, ConfigPages pages = ConfigPages::All) {
     m.files.IniPath = settingsPath();
-    IniFile ini;
-    ini.load(m.files.IniPath);
-    GetIniValue(m, ini);
-    dialog = std::make_unique<TConfigDlg>(m, dialogs, pages);
+    settings.load(m.files.IniPath);
+    GetIniValue(m, settings);
+    dialog = std::make_unique<TConfigDlg>(m, settings, dialogs, pages);
     dialog->show();
   }
   template <class T>
@@ -47,6 +46,7 @@ struct OpenedDialog {
   void click(const char* button) const { QTest::mouseClick(child<QPushButton>(button), Qt::LeftButton); }
 
   Machine m;
+  Settings settings;
   std::unique_ptr<TConfigDlg> dialog;
 };
 
@@ -285,6 +285,35 @@ class TestConfigDialog : public WindowTest {
     QCOMPARE(d.dialog->result(), int(QDialog::Accepted));
     QCOMPARE(env_->readFile("ETABLI.INI"),
              QByteArray("[ANCIEN]\nF1=/home/eleve/BOUCLE.AS9\n\n") + kDefaultsWritten);
+  }
+
+  // The dialog opens on every key as the settings read it and OK writes
+  // each back as it was read.
+  void okWritesBackWhatItOpenedOn() {
+    const char kChanged[] =
+        "[RAM]\nBaseAdress=$2000\nTailleRAM=2\nDefaultValue=18\n[ROM]\nTailleROM=3\nDefaultValue=0\n"
+        "[Bureau]\nTraceRAM=1\nInitS=1\nTips=0\nSpeedDebug=0\nNoUNDO=1000\n"
+        "[Editeur]\nAutoIndente=1\nEditClose=1\n"
+        "[Impression]\nNoLigne=0\nAdresse=0\nCodesHexa=0\nOpenWin=1\nDate=0\nTime=0\nEntete=0\n"
+        "Titre=TP n°3\nPortrait=0\nPolice=Courier\nTaille=20\nCfg=0\n"
+        "[PIA]\nBaseAdress=$A000\nIRQA=2\nIRQB=3\n";
+    env_->writeFile("ETABLI.INI", kChanged);
+    OpenedDialog d(dialogs_);
+    d.click("CfgOKBtn");
+    QCOMPARE(d.dialog->result(), int(QDialog::Accepted));
+    Settings before, after;
+    before.parse(kChanged);
+    QVERIFY(after.load(settingsPath()));
+    const auto shown = [](const Settings& s, Key k) {
+      switch (settingOf(k).type) {
+        case SettingType::Flag:
+        case SettingType::Switch: return std::to_string(s.flag(k));
+        case SettingType::Text: return s.text(k);
+        default: return std::to_string(s.number(k));
+      }
+    };
+    for (size_t i = 0; i < kSettingCount; ++i)
+      QVERIFY2(shown(after, Key(i)) == shown(before, Key(i)), settingOf(Key(i)).key.data());
   }
 
   void g1KeepsRamDefaultValueAndWritesEveryOtherKey() {

@@ -11,6 +11,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "settings/settings_table.h"
 #include "support/pdf_reader.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_env.h"
@@ -49,13 +50,14 @@ struct Editor {
   test::ScriptedDialogs dialogs;
   Host host;
   Machine m;
+  Settings settings;
   std::unique_ptr<TEditWin> w;
 
   explicit Editor(const QByteArray& text, const QByteArray& ini = {}) {
     m.files.SAVFile = env.writeFile(QStringLiteral("ETABLI.SAV"), text).toStdString();
-    m.files.IniPath = env.writeFile(QStringLiteral("ETABLI.INI"), ini).toStdString();
+    settings.parse(ini.toStdString());
     m.files.NomFichierASM = "/home/eleve/PROG.AS9";
-    w = std::make_unique<TEditWin>(m, host, dialogs);
+    w = std::make_unique<TEditWin>(m, settings, host, dialogs);
     w->show();
   }
   AsmTextEdit* text() const { return w->textEdit(); }

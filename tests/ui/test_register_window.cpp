@@ -5,10 +5,10 @@
 #include <QtTest>
 
 #include "session/session.h"
+#include "settings/settings_table.h"
 #include "simulator/simulator.h"
 #include "support/placed_program.h"
 #include "support/scripted_dialogs.h"
-#include "support/test_env.h"
 #include "ui/register_window.h"
 
 using namespace etabli;
@@ -31,7 +31,7 @@ uint16_t registerValue(const Machine& m, const QString& field) {
 struct Window {
   test::ScriptedDialogs dialogs;
   Machine m;
-  TuPWin w{m, dialogs};
+  TuPWin w{m, Settings(), dialogs};
 
   Window() {
     w.show();
@@ -229,11 +229,11 @@ void TestRegisterWindow::fontFromSettings() {
   QFETCH(QString, family);
   QFETCH(int, points);
   QFETCH(QColor, color);
-  test::TestEnv env;
   test::ScriptedDialogs dialogs;
   Machine m;
-  m.files.IniPath = env.writeFile(QStringLiteral("ETABLI.INI"), ini).toStdString();
-  TuPWin w(m, dialogs);
+  Settings settings;
+  settings.parse(ini.toStdString());
+  TuPWin w(m, settings, dialogs);
   QCOMPARE(w.registerFont().family(), family);
   QCOMPARE(w.registerFont().pointSize(), points);
   QCOMPARE(w.registerColor(), color);

@@ -9,7 +9,6 @@
 #include <sstream>
 
 #include "cli/common.h"
-#include "settings/ini_file.h"
 #include "settings/settings.h"
 
 extern char** environ;
@@ -41,7 +40,7 @@ std::vector<std::string> linesOf(const std::string& text) {
 
 void loadProgram(Machine& m, const std::string& source) {
   ScratchFolder folder;
-  GetIniValue(m, IniFile());
+  GetIniValue(m, Settings());
   m.powerOn();
   std::string failure;
   const int status = cli::analyseSource(m, folder.write("prog.as9", source), folder.path("absent.ini"), failure);

@@ -54,13 +54,11 @@ void writeBytes(const std::string& path, std::string_view bytes) {
 
 }  // namespace
 
-void prepareMachine(Machine& m, const IniFile& ini) {
-  GetIniValue(m, ini);
+void prepareMachine(Machine& m, const Settings& settings) {
+  GetIniValue(m, settings);
   m.powerOn();
   setWorkingFiles(m, folder(), (std::filesystem::path(folder()) / "ETABLI.INI").string());
 }
-
-void writeSettingsFile(const Machine& m, std::string_view bytes) { writeBytes(m.files.IniPath, bytes); }
 
 void analyse(Machine& m, std::string_view source) {
   writeBytes(m.files.SAVFile, source);

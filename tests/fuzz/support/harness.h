@@ -7,15 +7,13 @@
 
 #include "machine/machine.h"
 #include "machine/notifications.h"
-#include "settings/ini_file.h"
+#include "settings/settings_table.h"
 
 namespace etabli::fuzz {
 
-// Settings from `ini`, powered on, its working copies and settings file in
-// the private folder (the settings file is absent unless written there).
-void prepareMachine(Machine& m, const IniFile& ini = {});
-// Writes `bytes` as the settings file that the analysis reads (InitS).
-void writeSettingsFile(const Machine& m, std::string_view bytes);
+// Settings from `settings`, powered on, its working copies in the private
+// folder.
+void prepareMachine(Machine& m, const Settings& settings = {});
 // Writes `source` as the working copy and analyses it (OuvrirFile).
 void analyse(Machine& m, std::string_view source);
 // Whether the main window enables the step and run commands: a program
