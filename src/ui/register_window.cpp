@@ -11,6 +11,7 @@
 #include <qdrawutil.h>
 
 #include "machine/conversions.h"
+#include "machine/help_contexts.h"
 #include "settings/ini_file.h"
 #include "ui/controls/drawn_icons.h"
 #include "ui/controls/hint.h"
@@ -21,7 +22,6 @@ namespace etabli {
 
 namespace {
 
-constexpr int kHelpContext = 5;
 const QColor kNameColor(0, 0, 128);
 const QColor kBitNameColor(128, 0, 0);
 const QColor kUalColor(255, 255, 0);
@@ -117,7 +117,7 @@ TuPWin::TuPWin(Machine& m, Dialogs& dialogs, QWidget* parent)
   NewValRegSB->hide();
   connect(NewValRegSB, &QToolButton::clicked, this, &TuPWin::NewValRegSBClick);
 
-  addHelpKey(this, dialogs_, kHelpContext);
+  addHelpKey(this, dialogs_, kHelpRegisters);
 
   IniFile ini;
   if (!m_.files.IniPath.empty()) ini.load(m_.files.IniPath);
