@@ -5,11 +5,11 @@
 #include "assembler/error_reasons.h"
 #include "assembler/line_decoder.h"
 #include "machine/conversions.h"
+#include "machine/help_contexts.h"
 
 namespace etabli {
 namespace {
 
-constexpr int kHelpDB = 104;
 // "*$0100 DB $3F" is the shortest line offered as a directive.
 constexpr size_t kShortestDirectiveLine = 13;
 
@@ -40,7 +40,7 @@ std::string ScruteDB(Machine& m, std::string_view line) {
   }
   m.program.PrgOK = false;
   m.ui().message(MessageKind::Error,
-                 "Ligne " + std::to_string(m.program.ScanLigne) + "\nCommande DB : Adresse mal définie.", kHelpDB);
+                 "Ligne " + std::to_string(m.program.ScanLigne) + "\nCommande DB : Adresse mal définie.", kHelpAnalysisMessages);
   return reasons::dataOutsideMemory(address, m.config);
 }
 

@@ -53,7 +53,7 @@ void recordRun(BatchRow& row, const Machine& m, const RunOutcome& outcome, const
   row.steps = outcome.steps;
   row.cycles = m.run.CmptCycle;
   row.status = statusOf(outcome.stop);
-  if (outcome.stop == Stop::Error) row.message = ErrorMessage(m);
+  if (outcome.stop == RunStop::Error) row.message = ErrorMessage(m);
   if (!context.scripts.expectations) return;
   const std::vector<Expectation>& expectations = *context.scripts.expectations;
   const std::vector<Verdict> verdicts = checkExpectations(m, outcome, expectations);

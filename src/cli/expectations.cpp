@@ -224,7 +224,7 @@ std::string numberText(const Expectation& e, uint32_t value) {
 Verdict verdictOf(const Machine& m, const RunOutcome& outcome, const Expectation& e) {
   if (e.subject == Subject::Stop) {
     const std::string found = stopText(m, outcome.stop);
-    const bool same = found == e.stop || (e.stop == "ERROR" && outcome.stop == Stop::Error);
+    const bool same = found == e.stop || (e.stop == "ERROR" && outcome.stop == RunStop::Error);
     return {same == (e.comparison == Comparison::Equal), found};
   }
   if (e.subject == Subject::Memory && e.values.size() > 1) {

@@ -76,7 +76,7 @@ Json listingJson(const Machine& m) {
 
 Json finalStateJson(const Machine& m, const RunOutcome& outcome, bool withRam) {
   Json state = {{"stop", stopName(outcome.stop)}};
-  state["error"] = outcome.stop == Stop::Error ? errorJson(m) : Json(nullptr);
+  state["error"] = outcome.stop == RunStop::Error ? errorJson(m) : Json(nullptr);
   state["steps"] = outcome.steps;
   state["cycles"] = m.run.CmptCycle;
   state["registers"] = registersJson(m.regs);

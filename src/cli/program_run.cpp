@@ -1,48 +1,38 @@
 #include "cli/program_run.h"
 
 #include "cli/options.h"
-#include "simulator/simulator.h"
 
 namespace etabli::cli {
 
 RunOutcome runProgram(Machine& m, const RunRules& rules) {
   m.setNotifications(nullptr);
+  StepHooks hooks;
+  hooks.trace = rules.beforeStep;
+  if (rules.events) hooks.inputs = [&rules](Machine& machine, uint64_t step) { rules.events->applyDue(machine, step); };
   RunOutcome outcome;
-  while (!m.run.EndPrg && m.run.ExecErreur == 0 && outcome.steps < rules.maxSteps) {
-    // An input may enter an interrupt whose vector has no line (code 6).
-    if (rules.events) rules.events->applyDue(m, outcome.steps + 1);
-    if (m.run.ExecErreur != 0) break;
-    if (rules.beforeStep) rules.beforeStep(m);
-    UnPas(m);
-    ++outcome.steps;
-    // A code raised by the step is the reason to stop; only a clean step
-    // goes on to search the next line (which may raise code 6).
-    if (m.run.ExecErreur == 0) ChercheInstrCourante(m);
-  }
-  if (m.run.ExecErreur != 0) outcome.stop = Stop::Error;
-  else outcome.stop = m.run.EndPrg ? Stop::End : Stop::Limit;
+  outcome.stop = runSteps(m, {.maxSteps = rules.maxSteps}, outcome.steps, hooks);
   return outcome;
 }
 
-const char* stopName(Stop stop) {
+const char* stopName(RunStop stop) {
   switch (stop) {
-    case Stop::End: return "END";
-    case Stop::Error: return "ERROR";
-    case Stop::Limit: break;
+    case RunStop::End: return "END";
+    case RunStop::Error: return "ERROR";
+    default: break;  // etabli-cli's runs have no breakpoint and no STOP
   }
   return "LIMIT";
 }
 
-std::string stopText(const Machine& m, Stop stop) {
+std::string stopText(const Machine& m, RunStop stop) {
   const std::string name = stopName(stop);
-  return stop == Stop::Error ? name + " " + std::to_string(m.run.ExecErreur) : name;
+  return stop == RunStop::Error ? name + " " + std::to_string(m.run.ExecErreur) : name;
 }
 
-int statusOf(Stop stop) {
+int statusOf(RunStop stop) {
   switch (stop) {
-    case Stop::End: return kSuccess;
-    case Stop::Error: return kSimulationError;
-    case Stop::Limit: break;
+    case RunStop::End: return kSuccess;
+    case RunStop::Error: return kSimulationError;
+    default: break;
   }
   return kStepLimit;
 }

@@ -1,7 +1,7 @@
-// The run of an analysed program from the command line: steps as the step
-// command does, with the timed inputs applied as they fall due, until the
-// END line has been executed, a simulation error is raised or the step
-// limit is reached.
+// The run of an analysed program from the command line: the run's steps,
+// with the timed inputs applied as they fall due, until the END line has
+// been executed, a simulation error is raised or the step limit is reached
+// (etabli-cli has no breakpoint).
 #pragma once
 
 #include <cstdint>
@@ -9,13 +9,12 @@
 
 #include "cli/events.h"
 #include "machine/machine.h"
+#include "simulator/run.h"
 
 namespace etabli::cli {
 
-enum class Stop { End, Error, Limit };
-
 struct RunOutcome {
-  Stop stop = Stop::Limit;
+  RunStop stop = RunStop::Limit;
   uint64_t steps = 0;  // every executed step, the END step included
 };
 
@@ -29,11 +28,11 @@ struct RunRules {
 RunOutcome runProgram(Machine& m, const RunRules& rules);
 
 // "END", "ERROR" or "LIMIT".
-const char* stopName(Stop stop);
+const char* stopName(RunStop stop);
 // "END", "ERROR n" or "LIMIT", as the final line writes it.
-std::string stopText(const Machine& m, Stop stop);
+std::string stopText(const Machine& m, RunStop stop);
 
 // The exit status a stop gives: 0, 3 or 4.
-int statusOf(Stop stop);
+int statusOf(RunStop stop);
 
 }  // namespace etabli::cli

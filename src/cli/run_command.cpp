@@ -93,7 +93,7 @@ int runCommand(const Options& options) {
     if (scripts->expectations) printVerdicts(*scripts->expectations, verdicts);
   }
   std::fflush(stdout);
-  if (outcome.stop == Stop::Error) std::fprintf(stderr, "%s\n", ErrorMessage(m).c_str());
+  if (outcome.stop == RunStop::Error) std::fprintf(stderr, "%s\n", ErrorMessage(m).c_str());
   return status;
 }
 

@@ -36,7 +36,7 @@ void Machine::forgetLastChange() {
   memory.written.clear();
 }
 
-void Machine::raiseError(uint8_t code, uint16_t address, int32_t line) {
+void Machine::raiseError(SimError code, uint16_t address, int32_t line) {
   if (run.ExecErreur != 0) return;
   run.ExecErreur = code;
   run.ErreurLieu = {address, line, Interrupt::None, 0};

@@ -101,6 +101,21 @@ struct ErrorPlace {
   char unloadedStack = 0;            // 'S' or 'U': a push from a pointer still at $0000
 };
 
+// The simulation error codes (RunState::ExecErreur, 0: none): these numbers
+// are the ones the messages, etabli-cli's final line, JSON and CSV show.
+// Codes 3 and 7 have a message but no operation raises them.
+enum SimError : uint8_t {
+  kNoError = 0,
+  kWriteRefused = 1,    // a write outside the RAM and the PIA
+  kUnmappedRead = 2,    // a read outside the ROM, the RAM and the PIA
+  kRomWrite = 3,
+  kBranchRefused = 4,   // a taken branch to where no code may run, or to no label
+  kJumpRefused = 5,     // a JMP or JSR to where no code may run
+  kNoLineAtPC = 6,      // no program line at the program counter
+  kAddressRefused = 7,
+  kBranchTooFar = 8,    // a taken branch the analysis found out of range
+};
+
 // The simulation in progress.
 struct RunState {
   uint8_t ExecErreur = 0;
@@ -165,7 +180,7 @@ class Machine {
   // Sets a simulation error code at `address`, raised while executing the
   // line of index `line` (-1: none). An error already pending is kept: the
   // first error of a step is the one reported.
-  void raiseError(uint8_t code, uint16_t address, int32_t line);
+  void raiseError(SimError code, uint16_t address, int32_t line);
 
   Registers regs;
   MemoryConfig config;

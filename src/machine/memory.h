@@ -8,9 +8,6 @@
 
 namespace etabli {
 
-// The simulation error codes of the memory map.
-inline constexpr uint8_t kWriteRefused = 1, kUnmappedRead = 2;
-
 // Reads as the processor does: ROM first, then RAM, then the PIA (whose data
 // registers clear their flags when read); elsewhere 0 with error code 2.
 uint8_t ContenuMem(Machine& m, uint16_t adr);

@@ -3,10 +3,12 @@
 #include <algorithm>
 
 #include "assembler/analysis.h"
+#include "machine/help_contexts.h"
 #include "machine/memory.h"
 #include "pia/pia.h"
 #include "session/batched_notifications.h"
 #include "settings/settings.h"
+#include "simulator/run.h"
 #include "simulator/simulator.h"
 
 namespace etabli {
@@ -14,8 +16,6 @@ namespace {
 
 constexpr const char* kNoErrorHint = "Indicateur d'erreurs|Votre programme ne comporte pas d'erreurs de syntaxe";
 constexpr const char* kErrorHint = "Indicateur d'erreurs|Votre programme comporte des erreurs";
-// The error boxes of the result name no topic of their own: the main window's.
-constexpr int kHelpMainWindow = 22;
 constexpr uint16_t kResetVector = 0xFFFE;
 // S starts this far below the end of the RAM when InitS is set.
 constexpr uint32_t kInitialStackRoom = 0x40;
@@ -116,7 +116,7 @@ void reportResult(Machine& m, bool explained) {
     if (!explained)
       m.ui().message(MessageKind::Error,
                      m.program.PrgOK ? "Pseudo-instruction END absente" : "Votre programme comporte des erreurs",
-                     kHelpMainWindow);
+                     kHelpMainWindow);  // the result's boxes have no page of their own
     reportState(m);
   }
   m.forgetLastChange();
@@ -136,43 +136,34 @@ void reportAndSearch(Machine& m) {
   ChercheInstrCourante(m);
 }
 
-// A run stops before its next step once END has been executed, an error is
-// pending or the program counter stands on the breakpoint.
-bool runMustStop(const Machine& m) {
-  return m.run.EndPrg || m.run.ExecErreur != 0 || m.regs.Reg_PC_Num == m.run.BreakAdress;
-}
+// The run mode's rules: it stops once END has been executed, an error is
+// pending, the program counter stands on the breakpoint or STOP was asked.
+constexpr StopRules kRunMode{.inRunMode = true, .atBreakpoint = true};
 
 void leaveRunMode(Machine& m) {
   m.run.ModeRun = false;
   reportState(m);
 }
 
-// Ends the run when it must stop, showing a pending error (which stays
+// Ends the run that `reason` stops, showing a pending error (which stays
 // pending: the next step command shows it again); returns whether it goes on.
-bool continueRun(Machine& m) {
-  if (!runMustStop(m)) return true;
+// A run asked to stop has already left the run mode.
+bool continueRun(Machine& m, RunStop reason) {
+  if (reason == RunStop::None || reason == RunStop::Limit) return true;
+  if (reason == RunStop::StopAsked) return false;
   leaveRunMode(m);
-  if (m.run.ExecErreur != 0) AfficheErreurMsg(m);
+  if (reason == RunStop::Error) AfficheErreurMsg(m);
   return false;
 }
 
-// One step of a run: the run ends with the step that makes it stop, so that
-// nothing is seen running past END, an error or the breakpoint.
-bool runStep(Machine& m) {
-  UnPas(m);
-  ChercheInstrCourante(m);
-  return continueRun(m);
-}
-
-// Up to `count` steps of a run, each checked as runStep checks it; returns
-// whether the run may go on.
-bool runSteps(Machine& m, int count) {
-  for (int i = 0; i < count; ++i) {
-    UnPas(m);
-    ChercheInstrCourante(m);
-    if (runMustStop(m)) return false;
-  }
-  return true;
+// Up to `count` steps of the run mode, ending with the step that makes it
+// stop, so that nothing is seen running past END, an error or the
+// breakpoint; returns the rule that stopped them (Limit: the run goes on).
+RunStop runModeSteps(Machine& m, uint64_t count) {
+  StopRules rules = kRunMode;
+  rules.maxSteps = count;
+  uint64_t steps = 0;
+  return runSteps(m, rules, steps);
 }
 
 }  // namespace
@@ -220,25 +211,26 @@ void Executer1Click(Machine& m) {
   }
   m.run.ModeRun = true;
   reportState(m);
+  // The first step is made even on the breakpoint line, which the run leaves.
   runStep(m);
+  continueRun(m, stopReason(m, kRunMode, 0));
 }
 
 bool Timer1Timer(Machine& m) {
-  if (!m.run.ModeRun) return false;
   // An interrupt entered between two ticks may already have stopped it.
-  return continueRun(m) && runStep(m);
+  return continueRun(m, runModeSteps(m, 1));
 }
 
 bool Timer1TimerMax(Machine& m, std::chrono::steady_clock::duration slice) {
-  if (!m.run.ModeRun || !continueRun(m)) return false;
   const auto end = std::chrono::steady_clock::now() + slice;
+  RunStop reason = RunStop::None;
   {
     const BatchedNotifications batch(m);
-    while (runSteps(m, kStepsPerClockRead) && std::chrono::steady_clock::now() < end) {
-    }
+    do reason = runModeSteps(m, kStepsPerClockRead);
+    while (reason == RunStop::Limit && std::chrono::steady_clock::now() < end);
   }
   // The windows show the last step before the run's end is reported.
-  return continueRun(m);
+  return continueRun(m, reason);
 }
 
 void SBStop1Click(Machine& m) {

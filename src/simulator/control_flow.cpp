@@ -12,7 +12,6 @@ namespace {
 using namespace mc6809;
 
 constexpr uint8_t kBSR = 0x8D;
-constexpr uint8_t kBranchRefused = 4, kJumpRefused = 5, kBranchTooFar = 8;
 
 bool flag(const Machine& m, uint8_t bit) { return (m.regs.Reg_CC_Num & bit) != 0; }
 
@@ -40,16 +39,16 @@ bool runnableTarget(const Machine& m, uint32_t target) {
 }
 
 // The target of a taken branch (wrapping as the processor's address does),
-// and the error code that refuses it, 0 when it may be taken. A branch the
-// analysis found too far has no displacement: the branch itself is at fault.
-uint8_t branchTarget(Machine& m, const Op& op, uint16_t& target) {
+// and the error code that refuses it, kNoError when it may be taken. A branch
+// the analysis found too far has no displacement: the branch itself is at fault.
+SimError branchTarget(Machine& m, const Op& op, uint16_t& target) {
   if (op.line.mark == BranchMark::OutOfRange) {
     target = op.line.address;
     return kBranchTooFar;
   }
   const int32_t landing = int32_t(op.next) + int8_t(op.operand[0]);
   target = uint16_t(landing);
-  return landing < 0 || !runnableTarget(m, uint32_t(landing)) ? kBranchRefused : 0;
+  return landing < 0 || !runnableTarget(m, uint32_t(landing)) ? kBranchRefused : kNoError;
 }
 
 uint8_t* narrowRegister(Machine& m, uint8_t code) {
@@ -99,7 +98,7 @@ void IBRA(Machine& m, const Op& op) {
   const bool isBsr = op.code == kBSR;
   if (!isBsr && !branchCondition(m, op.code)) return;
   uint16_t target = 0;
-  if (const uint8_t refused = branchTarget(m, op, target)) {
+  if (const SimError refused = branchTarget(m, op, target)) {
     m.raiseError(refused, target, m.run.LigneCourante);
     return;
   }

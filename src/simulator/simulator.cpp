@@ -8,6 +8,7 @@
 #include <string>
 
 #include "machine/conversions.h"
+#include "machine/help_contexts.h"
 #include "machine/mc6809.h"
 #include "simulator/handlers.h"
 
@@ -17,8 +18,6 @@ namespace {
 
 constexpr uint8_t kPage2 = 0x10, kPage3 = 0x11;
 constexpr uint8_t kCWAI = 0x3C, kSWI = 0x3F;
-constexpr uint8_t kNoLineAtPC = 6;
-constexpr int kErrorHelpContext = 105;
 constexpr int32_t kCycleWrap = 2000000000;
 
 using Table = std::array<Handler, 256>;
@@ -124,17 +123,20 @@ void countCycles(Machine& m, uint8_t cycles) {
 }
 
 std::string ErrMsg(uint8_t code) {
-  static constexpr const char* kMessages[] = {
-      "On ne peut rien écrire à cet endroit",
-      "Cette adresse ne correspond pas à un espace mémoire occupé",
-      "Tentative d'écriture dans une mémoire morte",
-      "Adresse de branchement inexistante",
-      "Adresse de saut inexistante",
-      "L'adresse du compteur de programme ne correspond à aucune ligne de programme.",
-      "Vous ne pouvez rien écrire à cette adresse",
-      "Le branchement demandé est supérieur à 127 ou inférieur à -128. Utiliser plutot une instruction de saut",
+  struct Text { SimError code; const char* text; };
+  static constexpr Text kMessages[] = {
+      {kWriteRefused, "On ne peut rien écrire à cet endroit"},
+      {kUnmappedRead, "Cette adresse ne correspond pas à un espace mémoire occupé"},
+      {kRomWrite, "Tentative d'écriture dans une mémoire morte"},
+      {kBranchRefused, "Adresse de branchement inexistante"},
+      {kJumpRefused, "Adresse de saut inexistante"},
+      {kNoLineAtPC, "L'adresse du compteur de programme ne correspond à aucune ligne de programme."},
+      {kAddressRefused, "Vous ne pouvez rien écrire à cette adresse"},
+      {kBranchTooFar, "Le branchement demandé est supérieur à 127 ou inférieur à -128. Utiliser plutot une instruction de saut"},
   };
-  return code >= 1 && code <= 8 ? kMessages[code - 1] : "";
+  for (const Text& message : kMessages)
+    if (message.code == code) return message.text;
+  return "";
 }
 
 namespace {
@@ -179,7 +181,7 @@ std::string ErrorMessage(const Machine& m) {
 }
 
 void AfficheErreurMsg(Machine& m) {
-  if (const std::string text = ErrorMessage(m); !text.empty()) m.ui().message(MessageKind::Error, text, kErrorHelpContext);
+  if (const std::string text = ErrorMessage(m); !text.empty()) m.ui().message(MessageKind::Error, text, kHelpSimulationErrors);
 }
 
 Op decodeInstruction(const TInstr& line, uint16_t pc) {

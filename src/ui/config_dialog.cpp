@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "machine/conversions.h"
+#include "machine/help_contexts.h"
 #include "settings/settings.h"
 #include "ui/controls/hint.h"
 #include "ui/controls/memory_space.h"
@@ -39,10 +40,10 @@ struct PageRow {
   const char* helpTopic;
 };
 const PageRow kPages[] = {
-    {"TabSheet1", "Général", 6, "HM_CONFIGDLG_CONFIGPCTRL_TABSHEET1"},
-    {"TabSheet2", "Mémoires", 7, "HM_CONFIGDLG_CONFIGPCTRL_TABSHEET2"},
-    {"TabSheet3", "Impression", 8, "HM_CONFIGDLG_CONFIGPCTRL_TABSHEET3"},
-    {"TabSheet4", "PIA 6821", 9, "HM_CONFIGDLG_CONFIGPCTRL_TABSHEET4"},
+    {"TabSheet1", "Général", kHelpConfigGeneral, "HM_CONFIGDLG_CONFIGPCTRL_TABSHEET1"},
+    {"TabSheet2", "Mémoires", kHelpConfigMemory, "HM_CONFIGDLG_CONFIGPCTRL_TABSHEET2"},
+    {"TabSheet3", "Impression", kHelpConfigPrint, "HM_CONFIGDLG_CONFIGPCTRL_TABSHEET3"},
+    {"TabSheet4", "PIA 6821", kHelpConfigPia, "HM_CONFIGDLG_CONFIGPCTRL_TABSHEET4"},
 };
 
 // The page a dialog opens on; the only one it shows unless it shows them all.

@@ -9,6 +9,8 @@
 
 #include <optional>
 
+#include "machine/help_contexts.h"
+
 class QDialog;
 class QPrinter;
 class QWidget;
@@ -22,7 +24,7 @@ class Dialogs {
   // Help button that opens that help page.
   virtual QMessageBox::StandardButton ask(QWidget* parent, QMessageBox::Icon icon, const QString& title,
                                           const QString& text, QMessageBox::StandardButtons buttons,
-                                          int helpContext = 0) = 0;
+                                          int helpContext = kNoHelp) = 0;
   // A file dialog: an empty result means cancelled.
   virtual QString openFileName(QWidget* parent, const QString& title, const QString& dir,
                                const QString& filter) = 0;

@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "assembler/instruction_table.h"
+#include "machine/help_contexts.h"
 #include "settings/settings_table.h"
 #include "ui/asm_highlighter.h"
 #include "ui/controls/drawn_icons.h"
@@ -31,7 +32,6 @@ namespace etabli {
 
 namespace {
 
-constexpr int kHelpContext = 10;
 constexpr int kTabBlanks = 3;
 
 
@@ -211,7 +211,7 @@ TEditWin::TEditWin(Machine& m, const Settings& settings, EditorHost& host, Dialo
   connect(EdTxt, &QWidget::customContextMenuRequested, this, &TEditWin::showContextMenu);
   connect(FindDialog1, &TFindDialog::findNext, this,
           [this] { FindDialog1Find(FindDialog1->findText(), FindDialog1->matchCase()); });
-  addHelpKey(this, dialogs_, kHelpContext);
+  addHelpKey(this, dialogs_, kHelpEditor);
 
   refreshToggles();
   panels_[3]->setText(QStringLiteral("1"));
@@ -231,7 +231,7 @@ void TEditWin::createActions() {
   update->setObjectName(QStringLiteral("MAJ1"));
   update->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
   QMenu* edition = menuBar()->addMenu(QStringLiteral("&Edition"));
-  addHelpKey(edition, dialogs_, kHelpContext);  // an open menu takes the keys from its window
+  addHelpKey(edition, dialogs_, kHelpEditor);  // an open menu takes the keys from its window
   edition->addAction(QStringLiteral("&Défaire"), QKeySequence(Qt::CTRL | Qt::Key_Z), this, &TEditWin::Dfaire1Click);
   edition->addSeparator();
   edition->addAction(QStringLiteral("&Couper"), QKeySequence(Qt::CTRL | Qt::Key_X), this, &TEditWin::Couper1Click);

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "assembler/instruction_table.h"
+#include "machine/help_contexts.h"
 #include "machine/mc6809.h"
 
 // The pages live in a static library: their resource is registered by name.
@@ -33,27 +34,27 @@ struct ContextRow {
   const char* target;
 };
 constexpr ContextRow kContexts[] = {
-    {0, "sommaire.html"},
-    {1, "configuration.html"},
-    {3, "fenetre_principale.html#ligne_etat"},
-    {4, "apropos.html"},
-    {5, "architecture.html"},
-    {6, "configuration.html#general"},
-    {7, "configuration.html#memoires"},
-    {8, "configuration.html#impression"},
-    {9, "configuration.html#pia"},
-    {10, "editeur.html"},
-    {11, "information.html#systeme"},
-    {12, "information.html#programme"},
-    {13, "valeur_ram.html"},
-    {14, "panneau_pia.html"},
-    {16, "fenetre_programme.html"},
-    {17, "fenetre_ram.html"},
-    {18, "fenetre_rom.html"},
-    {19, "fenetre_principale.html#menus"},
-    {22, "fenetre_principale.html"},
-    {104, "messages_analyse.html"},
-    {105, "erreurs_simulation.html"},
+    {kHelpContents, "sommaire.html"},
+    {kHelpConfiguration, "configuration.html"},
+    {kHelpStatusLine, "fenetre_principale.html#ligne_etat"},
+    {kHelpAbout, "apropos.html"},
+    {kHelpRegisters, "architecture.html"},
+    {kHelpConfigGeneral, "configuration.html#general"},
+    {kHelpConfigMemory, "configuration.html#memoires"},
+    {kHelpConfigPrint, "configuration.html#impression"},
+    {kHelpConfigPia, "configuration.html#pia"},
+    {kHelpEditor, "editeur.html"},
+    {kHelpSystemPage, "information.html#systeme"},
+    {kHelpProgramPage, "information.html#programme"},
+    {kHelpRamValue, "valeur_ram.html"},
+    {kHelpPia, "panneau_pia.html"},
+    {kHelpProgramWindow, "fenetre_programme.html"},
+    {kHelpRam, "fenetre_ram.html"},
+    {kHelpRom, "fenetre_rom.html"},
+    {kHelpMenus, "fenetre_principale.html#menus"},
+    {kHelpMainWindow, "fenetre_principale.html"},
+    {kHelpAnalysisMessages, "messages_analyse.html"},
+    {kHelpSimulationErrors, "erreurs_simulation.html"},
 };
 
 // Named topics; "HM_" and a mnemonic of the instruction table opens the

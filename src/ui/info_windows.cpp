@@ -21,6 +21,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include "machine/help_contexts.h"
 #include "ui/help_key.h"
 
 // The resources live in a static library: they must be registered by name.
@@ -30,8 +31,6 @@ namespace etabli {
 
 namespace {
 
-constexpr int kHelpAbout = 4;
-constexpr int kHelpSystemPage = 11, kHelpProgramPage = 12;  // the information's two tabs
 
 void centre(QWidget* w) {
   if (const QScreen* s = QGuiApplication::primaryScreen())

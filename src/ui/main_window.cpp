@@ -32,6 +32,7 @@
 
 #include "assembler/s19.h"
 #include "machine/conversions.h"
+#include "machine/help_contexts.h"
 #include "print/listing_print.h"
 #include "session/session.h"
 #include "settings/settings.h"
@@ -54,9 +55,6 @@ namespace {
 
 constexpr int kWindowHeight = 126;  // the main window's frame, fixed
 constexpr int kMinimumWidth = 640;
-constexpr int kHelpMainWindow = 22;
-constexpr int kHelpMenus = 19;
-constexpr int kHelpContents = 0;  // the contents page of the help
 // The speed "Max": ticks with no interval, each stepping for a slice of time
 // after which the windows are refreshed (about 30 times a second).
 constexpr int kFullSpeed = 0;

@@ -1,19 +1,19 @@
 #include "ui/memory_window.h"
 
+#include "machine/help_contexts.h"
 #include "machine/memory.h"
 #include "ui/ram_value_dialog.h"
 
 namespace etabli {
 
 namespace {
-constexpr int kRamHelpContext = 17, kRomHelpContext = 18;
 // Address, value and the widest character.
 const QString kWidestMemoryLine = QStringLiteral("FFFF\tFF   W");
 
 }  // namespace
 
 TWinRAM::TWinRAM(Machine& m, TNewValRAMDlg& valueDialog, Dialogs& dialogs, QWidget* parent)
-    : TListWindow(m, dialogs, QStringLiteral("RAM"), kRamHelpContext, parent), valueDialog_(valueDialog) {
+    : TListWindow(m, dialogs, QStringLiteral("RAM"), kHelpRam, parent), valueDialog_(valueDialog) {
   resize(openingSize());
   connect(list(), &QAbstractItemView::doubleClicked, this,
           [this](const QModelIndex& index) { LBox_RAMDblClick(index.row()); });
@@ -48,7 +48,7 @@ void TWinRAM::LBox_RAMDblClick(int row) {
 }
 
 TWinROM::TWinROM(Machine& m, Dialogs& dialogs, QWidget* parent)
-    : TListWindow(m, dialogs, QStringLiteral("ROM"), kRomHelpContext, parent) {
+    : TListWindow(m, dialogs, QStringLiteral("ROM"), kHelpRom, parent) {
   list()->setTabPercentages(QStringLiteral("30,31,32"));
   resize(openingSize());
 }

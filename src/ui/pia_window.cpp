@@ -7,6 +7,7 @@
 #include <QLineEdit>
 
 #include "machine/conversions.h"
+#include "machine/help_contexts.h"
 #include "session/session.h"
 #include "ui/controls/hint.h"
 #include "ui/controls/led.h"
@@ -17,7 +18,6 @@ namespace etabli {
 
 namespace {
 
-constexpr int kHelpContext = 14;
 
 // Each port is one row of the panel, half the window high.
 constexpr int kRowHeight = TWinPIA::kClientHeight / 2;
@@ -89,7 +89,7 @@ TWinPIA::TWinPIA(Machine& m, Dialogs& dialogs, QWidget* parent)
   beside->setFrameStyle(QFrame::VLine | QFrame::Sunken);
   beside->setGeometry(kRightLeft - 8, 4, 2, kClientHeight - 8);
 
-  addHelpKey(this, dialogs_, kHelpContext);
+  addHelpKey(this, dialogs_, kHelpPia);
   UpdatePIA();
 }
 

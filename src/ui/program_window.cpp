@@ -4,12 +4,12 @@
 #include <QStatusTipEvent>
 
 #include "assembler/listing.h"
+#include "machine/help_contexts.h"
 
 namespace etabli {
 
 namespace {
 
-constexpr int kHelpContext = 16;
 constexpr QChar kBreakMark(0x00BB);  // »
 // Mark, address, machine code, cycles and source text start at these
 // percentages of the list's width.
@@ -22,7 +22,7 @@ const QString kWidestLine =
 }  // namespace
 
 TWinPrg::TWinPrg(Machine& m, Dialogs& dialogs, QWidget* parent)
-    : TListWindow(m, dialogs, QStringLiteral("Programme"), kHelpContext, parent) {
+    : TListWindow(m, dialogs, QStringLiteral("Programme"), kHelpProgramWindow, parent) {
   list()->setTabPercentages(kTabStops);
   // Narrowed, the window scrolls over the width its lines open at.
   list()->setScrollWidthToShow(kWidestLine);

@@ -18,7 +18,7 @@ class QtDialogs : public Dialogs {
 
   QMessageBox::StandardButton ask(QWidget* parent, QMessageBox::Icon icon, const QString& title,
                                   const QString& text, QMessageBox::StandardButtons buttons,
-                                  int helpContext = 0) override;
+                                  int helpContext = kNoHelp) override;
   QString openFileName(QWidget* parent, const QString& title, const QString& dir,
                        const QString& filter) override;
   QString saveFileName(QWidget* parent, const QString& title, const QString& proposed,

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "machine/conversions.h"
+#include "machine/help_contexts.h"
 #include "ui/controls/upper_case_validator.h"
 #include "ui/help_key.h"
 
@@ -17,7 +18,6 @@ namespace etabli {
 
 namespace {
 
-constexpr int kHelpContext = 13;
 
 QLabel* whitePanel(QWidget* parent) {
   auto* panel = new QLabel(parent);
@@ -80,7 +80,7 @@ TNewValRAMDlg::TNewValRAMDlg(Machine& m, Dialogs& dialogs, QWidget* parent)
   connect(OKBtn, &QPushButton::clicked, this, &TNewValRAMDlg::OKBtnClick);
   connect(CancelBtn, &QPushButton::clicked, this, &TNewValRAMDlg::CancelBtnClick);
   connect(HelpBTn, &QPushButton::clicked, this, &TNewValRAMDlg::HelpBTnClick);
-  addHelpKey(this, dialogs_, kHelpContext);
+  addHelpKey(this, dialogs_, kHelpRamValue);
 }
 
 void TNewValRAMDlg::loadCell(int index) {

@@ -11,6 +11,7 @@
 #include <qdrawutil.h>
 
 #include "machine/conversions.h"
+#include "machine/help_contexts.h"
 #include "settings/settings_table.h"
 #include "ui/controls/drawn_icons.h"
 #include "ui/controls/hint.h"
@@ -21,7 +22,6 @@ namespace etabli {
 
 namespace {
 
-constexpr int kHelpContext = 5;
 const QColor kNameColor(0, 0, 128);
 const QColor kBitNameColor(128, 0, 0);
 const QColor kUalColor(255, 255, 0);
@@ -115,7 +115,7 @@ TuPWin::TuPWin(Machine& m, const Settings& settings, Dialogs& dialogs, QWidget* 
   NewValRegSB->hide();
   connect(NewValRegSB, &QToolButton::clicked, this, &TuPWin::NewValRegSBClick);
 
-  addHelpKey(this, dialogs_, kHelpContext);
+  addHelpKey(this, dialogs_, kHelpRegisters);
 
   color_ = registerColorFromSettings(settings);
   setRegisterFont(registerFontFromSettings(settings));

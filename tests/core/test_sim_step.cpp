@@ -32,7 +32,7 @@ TEST(ErrMsg, EightFrenchMessages) {
     Recorder ui;
     Machine m(&ui);
     EXPECT_EQ(ErrMsg(code), text);
-    m.raiseError(code, 0x1234, -1);
+    m.raiseError(SimError(code), 0x1234, -1);
     AfficheErreurMsg(m);
     EXPECT_EQ(ui.messages, text.empty() ? std::vector<std::string>{} : std::vector<std::string>{text + " ($1234)"});
     EXPECT_EQ(ui.helpContexts, text.empty() ? std::vector<int>{} : std::vector<int>{105});

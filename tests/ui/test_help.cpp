@@ -85,10 +85,12 @@ struct Reference {
   QString where;  // file, relative to src/
 };
 
-// Context numbers appear as showHelpContext(n), as named constants
-// ("kHelpContext = 13", "kRamHelpContext = 17"), or beside a topic in a
-// table row ({..., 6, "HM_..."}); topics as string literals. The catalogue
-// itself is left out: it holds the answers, not the questions.
+// Context numbers appear as named constants ("kHelpRam = 17"), and would
+// appear as showHelpContext(n) or beside a topic in a table row
+// ({..., 6, "HM_..."}); topics as string literals. The catalogue itself is
+// left out: it holds the answers, not the questions.
+const QString kContextNumbersFile = QStringLiteral("machine/help_contexts.h");
+
 QList<Reference> scanSources() {
   static const QRegularExpression contextPatterns[] = {
       QRegularExpression("showHelpContext\\((\\d+)\\)"),
@@ -168,6 +170,7 @@ class TestHelp : public QObject {
 
  private slots:
   void sourceScanFindsTheReferences();
+  void contextNumbersAreWrittenInOnePlace();
   void everyReferenceOfTheSourcesOpensAPage_data();
   void everyReferenceOfTheSourcesOpensAPage();
   void everyLinkLeadsToAPage();
@@ -191,6 +194,13 @@ void TestHelp::sourceScanFindsTheReferences() {
   QVERIFY2(distinct(refs, false).size() >= 7, qPrintable(QStringList(distinct(refs, false).values()).join(' ')));
   QVERIFY(distinct(refs, true).contains("105"));
   QVERIFY(distinct(refs, false).contains("HM_NEWVALRAMDLG"));
+}
+
+// Windows and message boxes name their contexts; the numbers are written in
+// one place, so that a page cannot be reached by two spellings of a number.
+void TestHelp::contextNumbersAreWrittenInOnePlace() {
+  for (const Reference& r : scanSources())
+    if (r.isContext) QVERIFY2(r.where == kContextNumbersFile, qPrintable("context " + r.value + " in " + r.where));
 }
 
 void TestHelp::everyReferenceOfTheSourcesOpensAPage_data() {

@@ -107,13 +107,13 @@ TEST(EventPlayer, TheButtonPressedAtStepNEndsTheWaitThere) {
     Machine m;
     loadProgram(m, kButtonProgram);
     const RunOutcome outcome = runWith(m, "pas " + std::to_string(press) + " : CA1 appui");
-    EXPECT_EQ(outcome.stop, Stop::End) << press;
+    EXPECT_EQ(outcome.stop, RunStop::End) << press;
     EXPECT_EQ(outcome.steps, press + 5) << press;
     EXPECT_EQ(m.memory.pia.ORBNum, 0xF0) << press;
   }
   Machine never;
   loadProgram(never, kButtonProgram);
-  EXPECT_EQ(runWith(never, "pas 2000 : CA1 appui").stop, Stop::Limit);
+  EXPECT_EQ(runWith(never, "pas 2000 : CA1 appui").stop, RunStop::Limit);
   EXPECT_EQ(never.memory.pia.ORBNum, 0x00);
 }
 
@@ -130,7 +130,7 @@ TEST(EventPlayer, InputsDueTogetherApplyInFileOrder) {
   for (const auto& [events, a] : cases) {
     Machine m;
     loadProgram(m, kButtonProgram);
-    EXPECT_EQ(runWith(m, events).stop, Stop::End) << events;
+    EXPECT_EQ(runWith(m, events).stop, RunStop::End) << events;
     EXPECT_EQ(m.regs.Reg_A_Num, a) << events;
   }
 }
@@ -156,7 +156,7 @@ TEST(EventPlayer, InterruptsEnterAsTheButtonsDo) {
               "        ORG $FD00\n        INC $30\n        RTI\n");
   // The third comes while I is still set by the second's entry: it is lost.
   const RunOutcome outcome = runWith(m, "pas 10 : IRQ\npas 100 : IRQ\npas 101 : IRQ", 5000);
-  EXPECT_EQ(outcome.stop, Stop::End);
+  EXPECT_EQ(outcome.stop, RunStop::End);
   EXPECT_EQ(peekMem(m, 0x30), 2);
 }
 
@@ -241,7 +241,7 @@ TEST(Expectations, VerdictsAndTheValuesFound) {
   m.memory.ListeRAM[0x11] = 0x0B;
   m.memory.ListeRAM[0x12] = 0x0C;
   m.memory.pia.ORBNum = 0xF0;
-  const RunOutcome outcome{Stop::Error, 11};
+  const RunOutcome outcome{RunStop::Error, 11};
 
   const VerdictCase cases[] = {
       {"A = $37", true, "$37"},          {"A != $37", false, "$37"},
