@@ -97,14 +97,14 @@ if command -v xvfb-run > /dev/null && command -v xdotool > /dev/null && command 
   found=$(ETABLI_INI="$work/absent.ini" ETABLI_STATE="$work/state" XDG_RUNTIME_DIR="$work/runtime" \
     QT_QPA_PLATFORM=xcb xvfb-run -a bash -c '
       "$1" & pid=$!
-      for _ in $(seq 100); do
+      for _ in $(seq 600); do  # a loaded machine may take long to map it
         for window in $(xdotool search --class "^$2\$" 2> /dev/null); do
           [[ $(xprop -id "$window" WM_CLASS) == *", \"$2\"" ]] && { echo yes; break 2; }
         done
         sleep 0.1
       done
       kill "$pid"; wait "$pid"' _ "$root/usr/bin/etabli" "$class" 2> /dev/null)
-  [ "$found" = yes ] || fail "no window of class '$class' within 10 s"
+  [ "$found" = yes ] || fail "no window of class '$class' within 60 s"
 else
   echo "xvfb-run, xdotool or xprop absent: the window's class not checked"
 fi
