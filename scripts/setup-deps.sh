@@ -10,12 +10,12 @@ packages=(
   srecord                                               # srec_info checks the S19 files
   poppler-utils                                         # pdftotext, pdftoppm read the printed PDF files
   xvfb xauth                                            # window tests without a screen
-  openbox xdotool x11-utils                             # the desktop test: a window manager, its close button, the windows
+  openbox xdotool x11-utils                             # desktop and package tests: a window manager, the windows and their class
   clang libclang-rt-14-dev llvm                         # fuzz harnesses: libFuzzer, stack traces
   nlohmann-json3-dev                                    # JSON output of etabli-cli
   dpkg-dev file                                         # cpack -G DEB: dpkg-shlibdeps finds the dependencies
   desktop-file-utils appstream libxml2-utils groff-base # package test: menu entry, metadata, MIME type, manual pages
-  lintian xdotool x11-utils                             # package test: Debian's checks, the window's class
+  lintian                                               # package test: Debian's checks
 )
 
 missing=()
