@@ -85,8 +85,8 @@ struct TRAM {
 
 // A RAM cell and its byte before a write.
 struct RamCell {
-  uint16_t adresse = 0;
-  uint8_t octet = 0;
+  uint16_t address = 0;
+  uint8_t oldByte = 0;
   bool operator==(const RamCell&) const = default;
 };
 
@@ -98,12 +98,12 @@ struct WrittenCells {
   std::array<RamCell, kMax> cells{};
   uint8_t count = 0;
   void clear() { count = 0; }
-  void add(uint16_t adresse, uint8_t octet) {
-    if (count < kMax) cells[count++] = {adresse, octet};
+  void add(uint16_t address, uint8_t oldByte) {
+    if (count < kMax) cells[count++] = {address, oldByte};
   }
-  bool contains(uint16_t adresse) const {
+  bool contains(uint16_t address) const {
     for (uint8_t i = 0; i < count; ++i)
-      if (cells[i].adresse == adresse) return true;
+      if (cells[i].address == address) return true;
     return false;
   }
 };
@@ -157,7 +157,7 @@ class UndoHistory {
 
  private:
   struct PackedCell {  // 3 bytes: a million steps' cells stay compact
-    uint8_t high, low, octet;
+    uint8_t addressHigh, addressLow, oldByte;
   };
   void dropOldest();
 

@@ -58,7 +58,7 @@ void UndoHistory::push(const TUndo& step, const WrittenCells& cells, const PiaRe
   record.flags = uint8_t((step.flags & TUndo::kCWait) | (piaBefore ? TUndo::kPiaChanged : 0));
   for (uint8_t i = 0; i < cells.count; ++i) {
     const RamCell& c = cells.cells[i];
-    cells_[ringIndex(cellFirst_ + cellCount_++, cells_.size())] = {uint8_t(c.adresse >> 8), uint8_t(c.adresse), c.octet};
+    cells_[ringIndex(cellFirst_ + cellCount_++, cells_.size())] = {uint8_t(c.address >> 8), uint8_t(c.address), c.oldByte};
   }
   if (piaBefore) pias_[ringIndex(piaFirst_ + piaCount_++, pias_.size())] = *piaBefore;
 }
@@ -69,7 +69,7 @@ TUndo UndoHistory::pop(WrittenCells& cells, PiaRegisters& piaBefore) {
   cells.clear();
   for (uint8_t i = 0; i < step.ramCells; ++i) {
     const PackedCell& c = cells_[ringIndex(cellFirst_ + cellCount_ + i, cells_.size())];
-    cells.add(uint16_t(c.high << 8 | c.low), c.octet);
+    cells.add(uint16_t(c.addressHigh << 8 | c.addressLow), c.oldByte);
   }
   if (step.flags & TUndo::kPiaChanged) piaBefore = pias_[ringIndex(piaFirst_ + --piaCount_, pias_.size())];
   return step;

@@ -41,17 +41,17 @@ void restoreNewest(Machine& m) {
   m.memory.written.clear();
   for (int i = cells.count - 1; i >= 0; --i) {
     const RamCell& cell = cells.cells[size_t(i)];
-    if (!m.config.inRam(cell.adresse)) continue;  // the memory map changed since
-    uint8_t& byte = m.memory.ListeRAM[size_t(cell.adresse - m.config.RAMBaseAdress)];
-    m.memory.written.add(cell.adresse, byte);
-    byte = cell.octet;
+    if (!m.config.inRam(cell.address)) continue;  // the memory map changed since
+    uint8_t& byte = m.memory.ListeRAM[size_t(cell.address - m.config.RAMBaseAdress)];
+    m.memory.written.add(cell.address, byte);
+    byte = cell.oldByte;
   }
   if (u.flags & TUndo::kPiaChanged) static_cast<PiaRegisters&>(m.memory.pia) = pia;
 }
 
 void showRestoredCells(Machine& m) {
   const WrittenCells& cells = m.memory.written;
-  for (uint8_t i = 0; i < cells.count; ++i) m.ui().ramLineChanged(cells.cells[i].adresse - m.config.RAMBaseAdress, false);
+  for (uint8_t i = 0; i < cells.count; ++i) m.ui().ramLineChanged(cells.cells[i].address - m.config.RAMBaseAdress, false);
 }
 
 }  // namespace

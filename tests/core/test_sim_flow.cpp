@@ -217,7 +217,7 @@ TEST_F(Flow, EveryPushedByteIsRemembered) {
     setCpu(m, {.U = 0x1000, .S = 0x1000, .PC = 0xC100});
     execute(row.handler, row.code);
     std::vector<RamCell> kept(m.memory.written.cells.begin(), m.memory.written.cells.begin() + m.memory.written.count);
-    std::sort(kept.begin(), kept.end(), [](const RamCell& a, const RamCell& b) { return a.adresse < b.adresse; });
+    std::sort(kept.begin(), kept.end(), [](const RamCell& a, const RamCell& b) { return a.address < b.address; });
     std::vector<RamCell> pushed;
     for (uint16_t a = row.lowest; a < 0x1000; ++a) pushed.push_back({a, uint8_t(a)});
     EXPECT_EQ(kept, pushed);
