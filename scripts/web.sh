@@ -16,7 +16,7 @@ esac
 
 scripts/setup-deps.sh
 build="${ETABLI_WEB_BUILD:-build-web}"
-site="$build/site"
+site="$(realpath -m "$build/site")"
 
 # Debian's Emscripten finds its Node modules (acorn) in Debian's folder,
 # whichever node runs it. Its system libraries are built on first use
@@ -29,9 +29,17 @@ export EM_FROZEN_CACHE=
 emcmake cmake -S . -B "$build" -DETABLI_WEB=ON
 cmake --build "$build" -j2
 
+# The page's packages, exactly as the lock file lists them, installed again
+# when it changed; no browser is downloaded (the tests use Debian's chromium).
+export PUPPETEER_SKIP_DOWNLOAD=1
+if [ ! web/node_modules/.package-lock.json -nt web/package-lock.json ]; then
+  (cd web && npm ci --no-audit --no-fund)
+fi
+
 rm -rf "$site"
 mkdir -p "$site"
 cp "$build/src/web/etabli-core.js" "$build/src/web/etabli-core.wasm" web/index.html "$site/"
+(cd web && ETABLI_SITE="$site" npm run --silent bundle)
 echo "Site : $site"
 
 if [ "$command" = serve ]; then
