@@ -71,23 +71,13 @@ const char* messageKindName(MessageKind kind) {
   return "error";
 }
 
-// Message boxes break lines with CR (or CR LF); a page wants LF.
-std::string withLineFeeds(std::string text) {
-  std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\r') out += text[i];
-    else if (i + 1 == text.size() || text[i + 1] != '\n') out += '\n';
-  }
-  return out;
-}
-
 // Keeps the messages the core shows until the page takes them.
 class MessageLog : public Notifications {
  public:
   void message(MessageKind kind, const std::string& text, int helpContext) override {
     val entry = val::object();
     entry.set("kind", messageKindName(kind));
-    entry.set("text", withLineFeeds(text));
+    entry.set("text", text);
     entry.set("help", helpContext);
     pending_.call<void>("push", entry);
   }
@@ -150,7 +140,7 @@ val errorObject(const Machine& m) {
   const bool onLine = place.line >= 0 && size_t(place.line) < m.program.ListeInstr.size();
   val out = val::object();
   out.set("code", m.run.ExecErreur);
-  out.set("message", withLineFeeds(ErrorMessage(m)));
+  out.set("message", ErrorMessage(m));
   out.set("address", place.address);
   out.set("line", onLine ? val(m.program.ListeInstr[size_t(place.line)].Ligne) : val::null());
   return out;
