@@ -1,6 +1,8 @@
-// The WebAssembly core against etabli-cli: every sample program and a table
-// of faulty ones give the same analysis, listing, S19 image, final state and
-// RAM through the module as `etabli-cli asm --json` and `run --json --ram`.
+// The WebAssembly core under Node. Every sample program and a table of
+// faulty ones give the same analysis, listing, S19 image, final state and
+// RAM through the module as `etabli-cli asm --json` and `run --json --ram`;
+// then the page's commands (step, reverse step, PIA inputs, breakpoint, run
+// mode) on one program.
 //
 // Environment: ETABLI_CLI (the etabli-cli program), ETABLI_WEB_MODULE (the
 // module's loader, build-web/src/web/etabli-core.js). Exits with status 77
@@ -132,3 +134,78 @@ function checkAgainstCli(program, index) {
 
 for (const [index, program] of [...EXAMPLES, ...BAD_PROGRAMS].entries())
   test(program.name, () => checkAgainstCli(program, index));
+
+// The commands of the page on one program: the PIA's CA1 wired to IRQ, a
+// wait loop that the interrupt routine ends.
+const WAIT_FOR_CA1 = `*$FFF8 DB $FD
+*$FFF9 DB $00
+        ORG $FC00
+        LDS #$0400
+        LDA #$05        ; port A: data, CA1 interrupt enabled
+        STA $8001
+        ANDCC #$EF
+ATTENTE:
+        LDA $30
+        BEQ ATTENTE
+        END
+        ORG $FD00
+TRAITEMENT:
+        INC $30
+        LDA $8000       ; clears CA1's flag
+        RTI
+`;
+
+test("pas, retour, interruption du PIA, point d'arrêt, exécution", () => {
+  const workbench = new core.Workbench();
+  try {
+    assert.equal(workbench.analyse(WAIT_FOR_CA1, "[PIA]\nIRQA=1\n").ok, true);
+    const indexOfLine = (n) => workbench.listing().findIndex((entry) => entry.line === n);
+    let state = workbench.state();
+    assert.equal(state.program, "ready");
+    assert.deepEqual(state.interrupts, { IRQ: true, FIRQ: false, NMI: false });
+
+    for (let i = 0; i < 3; ++i) workbench.step();
+    const beforeAndcc = workbench.state().registers;
+    workbench.step();
+    state = workbench.state();
+    assert.deepEqual([state.program, state.registers.S, state.registers.A, state.pia.CRA], ["stepping", 0x400, 5, 5]);
+    assert.deepEqual(state.previous, beforeAndcc);
+    assert.equal(state.flags.I, false);
+    workbench.undo();
+    assert.deepEqual(workbench.state().registers, beforeAndcc);
+    workbench.step();
+
+    assert.equal(workbench.run(100, true).stop, "LIMIT", "waits for CA1");
+    workbench.clickLed("A", 8);
+    workbench.pressC1("C");
+    assert.deepEqual(workbench.state().pia, state.pia, "no such line or port");
+    workbench.pressC1("A");
+    state = workbench.state();
+    assert.deepEqual([state.pia.CA1, state.registers.PC, state.flags.I], [true, 0xfd00, true], "IRQ entered");
+    workbench.releaseC1("A");
+
+    assert.equal(workbench.toggleBreakpoint(indexOfLine(8)), false, "a label line holds no code");
+    assert.equal(workbench.toggleBreakpoint(indexOfLine(11)), true);
+    assert.deepEqual(workbench.run(100, true), { stop: "BREAKPOINT", steps: 5 });
+    state = workbench.state();
+    assert.deepEqual([state.currentLine, state.breakpoint], [indexOfLine(11), indexOfLine(11)]);
+    assert.equal(workbench.memory(0x30, 1)[0], 1);
+    assert.deepEqual(Array.from(workbench.memory(0xfffe, 8)), [0xfc, 0x00], "cut at $FFFF");
+    workbench.undoToBreakpoint();
+    state = workbench.state();
+    const waitLoop = workbench.listing()[indexOfLine(9)].address;
+    assert.deepEqual([state.program, state.registers.PC], ["ready", waitLoop], "the history's ten steps undone");
+
+    workbench.startRun();
+    assert.equal(workbench.runFor(5), true, "waits for CA1");
+    assert.equal(workbench.state().program, "running");
+    workbench.pressC1("A");
+    workbench.releaseC1("A");
+    while (workbench.runFor(5));
+    state = workbench.state();
+    assert.deepEqual([state.program, state.currentLine], ["stepping", indexOfLine(11)], "run mode stops on the breakpoint");
+    assert.deepEqual(workbench.takeMessages(), []);
+  } finally {
+    workbench.delete();
+  }
+});
