@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -161,6 +163,12 @@ val listingEntry(const TInstr& line) {
   return entry;
 }
 
+// A count of steps from JavaScript: at least 0, and Infinity for no limit.
+uint64_t stepCount(double count) {
+  if (!(count > 0)) return 0;
+  return count >= 0x1p64 ? std::numeric_limits<uint64_t>::max() : uint64_t(count);
+}
+
 // "A" or "B"; anything else is no port.
 bool portNamed(const std::string& name, PiaPort& port) {
   if (name != "A" && name != "B") return false;
@@ -268,9 +276,11 @@ class Workbench {
   void undoToBreakpoint() { DefaireJusquauPoint1Click(*m_); }
   void startRun() { Executer1Click(*m_); }
   bool runTick() { return Timer1Timer(*m_); }
+  // A time slice of the run at full speed, of at most a second.
   bool runFor(double milliseconds) {
+    const double slice = std::clamp(std::isnan(milliseconds) ? 0.0 : milliseconds, 0.0, 1000.0);
     return Timer1TimerMax(*m_, std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                   std::chrono::duration<double, std::milli>(std::max(0.0, milliseconds))));
+                                   std::chrono::duration<double, std::milli>(slice)));
   }
   void stop() { SBStop1Click(*m_); }
   void irq() { SBIRQClick(*m_); }
@@ -282,7 +292,7 @@ class Workbench {
   // when asked, the breakpoint; returns the stop and the steps made.
   val run(double maxSteps, bool atBreakpoint) {
     uint64_t steps = 0;
-    const StopRules rules{.atBreakpoint = atBreakpoint, .maxSteps = uint64_t(std::max(0.0, maxSteps))};
+    const StopRules rules{.atBreakpoint = atBreakpoint, .maxSteps = stepCount(maxSteps)};
     const RunStop stop = runSteps(*m_, rules, steps);
     val out = val::object();
     out.set("stop", stopName(stop));
