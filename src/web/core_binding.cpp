@@ -13,6 +13,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "assembler/s19.h"
@@ -85,9 +86,10 @@ class MessageLog : public Notifications {
   }
   val take() {
     val taken = pending_;
-    pending_ = val::array();
+    clear();
     return taken;
   }
+  void clear() { pending_ = val::array(); }
 
  private:
   val pending_ = val::array();
@@ -182,13 +184,16 @@ class Workbench {
 
   // Analyses `source` with the settings of `settingsIni` (the text of a
   // settings file) on a machine powered on afresh; returns whether the
-  // program is right, the messages shown and each wrong line with why.
+  // program is right, the messages this analysis showed and each wrong line
+  // with why.
   val analyse(const std::string& source, const std::string& settingsIni) {
+    log_.clear();
     Settings settings;
     settings.parse(settingsIni);
     powerOn(settings);
     // The analysis reads its working copy: the text goes there, in memory.
-    std::filesystem::create_directories(kWorkFolder);
+    std::error_code ignored;  // the in-memory file system has room for it
+    std::filesystem::create_directories(kWorkFolder, ignored);
     setWorkingFiles(*m_, kWorkFolder, "");
     std::ofstream(m_->files.SAVFile, std::ios::binary | std::ios::trunc) << source;
     OuvrirFile(*m_);

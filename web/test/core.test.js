@@ -205,6 +205,9 @@ test("pas, retour, interruption du PIA, point d'arrêt, exécution", () => {
     state = workbench.state();
     assert.deepEqual([state.program, state.currentLine], ["stepping", indexOfLine(11)], "run mode stops on the breakpoint");
     assert.deepEqual(workbench.takeMessages(), []);
+    workbench.analyse("        JMP $0100\n        END\n", "");
+    workbench.step();  // a jump refused: its message left untaken
+    assert.deepEqual(workbench.analyse(WAIT_FOR_CA1, "").messages, [], "only the analysis' own messages");
   } finally {
     workbench.delete();
   }
