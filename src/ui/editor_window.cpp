@@ -274,7 +274,14 @@ void TEditWin::MAJSbClick() {
                QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
     handedOver = handOver();
   // Text that could not be written stays in the editor.
-  if (m_.options.AutoEditClose && handedOver) close();
+  if (m_.options.AutoEditClose && handedOver) {
+    close();
+    return;
+  }
+  // A message box of the analysis may have taken the keyboard: the text
+  // being edited takes it back, above the other windows.
+  raise();
+  activateWindow();
 }
 
 bool TEditWin::FormCloseQuery() {

@@ -400,6 +400,18 @@ class TestFileCommands : public WindowTest {
       QTRY_COMPARE(QApplication::activeWindow(), editor);
     }
   }
+
+  // The analysis' box hands the keyboard to the main window as it closes:
+  // the editor takes it back.
+  void editorTakesTheKeyboardBackAfterTheAnalysisBox() {
+    MainSession s(dialogs_);
+    s.open(program_);
+    dialogs_.onMessage = [&s](const ScriptedDialogs::Message&) { s.win->activateWindow(); };
+    TEditWin* editor = type(s, "\r  LDZ #1");
+    editor->MAJSbClick();
+    QCOMPARE(dialogs_.takeTexts(), QStringList{"Votre programme comporte des erreurs"});
+    QTRY_COMPARE(QApplication::activeWindow(), editor);
+  }
 };
 
 QTEST_MAIN(TestFileCommands)
