@@ -297,6 +297,20 @@ class TestMainWindow : public WindowTest {
     QCOMPARE(s.m.regs.Reg_PC_Num, pc);
   }
 
+  // The program window, opened after some steps or opened again, selects
+  // the line at the program counter.
+  void programWindowOpenedLaterSelectsTheCurrentLine() {
+    MainSession s(dialogs_);
+    s.open(program_);
+    auto* listing = s.window<TWinPrg>();
+    for (int opening = 0; opening < 2; ++opening) {
+      s.trigger("Paspas1");
+      s.trigger("Programme1");
+      QCOMPARE(listing->list()->currentIndex().row(), s.m.run.LigneCourante);
+      s.trigger("Programme1");
+    }
+  }
+
   void failedAnalysisLeavesOnlyTheProgramWindow() {
     MainSession s(dialogs_);
     s.open(env_->writeFile("FAUX.AS9", kFaultyProgram));
