@@ -104,7 +104,6 @@ class TWinMain : public QMainWindow, public EditorHost, private FileCommandHost 
 
   // The open editor, or null.
   TEditWin* editor() const;
-  FileCommands& files() { return files_; }
   // Status panel `i` (0 date, 1 time, 2 file name, 3 modified mark, 4 hint).
   QString statusPanel(int i) const;
 
