@@ -357,8 +357,9 @@ void TWinMain::createWindows() {
   connectNotifications();
 }
 
-// Direct connections: a window is updated, and a box shown, when the core
-// reports it. A hidden window skips the work and fills itself when shown.
+// Direct connections: each window is updated at the moment the core
+// reports, in the core's order with its message boxes. A hidden window
+// skips the work and fills itself when shown.
 void TWinMain::connectNotifications() {
   const UiNotifications* n = notifications_.get();
   const auto on = [n](auto signal, auto* receiver, auto slot) {

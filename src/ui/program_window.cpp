@@ -1,6 +1,7 @@
 #include "ui/program_window.h"
 
 #include <QCoreApplication>
+#include <QShowEvent>
 #include <QStatusTipEvent>
 
 #include "assembler/listing.h"
@@ -83,9 +84,11 @@ void TWinPrg::selectCurrentLine() {
   list()->scrollTo(at);
 }
 
+// Opened (not restored from a minimised state), the window fills itself
+// and selects the current line.
 void TWinPrg::showEvent(QShowEvent* event) {
   TListWindow::showEvent(event);
-  selectCurrentLine();
+  if (!event->spontaneous()) selectCurrentLine();
 }
 
 void TWinPrg::LBox_PrgDblClick(int row) {
