@@ -116,8 +116,9 @@ struct Session {
 };
 
 bool windowsOpen(const Session& s) {
-  return s.window.ramWindow()->isVisible() && s.window.romWindow()->isVisible() &&
-         s.window.programWindow()->isVisible() && s.window.piaWindow()->isVisible();
+  const auto open = [](const QWidget* window) { return window && window->isVisible(); };
+  return open(s.window.findChild<TWinRAM*>()) && open(s.window.findChild<TWinROM*>()) &&
+         open(s.window.findChild<TWinPrg*>()) && open(s.window.findChild<TWinPIA*>());
 }
 
 void checkLoaded(benchmark::State& state, const Session& s) {

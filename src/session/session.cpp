@@ -183,6 +183,7 @@ void OuvrirFile(Machine& m) {
   ResolveBranches(m);
   placeCode(m);
   m.program.analysed = true;
+  m.ui().programChanged();
   reportResult(m, !decoded);
 }
 

@@ -7,10 +7,10 @@
 
 #include <QDialog>
 #include <QMainWindow>
-#include <QPlainTextEdit>
 
 #include "machine/machine.h"
 #include "machine/text_file.h"
+#include "ui/asm_text_edit.h"
 #include "ui/dialogs.h"
 #include "ui/editor_host.h"
 
@@ -25,27 +25,6 @@ namespace etabli {
 class AsmHighlighter;
 class ErrorMargin;
 class Settings;
-
-// The text area: Tab gives three blanks, Enter indents like the line above
-// when automatic indentation is on, Insert toggles overwriting.
-class AsmTextEdit : public QPlainTextEdit {
-  Q_OBJECT
-
- public:
-  AsmTextEdit(const Machine& m, QWidget* parent);
-  // For the margin of wrong lines at the left of the text.
-  using QPlainTextEdit::setViewportMargins;
-
- signals:
-  void insertModeChanged();
-
- protected:
-  void keyPressEvent(QKeyEvent* event) override;
-
- private:
-  void newLine();
-  const Machine& m_;
-};
 
 // The search dialog: forward only, case matched on request.
 class TFindDialog : public QDialog {

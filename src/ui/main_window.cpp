@@ -275,9 +275,9 @@ TWinMain::TWinMain(Machine& m, Dialogs& dialogs, QWidget* parent)
     : QMainWindow(parent),
       m_(m),
       dialogs_(dialogs),
-      notifications_(std::make_unique<UiNotifications>(dialogs, *this)),
+      notifications_(std::make_unique<UiNotifications>(dialogs, this)),
       files_(m, settings_, dialogs, *this, this) {
-  m_.setNotifications(notifications_.get());
+  m_.setNotifications(&notifications_->listener());
 
   createActions();
   createMenus();
@@ -354,6 +354,37 @@ void TWinMain::createWindows() {
     connect(static_cast<TListWindow*>(toolWindow(w)), &TListWindow::closeAsked, this, closeAsTheMenuDoes(w));
   connect(piaWin_, &TWinPIA::closeAsked, this, closeAsTheMenuDoes(ToolWindow::PIA));
   connect(piaWin_, &TWinPIA::configureAsked, this, [this] { runConfiguration(ConfigPages::PiaOnly); });
+  connectNotifications();
+}
+
+// Direct connections: each window is updated at the moment the core
+// reports, in the core's order with its message boxes. A hidden window
+// skips the work and fills itself when shown.
+void TWinMain::connectNotifications() {
+  const UiNotifications* n = notifications_.get();
+  const auto on = [n](auto signal, auto* receiver, auto slot) {
+    connect(n, signal, receiver, slot, Qt::DirectConnection);
+  };
+  // Every step, reverse step and interrupt entry ends with the registers:
+  // the RAM window then moves its marks to the cells this one wrote.
+  on(&UiNotifications::registersChanged, regWin_, &TuPWin::FormPaint);
+  on(&UiNotifications::registersChanged, ramWin_, &TListWindow::refill);
+  on(&UiNotifications::registersChanged, this, &TWinMain::showCycleCount);
+  on(&UiNotifications::programChanged, prgWin_, &TWinPrg::showNewProgram);
+  on(&UiNotifications::currentLineChanged, prgWin_, &TWinPrg::SetSelindex);
+  // The analysis builds the ROM image anew: code, vectors and data.
+  on(&UiNotifications::programChanged, romWin_, &TListWindow::refill);
+  on(&UiNotifications::ramLineChanged, ramWin_, &TWinRAM::updateLine);
+  on(&UiNotifications::ramImageChanged, ramWin_, &TListWindow::refill);
+  on(&UiNotifications::piaChanged, piaWin_, [this] {
+    if (piaWin_->isVisible()) piaWin_->UpdatePIA();
+  });
+  on(&UiNotifications::progress, this, &TWinMain::showProgress);
+  on(&UiNotifications::programStateChanged, this, &TWinMain::showProgramState);
+  on(&UiNotifications::interruptButtons, this, &TWinMain::enableInterruptButtons);
+  on(&UiNotifications::statusLed, this, &TWinMain::showStatusLed);
+  on(&UiNotifications::byteCount, this, &TWinMain::showByteCount);
+  on(&UiNotifications::breakpointChanged, this, &TWinMain::showBreakpoint);
 }
 
 QAction* TWinMain::newAction(const char* name, const QString& text, const QString& hint,
@@ -765,23 +796,11 @@ void TWinMain::Reset1Click() {
   activateWindow();
 }
 
+// The open windows stay as they are: each refills itself from what the
+// analysis reports.
 void TWinMain::Reouvrir() {
   m_.run.ExecErreur = 0;
-  for (ToolWindow w : kListWindows)
-    if (isOpen(w)) toolWindow(w)->hide();
   OuvrirFile(m_);
-  for (ToolWindow w : kListWindows)
-    if (isOpen(w)) toolWindow(w)->show();
-  // The windows shown again come up on top: the text being edited goes back
-  // above them, with the keyboard, once their showing is done.
-  if (TEditWin* ed = editor())
-    QMetaObject::invokeMethod(
-        ed,
-        [ed] {
-          ed->raise();
-          ed->activateWindow();
-        },
-        Qt::QueuedConnection);
   m_.program.ScanLigne = 0;
 }
 

@@ -36,6 +36,11 @@ class MainSession {
   QString masks() const;
   // The File menu's Open with the dialog answering `path`.
   void open(const QString& path);
+  // The main window's window of class W (TWinPrg, TWinRAM, TuPWin...).
+  template <class W>
+  W* window() const {
+    return win->findChild<W*>();
+  }
 
   Machine m;
   ScriptedDialogs& dialogs;
