@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "../bench_support.h"
+#include "machine/text_file.h"
 #include "print/listing_print.h"
 #include "session/session.h"
 #include "settings/settings.h"
@@ -31,10 +32,8 @@ struct Analysed {
     settings.parse("[ROM]\nTailleROM=5\n[RAM]\nTailleRAM=3\n");
     GetIniValue(m, settings);
     m.powerOn();
-    setWorkingFiles(m, folder.file(""), folder.file("ETABLI.INI"));
-    folder.write("ETABLI.SAV", bench::longProgram(5000));
     m.files.NomFichierASM = folder.file("LONG.AS9");
-    OuvrirFile(m);
+    OuvrirFile(m, splitLines(bench::longProgram(5000)));
   }
   bench::TempFolder folder;
   Machine m;

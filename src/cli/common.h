@@ -1,8 +1,7 @@
 // What the commands share: the messages on standard error, the settings,
-// and the analysis of a source file through a private working copy.
+// and the analysis of a source file.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,16 +40,12 @@ bool readSettings(const Options& options, Settings& settings, std::string& failu
 // kUsageOrFileError (with its message) when --ini names an unreadable file.
 int loadSettings(Machine& m, const Options& options);
 
-// Analyses `source` as the desktop program does, through a working copy in
-// a private temporary folder removed before returning (or when Ctrl+C or
-// SIGTERM ends the tool meanwhile). Returns kSuccess (no error and END
-// present), kProgramErrors, or kUsageOrFileError with the reason in
-// `failure`. After a successful analysis, `withCopies` (when given) runs
-// while the working copies still exist, and its status is returned.
-int analyseSource(Machine& m, const std::string& source, const std::string& iniPath, std::string& failure,
-                  const std::function<int()>& withCopies = {});
+// Reads the source file and loads its text as the desktop program does.
+// Returns kSuccess (no error and END present), kProgramErrors, or
+// kUsageOrFileError with the reason in `failure`.
+int analyseSource(Machine& m, const std::string& source, std::string& failure);
 // The same for `options.source`, its failure printed.
-int analyseSource(Machine& m, const Options& options, const std::function<int()>& withCopies = {});
+int analyseSource(Machine& m, const Options& options);
 
 // The settings file the options name: --ini, else the user's.
 std::string iniPathOf(const Options& options);

@@ -3,12 +3,13 @@
 
 #ifdef ETABLI_PRINT
 #include <QBuffer>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QPdfWriter>
+#include <QTemporaryDir>
 
 #include <memory>
+#include <optional>
 
 #include "machine/text_file.h"
 #include "print/listing_print.h"
@@ -53,10 +54,11 @@ bool printToPdf(const Machine& m, QByteArray& pdf, QString& error) {
 // Prints the analysed program, then writes the PDF file in one piece.
 int printAnalysed(const Machine& m, const Options& options) {
   // Qt wants a runtime folder of the user's own; lacking one, it would make
-  // one in the temporary folder and leave it there. The working copies'
-  // folder, ours alone and removed at the end, serves.
-  if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
-    qputenv("XDG_RUNTIME_DIR", QFileInfo(QString::fromStdString(m.files.SAVFile)).path().toLocal8Bit());
+  // one in the temporary folder and leave it there. A private one serves,
+  // removed when the print-out is written.
+  std::optional<QTemporaryDir> runtime;
+  if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") && runtime.emplace().isValid())
+    qputenv("XDG_RUNTIME_DIR", runtime->path().toLocal8Bit());
   const auto application = makeApplication();
   QByteArray pdf;
   QString reason;
@@ -79,8 +81,8 @@ int printCommand(const Options& options) {
   StderrNotifications messages;
   Machine m(&messages);
   if (const int status = loadSettings(m, options); status != kSuccess) return status;
-  // The print-out reads the substituted copy, which lives as long as the analysis' folder.
-  return analyseSource(m, options, [&] { return printAnalysed(m, options); });
+  const int analysed = analyseSource(m, options);
+  return analysed == kSuccess ? printAnalysed(m, options) : analysed;
 }
 
 #else

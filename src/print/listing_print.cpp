@@ -9,7 +9,6 @@
 
 #include "assembler/listing.h"
 #include "machine/conversions.h"
-#include "machine/text_file.h"
 
 namespace etabli {
 namespace {
@@ -41,12 +40,13 @@ struct ListingRow {
   bool blank = true;
 };
 
-// One row per line of the substituted copy, as long as the program list has
+// One row per substituted line, as long as the program list has
 // entries: the analysis made one entry for each non-blank line, in order,
 // and none for a blank one. The number is the line's own in the source, as
 // the editor and the error reasons count it.
-std::vector<ListingRow> listingRows(const Machine& m, const std::vector<std::string>& source) {
-  const std::vector<TInstr>& entries = m.program.ListeInstr;
+std::vector<ListingRow> listingRows(const Program& program) {
+  const std::vector<std::string>& source = program.substitutedLines;
+  const std::vector<TInstr>& entries = program.ListeInstr;
   std::vector<ListingRow> rows;
   size_t next = 0;
   for (size_t line = 0; line < source.size() && next < entries.size(); ++line) {
@@ -141,14 +141,9 @@ QString printingFamily(const std::string& name) {
 
 bool printListing(const Machine& m, QPagedPaintDevice& device, const TLinePrinter::JobNamer& nameJob,
                   QString& error) {
-  TextFile source;
-  if (readTextFile(m.files.TempFile, source) != ReadStatus::Ok) {
-    error = "Le programme à imprimer ne peut pas être lu dans « " + fromStd(m.files.TempFile) + " ».";
-    return false;
-  }
   TLinePrinter printer(device, nameJob);
   setUpPage(printer, m);
-  layOutTable(printer, m.options, listingRows(m, source.lines));
+  layOutTable(printer, m.options, listingRows(m.program));
   if (printer.BeginDoc()) {
     printer.WriteLine("");  // the listing opens with an empty line, which is no table row
     printer.PrintLines(true);

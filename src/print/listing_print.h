@@ -19,8 +19,7 @@ namespace etabli {
 QString printingFamily(const std::string& name);
 
 // Prints the listing of the analysed program in `m` on `device`. Returns
-// false, with the reason in French in `error`, when the substituted copy
-// cannot be read or the printing fails.
+// false, with the reason in French in `error`, when the printing fails.
 bool printListing(const Machine& m, QPagedPaintDevice& device, const TLinePrinter::JobNamer& nameJob,
                   QString& error);
 

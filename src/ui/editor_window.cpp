@@ -26,6 +26,7 @@
 #include "ui/controls/drawn_icons.h"
 #include "ui/controls/hint.h"
 #include "ui/error_margin.h"
+#include "ui/file_commands.h"
 #include "ui/help_key.h"
 
 namespace etabli {
@@ -339,7 +340,7 @@ bool TEditWin::handOver() {
   for (QTextBlock block = EdTxt->document()->begin(); block.isValid(); block = block.next())
     file.lines.push_back(block.text().toStdString());
   std::string error;
-  if (!writeTextFile(m_.files.SAVFile, file, error, WriteMode::WorkingCopy)) {
+  if (!saveWorkingCopy(m_, file, error)) {
     dialogs_.ask(this, QMessageBox::Critical, QStringLiteral("Erreur"),
                  QStringLiteral("Une erreur d'écriture n'a pas permis de\nréaliser correctement l'opération. "
                                 "Vérifiez votre\ndisque avant de recommencer"),

@@ -34,6 +34,21 @@ QString readFailure(ReadStatus status, const QString& path) {
 
 }  // namespace
 
+bool saveWorkingCopy(Machine& m, const TextFile& text, std::string& reason) {
+  std::string bytes = encodeText(text);
+  if (!writeFileAtomic(m.files.SAVFile, bytes, reason, WriteMode::WorkingCopy)) return false;
+  m.files.workingCopy = decodeText(std::move(bytes)).lines;
+  return true;
+}
+
+void analyseWorkingCopy(Machine& m) {
+  OuvrirFile(m, m.files.workingCopy);
+  // The analysis does not depend on it: a copy that cannot be written is
+  // left as it was.
+  std::string ignored;
+  writeFileAtomic(m.files.TempFile, joinLines(m.program.substitutedLines, LineEnd::LF), ignored, WriteMode::Scratch);
+}
+
 bool writeSettings(const Machine& m, Settings& settings, Dialogs& dialogs, QWidget* parent,
                    const std::function<void(Settings&)>& edit) {
   Settings edited = settings;
@@ -120,7 +135,7 @@ bool FileCommands::openFile(const QString& path, const QString& unreadableMessag
   encoding_ = source.encoding;
   lineEnd_ = source.lineEnd;
   setModified(false);
-  OuvrirFile(m_);
+  analyseWorkingCopy(m_);
   host_.restoreRecordedWindows();
   return true;
 }
@@ -155,7 +170,7 @@ void FileCommands::recordPreviousFile() {
 
 bool FileCommands::writeWorkingCopy(const TextFile& text) {
   std::string reason;
-  if (writeTextFile(m_.files.SAVFile, text, reason, WriteMode::WorkingCopy)) return true;
+  if (saveWorkingCopy(m_, text, reason)) return true;
   error(kWorkingCopyError);
   return false;
 }

@@ -1,7 +1,7 @@
 // The file commands: new, open, reopen the previous file, save, save as, the
 // close question and the record of the current file for the next run. Text
-// moves between the user's files and the working copy (m.files.SAVFile), which the
-// editor and the analysis use; a file is saved back in the encoding and line
+// moves between the user's files and the working copy (m.files.SAVFile), which
+// the editor reads and whose text the analysis is given; a file is saved back in the encoding and line
 // ends it was read with.
 #pragma once
 
@@ -40,6 +40,14 @@ class FileCommandHost {
 // they were.
 bool writeSettings(const Machine& m, Settings& settings, Dialogs& dialogs, QWidget* parent,
                    const std::function<void(Settings&)>& edit);
+
+// Writes `text` as the working copy (ETABLI.SAV) and keeps its lines, as
+// reading the copy gives them, for the analysis; false, with the reason in
+// French, when it cannot be written (the text kept stays the previous one).
+bool saveWorkingCopy(Machine& m, const TextFile& text, std::string& reason);
+// Loads the working copy's text into the machine (OuvrirFile), then writes
+// the substituted copy (ETABLI.~AS) beside it for the user to read.
+void analyseWorkingCopy(Machine& m);
 
 class FileCommands {
  public:

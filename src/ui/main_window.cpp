@@ -769,7 +769,7 @@ void TWinMain::Reouvrir() {
   m_.run.ExecErreur = 0;
   for (ToolWindow w : kListWindows)
     if (isOpen(w)) toolWindow(w)->hide();
-  OuvrirFile(m_);
+  analyseWorkingCopy(m_);
   for (ToolWindow w : kListWindows)
     if (isOpen(w)) toolWindow(w)->show();
   // The windows shown again come up on top: the text being edited goes back
@@ -782,7 +782,6 @@ void TWinMain::Reouvrir() {
           ed->activateWindow();
         },
         Qt::QueuedConnection);
-  m_.program.ScanLigne = 0;
 }
 
 // ---- Windows -------------------------------------------------------------

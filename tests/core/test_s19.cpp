@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -14,8 +15,15 @@
 namespace etabli {
 namespace {
 
+// Programs analysed, and a folder of the test's own for the files written.
 class S19Test : public testing::AnalysisTest {
  protected:
+  S19Test() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "etabli-s19-XXXXXX").string();
+    dir = mkdtemp(pattern.data());
+  }
+  ~S19Test() override { std::filesystem::remove_all(dir); }
+
   void useRom(uint8_t sizeCode) {
     m.config.TailleROM = sizeCode;
     m.config.ROMBaseAdress = uint16_t(0x10000 - m.config.romSize());
@@ -28,6 +36,8 @@ class S19Test : public testing::AnalysisTest {
     return bytes.str();
   }
   static std::vector<std::string> records(const std::string& text) { return splitLines(text); }
+
+  std::filesystem::path dir;
 };
 
 TEST_F(S19Test, FirstAndLastRecordsOfAProgram) {

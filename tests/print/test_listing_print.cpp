@@ -50,13 +50,8 @@ class Analysed {
   explicit Analysed(const QByteArray& source) {
     GetIniValue(m, Settings());
     m.powerOn();
-    setWorkingFiles(m, dir_.path().toStdString(), dir_.filePath("ETABLI.INI").toStdString());
     m.files.NomFichierASM = dir_.filePath("BOUCLE.AS9").toStdString();
-    TextFile file;
-    file.lines = splitLines(source.toStdString());
-    std::string error;
-    if (!writeTextFile(m.files.SAVFile, file, error)) qFatal("%s", error.c_str());
-    OuvrirFile(m);
+    OuvrirFile(m, splitLines(source.toStdString()));
   }
 
   // Prints on a new PDF file and reads it back.
@@ -343,14 +338,6 @@ class TestListingPrint : public QObject {
     QCOMPARE(printingFamily(setting.toStdString()), family);
   }
 
-  void missingSubstitutedCopyIsReported() {
-    Analysed a(kProgram);
-    QFile::remove(QString::fromStdString(a.m.files.TempFile));
-    QPdfWriter writer(a.pdfPath());
-    QString error;
-    QVERIFY(!printListing(a.m, writer, {}, error));
-    QVERIFY2(error.startsWith("Le programme à imprimer ne peut pas être lu"), qPrintable(error));
-  }
 };
 
 QTEST_MAIN(TestListingPrint)

@@ -9,6 +9,8 @@
 #include <sstream>
 
 #include "cli/common.h"
+#include "machine/text_file.h"
+#include "session/session.h"
 #include "settings/settings.h"
 
 extern char** environ;
@@ -39,12 +41,10 @@ std::vector<std::string> linesOf(const std::string& text) {
 }
 
 void loadProgram(Machine& m, const std::string& source) {
-  ScratchFolder folder;
   GetIniValue(m, Settings());
   m.powerOn();
-  std::string failure;
-  const int status = cli::analyseSource(m, folder.write("prog.as9", source), folder.path("absent.ini"), failure);
-  ASSERT_EQ(status, cli::kSuccess) << failure;
+  OuvrirFile(m, splitLines(source));
+  ASSERT_TRUE(m.program.PrgOK && m.program.EndExiste);
 }
 
 std::string readFile(const std::string& path) {
