@@ -350,6 +350,22 @@ class TestFileCommands : public WindowTest {
     QVERIFY(workingCopy().startsWith(QString::fromUtf8("* programme écrit").toUtf8()));
   }
 
+  // The copies in the state folder are outputs: the analysis and the reset
+  // are given the text itself.
+  void resetAnalysesTheTextHandedOverAndWritesTheSubstitutedCopy() {
+    const QString path = env_->writeFile("CONST.AS9", "VAL EQU $2A\n  ORG $FC00\n  LDA #VAL\n  END\n");
+    const QString substituted = env_->stateDir() + "/ETABLI.~AS";
+    MainSession s(dialogs_);
+    s.open(path);
+    QCOMPARE(env_->readFile(substituted), QByteArray("VAL EQU $2A\n  ORG $FC00\n  LDA #$2A\n  END\n"));
+    env_->writeFile(env_->stateDir() + "/ETABLI.SAV", "  texte d'une autre session\n");
+    QFile::remove(substituted);
+    s.trigger("Reset1");
+    QVERIFY(s.m.program.PrgOK && s.m.program.EndExiste);
+    QCOMPARE(s.m.program.ListeInstr.size(), size_t(4));
+    QCOMPARE(env_->readFile(substituted), QByteArray("VAL EQU $2A\n  ORG $FC00\n  LDA #$2A\n  END\n"));
+  }
+
   void reloadKeepsTheOpenWindowsWithNewContents() {
     MainSession s(dialogs_);
     s.open(program_);
