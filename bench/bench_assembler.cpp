@@ -19,12 +19,13 @@ void analyse(benchmark::State& state, const std::string& source) {
   Machine m;
   m.config.TailleRAM = 3, m.config.RAMBaseAdress = 0;
   m.config.TailleROM = 5, m.config.ROMBaseAdress = 0x8000;
-  m.options.SpeedDebug = false;
+  Preferences options;
+  options.SpeedDebug = false;
   const std::vector<std::string> lines = splitLines(source);
-  OuvrirFile(m, lines);
+  OuvrirFile(m, lines, options);
   if (!m.program.PrgOK || !m.program.EndExiste) state.SkipWithError("the generated program has errors");
   for (auto _ : state) {
-    OuvrirFile(m, lines);
+    OuvrirFile(m, lines, options);
     benchmark::DoNotOptimize(m.memory.ListeROM.data());
   }
   state.counters["lines"] = double(m.program.ListeInstr.size());

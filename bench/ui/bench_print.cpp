@@ -31,12 +31,14 @@ struct Analysed {
     Settings settings;
     settings.parse("[ROM]\nTailleROM=5\n[RAM]\nTailleRAM=3\n");
     GetIniValue(m, settings);
+    GetIniValue(w, settings);
     m.powerOn();
-    m.files.NomFichierASM = folder.file("LONG.AS9");
-    OuvrirFile(m, splitLines(bench::longProgram(5000)));
+    w.files.NomFichierASM = folder.file("LONG.AS9");
+    OuvrirFile(m, splitLines(bench::longProgram(5000)), w.options);
   }
   bench::TempFolder folder;
   Machine m;
+  Workspace w;
 };
 
 void BM_PrintLongListingToPdf(benchmark::State& state) {
@@ -47,7 +49,8 @@ void BM_PrintLongListingToPdf(benchmark::State& state) {
   for (auto _ : state) {
     QPdfWriter writer(path);
     QString error;
-    if (!printListing(a.m, writer, [&writer](const QString& title) { writer.setTitle(title); }, error))
+    const auto nameJob = [&writer](const QString& title) { writer.setTitle(title); };
+    if (!printListing(a.m, a.w.options, a.w.files.NomFichierASM, writer, nameJob, error))
       state.SkipWithError(qPrintable(error));
   }
 }

@@ -51,8 +51,9 @@ int asmCommand(const Options& options) {
   if (!options.s19Path.empty() && !checkOutput(options.s19Path, options, "S19")) return kUsageOrFileError;
   StderrNotifications messages;
   Machine m(&messages);
-  if (const int status = loadSettings(m, options); status != kSuccess) return status;
-  const int analysed = analyseSource(m, options);
+  Workspace w;
+  if (const int status = loadSettings(m, w, options); status != kSuccess) return status;
+  const int analysed = analyseSource(m, w, options);
   if (analysed == kUsageOrFileError) return analysed;
   printReasons(m);
   if (!options.json) printListing(m);

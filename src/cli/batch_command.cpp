@@ -70,11 +70,13 @@ void recordRun(BatchRow& row, const Machine& m, const RunOutcome& outcome, const
 BatchRow runSource(const std::string& source, const BatchContext& context) {
   StderrNotifications messages(false);
   Machine m(&messages);
+  Workspace w;
   GetIniValue(m, context.settings);
+  GetIniValue(w, context.settings);
   m.powerOn();
   BatchRow row;
   std::string failure;
-  row.status = analyseSource(m, source, failure);
+  row.status = analyseSource(m, w, source, failure);
   if (row.status == kUsageOrFileError) {
     row.analysis = "illisible";
     row.message = failure;

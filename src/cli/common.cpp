@@ -55,31 +55,32 @@ bool readSettings(const Options& options, Settings& settings, std::string& failu
   return false;
 }
 
-int loadSettings(Machine& m, const Options& options) {
+int loadSettings(Machine& m, Workspace& w, const Options& options) {
   Settings settings;
   if (std::string failure; !readSettings(options, settings, failure)) {
     printError(failure);
     return kUsageOrFileError;
   }
   GetIniValue(m, settings);
+  GetIniValue(w, settings);
   m.powerOn();
   return kSuccess;
 }
 
-int analyseSource(Machine& m, const std::string& sourcePath, std::string& failure) {
+int analyseSource(Machine& m, Workspace& w, const std::string& sourcePath, std::string& failure) {
   TextFile source;
   if (const ReadStatus status = readTextFile(sourcePath, source); status != ReadStatus::Ok) {
     failure = readFailure(status, sourcePath);
     return kUsageOrFileError;
   }
-  m.files.NomFichierASM = sourcePath;
-  OuvrirFile(m, source.lines);
+  w.files.NomFichierASM = sourcePath;
+  OuvrirFile(m, source.lines, w.options);
   return m.program.PrgOK && m.program.EndExiste ? kSuccess : kProgramErrors;
 }
 
-int analyseSource(Machine& m, const Options& options) {
+int analyseSource(Machine& m, Workspace& w, const Options& options) {
   std::string failure;
-  const int status = analyseSource(m, options.source, failure);
+  const int status = analyseSource(m, w, options.source, failure);
   if (!failure.empty()) printError(failure);
   return status;
 }

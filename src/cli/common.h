@@ -9,6 +9,7 @@
 #include "machine/machine.h"
 #include "machine/notifications.h"
 #include "machine/text_file.h"
+#include "session/workspace.h"
 #include "settings/settings_table.h"
 
 namespace etabli::cli {
@@ -36,16 +37,17 @@ void printError(const std::string& text);
 // gives the defaults). False, with the reason, when the file given with
 // --ini cannot be read.
 bool readSettings(const Options& options, Settings& settings, std::string& failure);
-// Reads the settings into `m` and powers it on. Returns kSuccess, or
+// Reads the settings into `m` and `w`, and powers the machine on. Returns kSuccess, or
 // kUsageOrFileError (with its message) when --ini names an unreadable file.
-int loadSettings(Machine& m, const Options& options);
+int loadSettings(Machine& m, Workspace& w, const Options& options);
 
-// Reads the source file and loads its text as the desktop program does.
+// Reads the source file and loads its text into `m` with the preferences
+// of `w`, as the desktop program does; `w` names the file.
 // Returns kSuccess (no error and END present), kProgramErrors, or
 // kUsageOrFileError with the reason in `failure`.
-int analyseSource(Machine& m, const std::string& source, std::string& failure);
+int analyseSource(Machine& m, Workspace& w, const std::string& source, std::string& failure);
 // The same for `options.source`, its failure printed.
-int analyseSource(Machine& m, const Options& options);
+int analyseSource(Machine& m, Workspace& w, const Options& options);
 
 // The settings file the options name: --ini, else the user's.
 std::string iniPathOf(const Options& options);

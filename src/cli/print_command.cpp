@@ -43,16 +43,17 @@ std::unique_ptr<QGuiApplication> makeApplication() {
 }
 
 // The listing's pages as a PDF document, in memory.
-bool printToPdf(const Machine& m, QByteArray& pdf, QString& error) {
+bool printToPdf(const Machine& m, const Workspace& w, QByteArray& pdf, QString& error) {
   QBuffer buffer(&pdf);
   buffer.open(QIODevice::WriteOnly);
   QPdfWriter writer(&buffer);
   writer.setCreator("ETABLI");
-  return printListing(m, writer, [&writer](const QString& title) { writer.setTitle(title); }, error);
+  const auto nameJob = [&writer](const QString& title) { writer.setTitle(title); };
+  return printListing(m, w.options, w.files.NomFichierASM, writer, nameJob, error);
 }
 
 // Prints the analysed program, then writes the PDF file in one piece.
-int printAnalysed(const Machine& m, const Options& options) {
+int printAnalysed(const Machine& m, const Workspace& w, const Options& options) {
   // Qt wants a runtime folder of the user's own; lacking one, it would make
   // one in the temporary folder and leave it there. A private one serves,
   // removed when the print-out is written.
@@ -62,7 +63,7 @@ int printAnalysed(const Machine& m, const Options& options) {
   const auto application = makeApplication();
   QByteArray pdf;
   QString reason;
-  if (!printToPdf(m, pdf, reason)) {
+  if (!printToPdf(m, w, pdf, reason)) {
     printError(reason.toStdString());
     return kUsageOrFileError;
   }
@@ -80,9 +81,10 @@ int printCommand(const Options& options) {
   if (!checkOutput(options.pdfPath, options, "PDF")) return kUsageOrFileError;
   StderrNotifications messages;
   Machine m(&messages);
-  if (const int status = loadSettings(m, options); status != kSuccess) return status;
-  const int analysed = analyseSource(m, options);
-  return analysed == kSuccess ? printAnalysed(m, options) : analysed;
+  Workspace w;
+  if (const int status = loadSettings(m, w, options); status != kSuccess) return status;
+  const int analysed = analyseSource(m, w, options);
+  return analysed == kSuccess ? printAnalysed(m, w, options) : analysed;
 }
 
 #else

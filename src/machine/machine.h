@@ -1,5 +1,5 @@
 // The one simulated machine: registers, memory configuration, the analysed
-// program, the memory images, the simulation flags, files and options.
+// program, the memory images, the simulation flags.
 // The core and the windows share one Machine by reference.
 #pragma once
 
@@ -139,27 +139,6 @@ struct RunState {
   Registers registersBefore;
 };
 
-// The files worked on.
-struct Files {
-  std::string NomFichierASM = kUntitledName;
-  std::string SAVFile;        // working copy ETABLI.SAV
-  // The working copy's lines as reading it gives them: the text analysed.
-  std::vector<std::string> workingCopy;
-  std::string TempFile;       // substituted copy ETABLI.~AS
-  std::string PrecedentFile;  // last file of the previous run
-  std::string IniPath;        // the settings file
-};
-
-// Options (settings).
-struct Preferences {
-  bool TraceRAM = false, SpeedDebug = true, AutoIndente = false, AutoEditClose = false;
-  bool InitS = false;  // the stack pointer set at each reset
-  bool PrintLineNo = true, PrintAdresse = true, PrintCodesHexa = true, PrintOpenWin = false;
-  bool PrintDate = true, PrintTime = true, PrintEntete = true, PrintPortrait = true, PrintCfg = true;
-  std::string PrintEnteteStr = "Simulateur ETABLI", PrintFont = "System";
-  int32_t PrintSize = 12;
-};
-
 class Machine {
  public:
   explicit Machine(Notifications* listener = nullptr);
@@ -189,8 +168,6 @@ class Machine {
   Program program;
   Memory memory;
   RunState run;
-  Files files;
-  Preferences options;
 
  private:
   Notifications silent_;

@@ -75,7 +75,7 @@ QString fittedColumn(const TLinePrinter& printer, const std::vector<ListingRow>&
 // The source column, preceded by the columns the settings select: line
 // number (half an inch at least), address (an inch at least), machine code;
 // then the rows, their cells in the same columns.
-void layOutTable(TLinePrinter& printer, const Preferences& o, const std::vector<ListingRow>& rows) {
+void layOutTable(TLinePrinter& printer, const PrintOptions& o, const std::vector<ListingRow>& rows) {
   printer.TableFormat = (o.PrintLineNo ? fittedColumn(printer, rows, &ListingRow::number, 0.5) : QString()) +
                         (o.PrintAdresse ? fittedColumn(printer, rows, &ListingRow::address, 1) : QString()) +
                         (o.PrintCodesHexa ? fittedColumn(printer, rows, &ListingRow::code, 0) : QString()) + "<10";
@@ -93,9 +93,8 @@ void layOutTable(TLinePrinter& printer, const Preferences& o, const std::vector<
   }
 }
 
-void setUpPage(TLinePrinter& printer, const Machine& m) {
-  const Preferences& o = m.options;
-  const QString file = QFileInfo(fromStd(m.files.NomFichierASM)).fileName();
+void setUpPage(TLinePrinter& printer, const PrintOptions& o, const std::string& NomFichierASM) {
+  const QString file = QFileInfo(fromStd(NomFichierASM)).fileName();
   printer.Refresh();
   if (o.PrintEntete) {
     printer.HeaderFormat = "<7";
@@ -139,15 +138,15 @@ QString printingFamily(const std::string& name) {
   return QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
 }
 
-bool printListing(const Machine& m, QPagedPaintDevice& device, const TLinePrinter::JobNamer& nameJob,
-                  QString& error) {
+bool printListing(const Machine& m, const PrintOptions& options, const std::string& NomFichierASM,
+                  QPagedPaintDevice& device, const TLinePrinter::JobNamer& nameJob, QString& error) {
   TLinePrinter printer(device, nameJob);
-  setUpPage(printer, m);
-  layOutTable(printer, m.options, listingRows(m.program));
+  setUpPage(printer, options, NomFichierASM);
+  layOutTable(printer, options, listingRows(m.program));
   if (printer.BeginDoc()) {
     printer.WriteLine("");  // the listing opens with an empty line, which is no table row
     printer.PrintLines(true);
-    if (m.options.PrintCfg) printMemoryMap(printer, m.config);
+    if (options.PrintCfg) printMemoryMap(printer, m.config);
   }
   const bool printed = printer.EndDoc();
   if (!printed) error = printer.error();

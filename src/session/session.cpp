@@ -89,10 +89,10 @@ void resetRunState(Machine& m) {
   m.run.CmptCycleBreak = -1;
 }
 
-void resetProcessor(Machine& m) {
+void resetProcessor(Machine& m, bool InitS) {
   m.resetRegisters();
   m.regs.Reg_PC_Num = uint16_t(ContenuMem(m, kResetVector) << 8 | ContenuMem(m, kResetVector + 1));
-  if (m.options.InitS) m.regs.Reg_S_Num = uint16_t(m.config.RAMBaseAdress + m.config.ramSize() - kInitialStackRoom);
+  if (InitS) m.regs.Reg_S_Num = uint16_t(m.config.RAMBaseAdress + m.config.ramSize() - kInitialStackRoom);
 }
 
 // The analysis' messages of one stage, in the order of the lines.
@@ -109,11 +109,11 @@ void reportLines(Machine& m, const Assembly& assembly, size_t lineCount) {
   m.ui().progress(0, last, last, kSyntaxHint);
 }
 
-void reportResult(Machine& m) {
+void reportResult(Machine& m, bool InitS) {
   if (m.program.PrgOK && m.program.EndExiste) {
     m.ui().statusLed(true, kNoErrorHint);
     reportState(m);
-    resetProcessor(m);
+    resetProcessor(m, InitS);
     ChercheInstrCourante(m);
   } else {
     m.ui().statusLed(false, kErrorHint);
@@ -172,8 +172,8 @@ RunStop runModeSteps(Machine& m, uint64_t count) {
 
 }  // namespace
 
-void OuvrirFile(Machine& m, const std::vector<std::string>& source) {
-  Assembly assembly = assemble(source, m.config, m.options.SpeedDebug);
+void OuvrirFile(Machine& m, const std::vector<std::string>& source, const Preferences& options) {
+  Assembly assembly = assemble(source, m.config, options.SpeedDebug);
   resetRunState(m);
   InitListROM(m);
   m.program = std::move(assembly.program);
@@ -187,7 +187,7 @@ void OuvrirFile(Machine& m, const std::vector<std::string>& source) {
   reportDiagnostics(m, assembly.diagnostics, Diagnostic::Stage::Branches);
   placeCode(m);
   m.program.analysed = true;
-  reportResult(m);
+  reportResult(m, options.InitS);
 }
 
 ProgramState programState(const Machine& m) {

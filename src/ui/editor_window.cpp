@@ -69,7 +69,7 @@ bool isMenuKey(const QKeyEvent& event) {
 
 }  // namespace
 
-AsmTextEdit::AsmTextEdit(const Machine& m, QWidget* parent) : QPlainTextEdit(parent), m_(m) {
+AsmTextEdit::AsmTextEdit(const Preferences& options, QWidget* parent) : QPlainTextEdit(parent), options_(options) {
   setLineWrapMode(QPlainTextEdit::NoWrap);
   setTabChangesFocus(false);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -117,7 +117,7 @@ void AsmTextEdit::newLine() {
   const QString line = cursor.block().text();
   const int column = cursor.positionInBlock();
   const int n = indentation(line);
-  if (n >= 1 && m_.options.AutoIndente) {
+  if (n >= 1 && options_.AutoIndente) {
     cursor.movePosition(QTextCursor::StartOfBlock);
     cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
     cursor.insertText(trimmedRight(line.left(column)));
@@ -175,13 +175,15 @@ QFont sourceFont() {
 
 }  // namespace
 
-TEditWin::TEditWin(Machine& m, const Settings& settings, EditorHost& host, Dialogs& dialogs, QWidget* parent)
+TEditWin::TEditWin(Machine& m, Workspace& w, const Settings& settings, EditorHost& host, Dialogs& dialogs,
+                   QWidget* parent)
     : QMainWindow(parent, Qt::Window),
       m_(m),
+      w_(w),
       settings_(settings),
       host_(host),
       dialogs_(dialogs),
-      EdTxt(new AsmTextEdit(m, this)),
+      EdTxt(new AsmTextEdit(w.options, this)),
       highlighter_(new AsmHighlighter(EdTxt->document())),
       errorMargin_(new ErrorMargin(EdTxt)),
       FindDialog1(new TFindDialog(this)) {
@@ -217,7 +219,7 @@ TEditWin::TEditWin(Machine& m, const Settings& settings, EditorHost& host, Dialo
   refreshToggles();
   panels_[3]->setText(QStringLiteral("1"));
   host_.editorOpened();
-  if (!LoadFile(QString::fromStdString(m_.files.SAVFile)))
+  if (!LoadFile(QString::fromStdString(w_.files.SAVFile)))
     dialogs_.ask(this, QMessageBox::Critical, QStringLiteral("Erreur"),
                  QStringLiteral("Une erreur est survenue lors du chargement \ndu fichier temporaire ETABLI.SAV.\n"
                                 "Veuillez vérifier votre lecteur."),
@@ -340,7 +342,7 @@ bool TEditWin::handOver() {
   for (QTextBlock block = EdTxt->document()->begin(); block.isValid(); block = block.next())
     file.lines.push_back(block.text().toStdString());
   std::string error;
-  if (!saveWorkingCopy(m_, file, error)) {
+  if (!saveWorkingCopy(w_.files, file, error)) {
     dialogs_.ask(this, QMessageBox::Critical, QStringLiteral("Erreur"),
                  QStringLiteral("Une erreur d'écriture n'a pas permis de\nréaliser correctement l'opération. "
                                 "Vérifiez votre\ndisque avant de recommencer"),
@@ -363,7 +365,7 @@ void TEditWin::MAJSbClick() {
                QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
     handedOver = handOver();
   // Text that could not be written stays in the editor.
-  if (m_.options.AutoEditClose && handedOver) close();
+  if (w_.options.AutoEditClose && handedOver) close();
 }
 
 bool TEditWin::FormCloseQuery() {
@@ -440,13 +442,13 @@ void TEditWin::showContextMenu(const QPoint& at) {
 
 QString TEditWin::printJobName() const {
   return QStringLiteral("ETABLI le :") + QLocale().toString(QDate::currentDate(), QLocale::ShortFormat) +
-         QString::fromStdString(m_.files.NomFichierASM);
+         QString::fromStdString(w_.files.NomFichierASM);
 }
 
 void TEditWin::EditPrintBtnClick() {
   QPrinter printer(QPrinter::HighResolution);
   // The dialog proposes a PDF file named after the source (PROG.pdf).
-  printer.setDocName(QFileInfo(QString::fromStdString(m_.files.NomFichierASM)).fileName());
+  printer.setDocName(QFileInfo(QString::fromStdString(w_.files.NomFichierASM)).fileName());
   if (!dialogs_.choosePrinter(this, printer)) return;
   printTo(printer);
   if (printer.printerState() == QPrinter::Error)

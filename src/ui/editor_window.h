@@ -12,6 +12,7 @@
 #include "machine/machine.h"
 #include "machine/text_file.h"
 #include "ui/dialogs.h"
+#include "session/workspace.h"
 #include "ui/editor_host.h"
 
 class QCheckBox;
@@ -32,7 +33,7 @@ class AsmTextEdit : public QPlainTextEdit {
   Q_OBJECT
 
  public:
-  AsmTextEdit(const Machine& m, QWidget* parent);
+  AsmTextEdit(const Preferences& options, QWidget* parent);
   // For the margin of wrong lines at the left of the text.
   using QPlainTextEdit::setViewportMargins;
 
@@ -44,7 +45,7 @@ class AsmTextEdit : public QPlainTextEdit {
 
  private:
   void newLine();
-  const Machine& m_;
+  const Preferences& options_;
 };
 
 // The search dialog: forward only, case matched on request.
@@ -68,8 +69,9 @@ class TEditWin : public QMainWindow {
   Q_OBJECT
 
  public:
-  // Creating the editor loads the working copy (m.files.SAVFile).
-  TEditWin(Machine& m, const Settings& settings, EditorHost& host, Dialogs& dialogs, QWidget* parent = nullptr);
+  // Creating the editor loads the working copy (Files::SAVFile).
+  TEditWin(Machine& m, Workspace& w, const Settings& settings, EditorHost& host, Dialogs& dialogs,
+           QWidget* parent = nullptr);
 
   // Loads a text file, coloured; false when it cannot be read.
   bool LoadFile(const QString& nom);
@@ -126,6 +128,7 @@ class TEditWin : public QMainWindow {
   QMessageBox::StandardButton question(const QString& text, QMessageBox::StandardButtons buttons);
 
   Machine& m_;
+  Workspace& w_;
   const Settings& settings_;
   EditorHost& host_;
   Dialogs& dialogs_;

@@ -10,14 +10,15 @@
 
 namespace etabli {
 
-UiNotifications::UiNotifications(Dialogs& dialogs, TWinMain& main) : dialogs_(dialogs), main_(main) {}
+UiNotifications::UiNotifications(Dialogs& dialogs, TWinMain& main, const Preferences& options)
+    : dialogs_(dialogs), main_(main), options_(options) {}
 
 // The windows are created after the first memory images are built, so each
 // forward checks that its window exists; a hidden list window fills itself
 // when shown.
 
 void UiNotifications::ramLineChanged(int index, bool select) {
-  if (main_.ramWindow() && main_.ramWindow()->isVisible()) main_.ramWindow()->updateLine(index, select);
+  if (main_.ramWindow() && main_.ramWindow()->isVisible()) main_.ramWindow()->updateLine(index, select && options_.TraceRAM);
 }
 
 void UiNotifications::ramImageChanged() {

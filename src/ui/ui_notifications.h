@@ -2,6 +2,7 @@
 #pragma once
 
 #include "machine/machine.h"
+#include "session/workspace.h"
 #include "ui/dialogs.h"
 
 namespace etabli {
@@ -10,7 +11,8 @@ class TWinMain;
 
 class UiNotifications : public Notifications {
  public:
-  UiNotifications(Dialogs& dialogs, TWinMain& main);
+  // `options`: TraceRAM, whether the RAM window follows the program's writes.
+  UiNotifications(Dialogs& dialogs, TWinMain& main, const Preferences& options);
 
   void ramLineChanged(int index, bool select) override;
   void ramImageChanged() override;
@@ -29,6 +31,7 @@ class UiNotifications : public Notifications {
  private:
   Dialogs& dialogs_;
   TWinMain& main_;
+  const Preferences& options_;
 };
 
 }  // namespace etabli

@@ -250,20 +250,20 @@ TEST_F(AnalysisTest, ConstantsAreReplacedAsWholeWordsInLaterLines) {
 }
 
 TEST_F(AnalysisTest, InitSPutsTheStack64BytesBelowTheEndOfRam) {
-  m.options.InitS = true;
+  options.InitS = true;
   analyse("NOP\nEND\n");
   EXPECT_EQ(m.regs.Reg_S_Num, 0x03C0);
-  m.options.InitS = false;
+  options.InitS = false;
   analyse("NOP\nEND\n");
   EXPECT_EQ(m.regs.Reg_S_Num, 0);
 }
 
 TEST_F(AnalysisTest, SpeedDebugStopsAtTheFirstError) {
-  m.options.SpeedDebug = true;
+  options.SpeedDebug = true;
   analyse("NOP\nFAUX\nNOP\nAUSSI FAUX\nEND\n");
   ASSERT_EQ(m.program.ListeInstr.size(), 2u);
   EXPECT_EQ(m.program.ListeInstr[1].Instruction, "---->FAUX");
-  m.options.SpeedDebug = false;
+  options.SpeedDebug = false;
   analyse("NOP\nFAUX\nNOP\nAUSSI FAUX\nEND\n");
   EXPECT_EQ(m.program.ListeInstr.size(), 5u);
 }
@@ -308,9 +308,10 @@ TEST(AnalysisMessages, ComeInTheOrderOfThePasses) {
   Machine m(&log);
   m.config.TailleROM = 3;
   m.config.ROMBaseAdress = 0xE000;
-  m.options.SpeedDebug = false;
   m.powerOn();
-  OuvrirFile(m, {"BRA LOIN", "*$9000 DB $01", "", "BRA AILLEURS", "*$9001 DB $02", "END"});
+  Preferences options;
+  options.SpeedDebug = false;
+  OuvrirFile(m, {"BRA LOIN", "*$9000 DB $01", "", "BRA AILLEURS", "*$9001 DB $02", "END"}, options);
   EXPECT_EQ(log.events, (std::vector<std::string>{
                             "progrès 0/5",
                             "Ligne 2 #104",

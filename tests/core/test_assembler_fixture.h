@@ -71,6 +71,7 @@ class DecoderTest : public ::testing::Test {
 
   RecordingNotifications ui;
   Machine m;
+  Preferences options;
   std::vector<Diagnostic> diagnostics;
   Pass pass{m.program, m.config, diagnostics};
 };
@@ -78,10 +79,10 @@ class DecoderTest : public ::testing::Test {
 // Whole programs analysed from their text.
 class AnalysisTest : public DecoderTest {
  protected:
-  AnalysisTest() { m.options.SpeedDebug = false; }
+  AnalysisTest() { options.SpeedDebug = false; }
 
   // Analyses `source` (lines joined with LF), decoded as a file's bytes are.
-  void analyse(std::string_view source) { OuvrirFile(m, decodeText(std::string(source)).lines); }
+  void analyse(std::string_view source) { OuvrirFile(m, decodeText(std::string(source)).lines, options); }
   uint8_t rom(uint16_t address) const { return m.memory.ListeROM[size_t(address - m.config.ROMBaseAdress)]; }
   uint8_t ram(uint16_t address) const { return m.memory.ListeRAM[size_t(address - m.config.RAMBaseAdress)]; }
 };

@@ -55,8 +55,8 @@ void checkReasons(const Machine& m) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Machine m;
-  fuzz::prepareMachine(m);
-  fuzz::analyse(m, std::string_view(reinterpret_cast<const char*>(data), size));
+  const Preferences options = fuzz::prepareMachine(m);
+  fuzz::analyse(m, options, std::string_view(reinterpret_cast<const char*>(data), size));
   checkReasons(m);
   showImages(m);
   checkS19(m);

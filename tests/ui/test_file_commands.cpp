@@ -99,7 +99,7 @@ class TestFileCommands : public WindowTest {
     QCOMPARE(env_->readFile("NOUVEAU.AS9"), "  ORG $FC00\n  END\n");
     QCOMPARE(s.win->statusPanel(2), "NOUVEAU.AS9");
     QCOMPARE(s.win->statusPanel(3), "");
-    QCOMPARE(QString::fromStdString(s.m.files.NomFichierASM), env_->path("NOUVEAU.AS9"));
+    QCOMPARE(QString::fromStdString(s.w.files.NomFichierASM), env_->path("NOUVEAU.AS9"));
   }
 
   // Save as proposes the file's own name, or the untitled one with the
@@ -173,7 +173,7 @@ class TestFileCommands : public WindowTest {
 
     s.trigger("OldFile");
     QCOMPARE(dialogs_.takeTexts(), QStringList{"Le fichier n'est plus accessible. Procédure arrêtée"});
-    QCOMPARE(QString::fromStdString(s.m.files.NomFichierASM), program_);
+    QCOMPARE(QString::fromStdString(s.w.files.NomFichierASM), program_);
     QCOMPARE(s.win->statusPanel(2), "BOUCLE.AS9");
     QCOMPARE(s.win->statusPanel(3), "Modifié");
     QVERIFY(s.win->programWindow()->isVisible());
@@ -194,7 +194,7 @@ class TestFileCommands : public WindowTest {
     QDir::setCurrent(env_->dir());
     MainSession s(dialogs_, {"mon", "programme.as9"});
     QCOMPARE(dialogs_.takeTexts(), QStringList());
-    QCOMPARE(QString::fromStdString(s.m.files.NomFichierASM), path);
+    QCOMPARE(QString::fromStdString(s.w.files.NomFichierASM), path);
     QCOMPARE(s.win->statusPanel(2), "mon programme.as9");
     QVERIFY(s.m.program.PrgOK && s.m.program.EndExiste);
     QVERIFY(s.win->programWindow()->isVisible());

@@ -263,11 +263,12 @@ void TestHelp::everyExampleAssembles() {
   // Labels the examples only name may stay undefined; their lines must still
   // be instructions the assembler reads.
   Machine m;
-  m.options.SpeedDebug = false;
+  Preferences options;
+  options.SpeedDebug = false;
   QStringList refused;
   for (const InstructionNote& note : instructionNotes()) {
     const QString source = QString(note.example).remove("...") + "\n        END\n";
-    OuvrirFile(m, splitLines(source.toStdString()));
+    OuvrirFile(m, splitLines(source.toStdString()), options);
     for (const TInstr& line : m.program.ListeInstr)
       if (line.kind == LineKind::Erroneous) refused << note.mnemonic + ": " + QString::fromStdString(line.Instruction);
   }

@@ -40,7 +40,7 @@ const QByteArray kLoop =
 const QString kNoInstruction =
     QStringLiteral("La ligne sélectionnée ne pointe pas vers\nune ligne contenant une instruction.");
 
-void analyse(Machine& m, const QByteArray& source) { OuvrirFile(m, splitLines(source.toStdString())); }
+void analyse(Machine& m, const QByteArray& source) { OuvrirFile(m, splitLines(source.toStdString()), Preferences{}); }
 
 // The first line of the program whose instruction text contains `text`.
 int rowOf(const Machine& m, const char* text) {

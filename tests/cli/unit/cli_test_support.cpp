@@ -43,7 +43,7 @@ std::vector<std::string> linesOf(const std::string& text) {
 void loadProgram(Machine& m, const std::string& source) {
   GetIniValue(m, Settings());
   m.powerOn();
-  OuvrirFile(m, splitLines(source));
+  OuvrirFile(m, splitLines(source), Preferences{});
   ASSERT_TRUE(m.program.PrgOK && m.program.EndExiste);
 }
 

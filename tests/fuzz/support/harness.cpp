@@ -8,14 +8,15 @@
 #include "settings/settings.h"
 
 namespace etabli::fuzz {
-void prepareMachine(Machine& m, const Settings& settings) {
+Preferences prepareMachine(Machine& m, const Settings& settings) {
   GetIniValue(m, settings);
   m.powerOn();
+  return preferencesOf(settings);
 }
 
-std::vector<std::string> analyse(Machine& m, std::string_view source) {
+std::vector<std::string> analyse(Machine& m, const Preferences& options, std::string_view source) {
   std::vector<std::string> lines = decodeText(std::string(source)).lines;
-  OuvrirFile(m, lines);
+  OuvrirFile(m, lines, options);
   return lines;
 }
 

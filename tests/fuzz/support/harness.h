@@ -8,15 +8,16 @@
 
 #include "machine/machine.h"
 #include "machine/notifications.h"
+#include "session/workspace.h"
 #include "settings/settings_table.h"
 
 namespace etabli::fuzz {
 
-// Settings from `settings`, powered on.
-void prepareMachine(Machine& m, const Settings& settings = {});
+// Settings from `settings`, powered on; returns the preferences they give.
+Preferences prepareMachine(Machine& m, const Settings& settings = {});
 // Decodes `source` as a file's bytes are read and analyses its lines
 // (OuvrirFile), which it returns for the analyses that follow.
-std::vector<std::string> analyse(Machine& m, std::string_view source);
+std::vector<std::string> analyse(Machine& m, const Preferences& options, std::string_view source);
 // Whether the main window enables the step and run commands: a program
 // analysed without error, neither running nor finished.
 bool runnable(ProgramState state);

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "machine/machine.h"
+#include "session/workspace.h"
 #include "support/scripted_dialogs.h"
 #include "ui/main_window.h"
 
@@ -38,6 +39,7 @@ class MainSession {
   void open(const QString& path);
 
   Machine m;
+  Workspace w;
   ScriptedDialogs& dialogs;
   std::unique_ptr<TWinMain> win;
 };
