@@ -37,7 +37,8 @@ void printReasons(const Machine& m) {
 
 // Writes the S19 file when asked; false (and why) when it cannot be written.
 bool writeS19IfAsked(const Machine& m, const Options& options) {
-  if (std::string error; !options.s19Path.empty() && !writeS19(m, options.s19Path, error)) {
+  if (options.s19Path.empty()) return true;
+  if (std::string error; !writeS19(m.config, m.memory.ListeROM, options.s19Path, error)) {
     std::fflush(stdout);
     printError("Impossible d'écrire le fichier S19 " + guillemets(options.s19Path) + " : " + error);
     return false;

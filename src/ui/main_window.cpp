@@ -958,7 +958,7 @@ void TWinMain::Assembler1Click() {
       dialogs_.saveFileName(this, "Assembler", proposed, "Fichier binaire (*.S19 *.s19)", "S19");
   if (path.isEmpty()) return;
   std::string reason;
-  if (!writeS19(m_, path.toStdString(), reason))
+  if (!writeS19(m_.config, m_.memory.ListeROM, path.toStdString(), reason))
     dialogs_.ask(this, QMessageBox::Critical, "Erreur",
                  QString("Le fichier %1 n'a pas pu être créé :\r%2").arg(path, fromStd(reason)), QMessageBox::Ok);
 }
