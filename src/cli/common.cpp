@@ -74,7 +74,9 @@ int analyseSource(Machine& m, Workspace& w, const std::string& sourcePath, std::
     return kUsageOrFileError;
   }
   w.files.NomFichierASM = sourcePath;
-  OuvrirFile(m, source.lines, w.options);
+  // The desktop program analyses what reading back its UTF-8 working copy
+  // gives: a CR left at the end of a line, or a second byte order mark, goes.
+  OuvrirFile(m, decodeText(encodeText(TextFile{source.lines})).lines, w.options);
   return m.program.PrgOK && m.program.EndExiste ? kSuccess : kProgramErrors;
 }
 

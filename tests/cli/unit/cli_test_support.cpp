@@ -9,8 +9,6 @@
 #include <sstream>
 
 #include "cli/common.h"
-#include "machine/text_file.h"
-#include "session/session.h"
 #include "settings/settings.h"
 
 extern char** environ;
@@ -41,10 +39,13 @@ std::vector<std::string> linesOf(const std::string& text) {
 }
 
 void loadProgram(Machine& m, const std::string& source) {
+  ScratchFolder folder;
   GetIniValue(m, Settings());
   m.powerOn();
-  OuvrirFile(m, splitLines(source), Preferences{});
-  ASSERT_TRUE(m.program.PrgOK && m.program.EndExiste);
+  Workspace w;
+  std::string failure;
+  const int status = cli::analyseSource(m, w, folder.write("prog.as9", source), failure);
+  ASSERT_EQ(status, cli::kSuccess) << failure;
 }
 
 std::string readFile(const std::string& path) {
