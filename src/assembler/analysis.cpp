@@ -176,8 +176,12 @@ void GetBranchCode(Program& program, const LabelIndex& labels, TInstr& rec, std:
 
 }  // namespace
 
-Assembly assemble(std::vector<std::string> lines, const MemoryConfig& config, bool SpeedDebug) {
+Assembly assemble(std::vector<std::string> lines, const MemoryConfig& config, bool SpeedDebug, Program replaced) {
   Assembly assembly;
+  assembly.program.ListeInstr = std::move(replaced.ListeInstr);
+  assembly.program.ListeLabel = std::move(replaced.ListeLabel);
+  assembly.program.ListeDB = std::move(replaced.ListeDB);
+  assembly.program.lineAtAddress = std::move(replaced.lineAtAddress);
   TraiterEQU(lines);
   assembly.program.substitutedLines = std::move(lines);
   InitListeInstr(assembly.program, config, SpeedDebug, assembly.diagnostics);

@@ -22,8 +22,11 @@ struct Assembly {
 
 // The analysis of a source's lines (decoded, without line ends) for the
 // memory map `config`; `SpeedDebug` stops at the first wrong line. Opens
-// nothing and shows nothing.
-Assembly assemble(std::vector<std::string> lines, const MemoryConfig& config, bool SpeedDebug);
+// nothing and shows nothing. The lists of `replaced` (the program the new
+// one replaces) lend it their storage, so that analysing the same program
+// again allocates nothing new.
+Assembly assemble(std::vector<std::string> lines, const MemoryConfig& config, bool SpeedDebug,
+                  Program replaced = {});
 
 // Its steps. Constant substitution, in place.
 void TraiterEQU(std::vector<std::string>& lines);

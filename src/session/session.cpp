@@ -173,9 +173,9 @@ RunStop runModeSteps(Machine& m, uint64_t count) {
 }  // namespace
 
 void OuvrirFile(Machine& m, const std::vector<std::string>& source, const Preferences& options) {
-  Assembly assembly = assemble(source, m.config, options.SpeedDebug);
   resetRunState(m);
   InitListROM(m);
+  Assembly assembly = assemble(source, m.config, options.SpeedDebug, std::move(m.program));
   m.program = std::move(assembly.program);
   reportLines(m, assembly, source.size());
   placeResetVector(m);
