@@ -105,12 +105,13 @@ class Setup {
 };
 
 struct Session {
-  explicit Session(const Setup& setup) : window(m, dialogs) {
+  explicit Session(const Setup& setup) : window(m, w, dialogs) {
     window.setCommandLine({setup.program()});
     window.show();
     QApplication::processEvents();
   }
   Machine m;
+  Workspace w;
   SilentDialogs dialogs;
   TWinMain window;
 };
@@ -190,8 +191,9 @@ void BM_StartUpToMainWindowShown(benchmark::State& state) {
   Setup setup;
   for (auto _ : state) {
     Machine m;
+    Workspace w;
     SilentDialogs dialogs;
-    TWinMain window(m, dialogs);
+    TWinMain window(m, w, dialogs);
     window.show();
     QApplication::processEvents();
   }

@@ -24,8 +24,9 @@ class Notifications {
  public:
   virtual ~Notifications() = default;
 
-  // A RAM cell changed (index from the first RAM address); `select` asks the
-  // RAM window to select and show that line.
+  // A RAM cell changed (index from the first RAM address); `select`: the
+  // program wrote it, and a RAM window that follows the writes (TraceRAM)
+  // selects and shows that line; false when an undo put it back.
   virtual void ramLineChanged(int /*index*/, bool /*select*/) {}
   // The whole RAM image changed (undo of several cells, new image).
   virtual void ramImageChanged() {}

@@ -34,7 +34,7 @@ bool isMenuKey(const QKeyEvent& event) {
 
 }  // namespace
 
-AsmTextEdit::AsmTextEdit(const Machine& m, QWidget* parent) : QPlainTextEdit(parent), m_(m) {
+AsmTextEdit::AsmTextEdit(const Preferences& options, QWidget* parent) : QPlainTextEdit(parent), options_(options) {
   setLineWrapMode(QPlainTextEdit::NoWrap);
   setTabChangesFocus(false);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -82,7 +82,7 @@ void AsmTextEdit::newLine() {
   const QString line = cursor.block().text();
   const int column = cursor.positionInBlock();
   const int n = indentation(line);
-  if (n >= 1 && m_.options.AutoIndente) {
+  if (n >= 1 && options_.AutoIndente) {
     cursor.movePosition(QTextCursor::StartOfBlock);
     cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
     cursor.insertText(trimmedRight(line.left(column)));

@@ -4,7 +4,7 @@
 
 #include <QPlainTextEdit>
 
-#include "machine/machine.h"
+#include "session/workspace.h"
 
 namespace etabli {
 
@@ -12,7 +12,7 @@ class AsmTextEdit : public QPlainTextEdit {
   Q_OBJECT
 
  public:
-  AsmTextEdit(const Machine& m, QWidget* parent);
+  AsmTextEdit(const Preferences& options, QWidget* parent);
   // For the margin of wrong lines at the left of the text.
   using QPlainTextEdit::setViewportMargins;
 
@@ -24,7 +24,7 @@ class AsmTextEdit : public QPlainTextEdit {
 
  private:
   void newLine();
-  const Machine& m_;
+  const Preferences& options_;
 };
 
 }  // namespace etabli

@@ -26,6 +26,7 @@
 #include "ui/controls/drawn_icons.h"
 #include "ui/controls/hint.h"
 #include "ui/error_margin.h"
+#include "ui/file_commands.h"
 #include "ui/help_key.h"
 
 namespace etabli {
@@ -86,13 +87,15 @@ QFont sourceFont() {
 
 }  // namespace
 
-TEditWin::TEditWin(Machine& m, const Settings& settings, EditorHost& host, Dialogs& dialogs, QWidget* parent)
+TEditWin::TEditWin(Machine& m, Workspace& w, const Settings& settings, EditorHost& host, Dialogs& dialogs,
+                   QWidget* parent)
     : QMainWindow(parent, Qt::Window),
       m_(m),
+      w_(w),
       settings_(settings),
       host_(host),
       dialogs_(dialogs),
-      EdTxt(new AsmTextEdit(m, this)),
+      EdTxt(new AsmTextEdit(w.options, this)),
       highlighter_(new AsmHighlighter(EdTxt->document())),
       errorMargin_(new ErrorMargin(EdTxt)),
       FindDialog1(new TFindDialog(this)) {
@@ -128,7 +131,7 @@ TEditWin::TEditWin(Machine& m, const Settings& settings, EditorHost& host, Dialo
   refreshToggles();
   panels_[3]->setText(QStringLiteral("1"));
   host_.editorOpened();
-  if (!LoadFile(QString::fromStdString(m_.files.SAVFile)))
+  if (!LoadFile(QString::fromStdString(w_.files.SAVFile)))
     dialogs_.ask(this, QMessageBox::Critical, QStringLiteral("Erreur"),
                  QStringLiteral("Une erreur est survenue lors du chargement \ndu fichier temporaire ETABLI.SAV.\n"
                                 "Veuillez vérifier votre lecteur."),
@@ -251,7 +254,7 @@ bool TEditWin::handOver() {
   for (QTextBlock block = EdTxt->document()->begin(); block.isValid(); block = block.next())
     file.lines.push_back(block.text().toStdString());
   std::string error;
-  if (!writeTextFile(m_.files.SAVFile, file, error, WriteMode::WorkingCopy)) {
+  if (!saveWorkingCopy(w_.files, file, error)) {
     dialogs_.ask(this, QMessageBox::Critical, QStringLiteral("Erreur"),
                  QStringLiteral("Une erreur d'écriture n'a pas permis de\nréaliser correctement l'opération. "
                                 "Vérifiez votre\ndisque avant de recommencer"),
@@ -274,7 +277,7 @@ void TEditWin::MAJSbClick() {
                QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
     handedOver = handOver();
   // Text that could not be written stays in the editor.
-  if (m_.options.AutoEditClose && handedOver) {
+  if (w_.options.AutoEditClose && handedOver) {
     close();
     return;
   }
@@ -358,13 +361,13 @@ void TEditWin::showContextMenu(const QPoint& at) {
 
 QString TEditWin::printJobName() const {
   return QStringLiteral("ETABLI le :") + QLocale().toString(QDate::currentDate(), QLocale::ShortFormat) +
-         QString::fromStdString(m_.files.NomFichierASM);
+         QString::fromStdString(w_.files.NomFichierASM);
 }
 
 void TEditWin::EditPrintBtnClick() {
   QPrinter printer(QPrinter::HighResolution);
   // The dialog proposes a PDF file named after the source (PROG.pdf).
-  printer.setDocName(QFileInfo(QString::fromStdString(m_.files.NomFichierASM)).fileName());
+  printer.setDocName(QFileInfo(QString::fromStdString(w_.files.NomFichierASM)).fileName());
   if (!dialogs_.choosePrinter(this, printer)) return;
   printTo(printer);
   if (printer.printerState() == QPrinter::Error)

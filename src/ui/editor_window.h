@@ -10,6 +10,7 @@
 
 #include "machine/machine.h"
 #include "machine/text_file.h"
+#include "session/workspace.h"
 #include "ui/asm_text_edit.h"
 #include "ui/dialogs.h"
 #include "ui/editor_host.h"
@@ -47,8 +48,9 @@ class TEditWin : public QMainWindow {
   Q_OBJECT
 
  public:
-  // Creating the editor loads the working copy (m.files.SAVFile).
-  TEditWin(Machine& m, const Settings& settings, EditorHost& host, Dialogs& dialogs, QWidget* parent = nullptr);
+  // Creating the editor loads the working copy (Files::SAVFile).
+  TEditWin(Machine& m, Workspace& w, const Settings& settings, EditorHost& host, Dialogs& dialogs,
+           QWidget* parent = nullptr);
 
   // Loads a text file, coloured; false when it cannot be read.
   bool LoadFile(const QString& nom);
@@ -105,6 +107,7 @@ class TEditWin : public QMainWindow {
   QMessageBox::StandardButton question(const QString& text, QMessageBox::StandardButtons buttons);
 
   Machine& m_;
+  Workspace& w_;
   const Settings& settings_;
   EditorHost& host_;
   Dialogs& dialogs_;

@@ -16,6 +16,7 @@
 #include <optional>
 
 #include "machine/machine.h"
+#include "session/workspace.h"
 #include "ui/config_dialog.h"
 #include "ui/dialogs.h"
 #include "ui/editor_host.h"
@@ -62,7 +63,7 @@ class TWinMain : public QMainWindow, public EditorHost, private FileCommandHost 
   Q_OBJECT
 
  public:
-  TWinMain(Machine& m, Dialogs& dialogs, QWidget* parent = nullptr);
+  TWinMain(Machine& m, Workspace& w, Dialogs& dialogs, QWidget* parent = nullptr);
   ~TWinMain() override;
 
   // Parameters of the command line: the file they name is opened when the
@@ -191,6 +192,7 @@ class TWinMain : public QMainWindow, public EditorHost, private FileCommandHost 
   QAction* act(const char* name) const;
 
   Machine& m_;
+  Workspace& w_;
   Dialogs& dialogs_;
   std::unique_ptr<UiNotifications> notifications_;
   // The working copies' folder when the user's own cannot be used.

@@ -113,7 +113,7 @@ class TestFileCommands : public WindowTest {
     QCOMPARE(env_->readFile("NOUVEAU.AS9"), "  ORG $FC00\n  END\n");
     QCOMPARE(s.win->statusPanel(2), "NOUVEAU.AS9");
     QCOMPARE(s.win->statusPanel(3), "");
-    QCOMPARE(QString::fromStdString(s.m.files.NomFichierASM), env_->path("NOUVEAU.AS9"));
+    QCOMPARE(QString::fromStdString(s.w.files.NomFichierASM), env_->path("NOUVEAU.AS9"));
   }
 
   // Save as proposes the file's own name, or the untitled one with the
@@ -187,7 +187,7 @@ class TestFileCommands : public WindowTest {
 
     s.trigger("OldFile");
     QCOMPARE(dialogs_.takeTexts(), QStringList{"Le fichier n'est plus accessible. Procédure arrêtée"});
-    QCOMPARE(QString::fromStdString(s.m.files.NomFichierASM), program_);
+    QCOMPARE(QString::fromStdString(s.w.files.NomFichierASM), program_);
     QCOMPARE(s.win->statusPanel(2), "BOUCLE.AS9");
     QCOMPARE(s.win->statusPanel(3), "Modifié");
     QVERIFY(s.window<TWinPrg>()->isVisible());
@@ -208,7 +208,7 @@ class TestFileCommands : public WindowTest {
     QDir::setCurrent(env_->dir());
     MainSession s(dialogs_, {"mon", "programme.as9"});
     QCOMPARE(dialogs_.takeTexts(), QStringList());
-    QCOMPARE(QString::fromStdString(s.m.files.NomFichierASM), path);
+    QCOMPARE(QString::fromStdString(s.w.files.NomFichierASM), path);
     QCOMPARE(s.win->statusPanel(2), "mon programme.as9");
     QVERIFY(s.m.program.PrgOK && s.m.program.EndExiste);
     QVERIFY(s.window<TWinPrg>()->isVisible());
@@ -362,6 +362,22 @@ class TestFileCommands : public WindowTest {
              QByteArray("* programme \xe9" "crit sous Windows\r\n  ORG $FC00\r\n  END\r\n* \xe7" "a marche\r\n"));
     // The working copy itself is UTF-8 with LF.
     QVERIFY(workingCopy().startsWith(QString::fromUtf8("* programme écrit").toUtf8()));
+  }
+
+  // The copies in the state folder are outputs: the analysis and the reset
+  // are given the text itself.
+  void resetAnalysesTheTextHandedOverAndWritesTheSubstitutedCopy() {
+    const QString path = env_->writeFile("CONST.AS9", "VAL EQU $2A\n  ORG $FC00\n  LDA #VAL\n  END\n");
+    const QString substituted = env_->stateDir() + "/ETABLI.~AS";
+    MainSession s(dialogs_);
+    s.open(path);
+    QCOMPARE(env_->readFile(substituted), QByteArray("VAL EQU $2A\n  ORG $FC00\n  LDA #$2A\n  END\n"));
+    env_->writeFile(env_->stateDir() + "/ETABLI.SAV", "  texte d'une autre session\n");
+    QFile::remove(substituted);
+    s.trigger("Reset1");
+    QVERIFY(s.m.program.PrgOK && s.m.program.EndExiste);
+    QCOMPARE(s.m.program.ListeInstr.size(), size_t(4));
+    QCOMPARE(env_->readFile(substituted), QByteArray("VAL EQU $2A\n  ORG $FC00\n  LDA #$2A\n  END\n"));
   }
 
   // An analysis refills the open windows in place: neither is hidden on the

@@ -49,6 +49,26 @@ class TestMainWindow : public WindowTest {
   Q_OBJECT
 
  private slots:
+  // The RAM window selects the cell a step wrote only when the settings ask
+  // it to follow the writes.
+  void ramWindowFollowsTheWritesOnlyWithTraceRam_data() {
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<bool>("follows");
+    QTest::newRow("TraceRAM=1") << QByteArray("[Bureau]\nTraceRAM=1\n") << true;
+    QTest::newRow("TraceRAM=0") << QByteArray("[Bureau]\nTraceRAM=0\n") << false;
+  }
+  void ramWindowFollowsTheWritesOnlyWithTraceRam() {
+    QFETCH(QByteArray, ini);
+    QFETCH(bool, follows);
+    env_->writeFile("ETABLI.INI", ini);
+    MainSession s(dialogs_);
+    s.open(program_);
+    s.trigger("RAM1");
+    s.trigger("Paspas1");
+    s.trigger("Paspas1");  // STA $0010
+    QCOMPARE(s.window<TWinRAM>()->list()->currentIndex().row() == 0x10, follows);
+  }
+
   void startsWithoutSettingsFile() {
     MainSession s(dialogs_);
     QVERIFY(!QFile::exists(env_->iniPath()));
@@ -74,7 +94,7 @@ class TestMainWindow : public WindowTest {
     QCOMPARE(s.m.memory.ListeRAM, std::vector<uint8_t>(1024, 0x00));
     QCOMPARE(s.m.config.ROMBaseAdress, 0xFC00);
     QCOMPARE(s.m.memory.ListeROM, std::vector<uint8_t>(1024, 0xFF));
-    QCOMPARE(QString::fromStdString(s.m.files.SAVFile), env_->stateDir() + "/ETABLI.SAV");
+    QCOMPARE(QString::fromStdString(s.w.files.SAVFile), env_->stateDir() + "/ETABLI.SAV");
   }
 
   void heightIsFixedAndWidthHasAMinimum() {
@@ -783,7 +803,7 @@ class TestMainWindow : public WindowTest {
     QCOMPARE(dialogs_.takeTexts(), QStringList{"Le dossier de travail « " + env_->stateDir() +
                                                " » ne peut pas être créé.\nETABLI travaille dans un dossier "
                                                "temporaire pendant cette session."});
-    QVERIFY(!QString::fromStdString(s.m.files.SAVFile).startsWith(env_->stateDir()));
+    QVERIFY(!QString::fromStdString(s.w.files.SAVFile).startsWith(env_->stateDir()));
     s.open(program_);
     QCOMPARE(dialogs_.takeTexts(), QStringList());
     QCOMPARE(s.masks(), "1111111 1101 111 11111 111");
@@ -815,10 +835,10 @@ class TestMainWindow : public WindowTest {
     s.win->findChild<QSpinBox*>("RUNSpeedSE")->setValue(1000);
     s.trigger("Executer1");
     s.win->openHandedOverFile(other);
-    QCOMPARE(s.m.files.NomFichierASM, program_.toStdString());
+    QCOMPARE(s.w.files.NomFichierASM, program_.toStdString());
     QTest::mouseClick(s.button("SBStop1"), Qt::LeftButton);
     s.win->openHandedOverFile(other);
-    QCOMPARE(s.m.files.NomFichierASM, other.toStdString());
+    QCOMPARE(s.w.files.NomFichierASM, other.toStdString());
     QVERIFY(s.m.program.PrgOK && s.m.program.EndExiste);
   }
 

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "machine/machine.h"
+#include "session/workspace.h"
 #include "support/scripted_dialogs.h"
 #include "ui/main_window.h"
 
@@ -43,6 +44,7 @@ class MainSession {
   }
 
   Machine m;
+  Workspace w;
   ScriptedDialogs& dialogs;
   std::unique_ptr<TWinMain> win;
 };
