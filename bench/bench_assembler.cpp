@@ -2,10 +2,12 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 #include "bench_support.h"
 #include "machine/machine.h"
 #include "machine/memory.h"
+#include "machine/text_file.h"
 #include "session/session.h"
 
 namespace etabli {
@@ -14,19 +16,16 @@ namespace {
 // Analyses `source` once to check it, then again at each iteration, in a
 // 32 KB ROM from $8000 and an 8 KB RAM.
 void analyse(benchmark::State& state, const std::string& source) {
-  const bench::TempFolder folder;
   Machine m;
   m.config.TailleRAM = 3, m.config.RAMBaseAdress = 0;
   m.config.TailleROM = 5, m.config.ROMBaseAdress = 0x8000;
-  m.options.SpeedDebug = false;
-  m.files.SAVFile = folder.file("ETABLI.SAV");
-  m.files.TempFile = folder.file("ETABLI.~AS");
-  m.files.IniPath = folder.file("ETABLI.INI");
-  folder.write("ETABLI.SAV", source);
-  OuvrirFile(m);
+  Preferences options;
+  options.SpeedDebug = false;
+  const std::vector<std::string> lines = splitLines(source);
+  OuvrirFile(m, lines, options);
   if (!m.program.PrgOK || !m.program.EndExiste) state.SkipWithError("the generated program has errors");
   for (auto _ : state) {
-    OuvrirFile(m);
+    OuvrirFile(m, lines, options);
     benchmark::DoNotOptimize(m.memory.ListeROM.data());
   }
   state.counters["lines"] = double(m.program.ListeInstr.size());

@@ -1,5 +1,6 @@
-// What the benchmark programs share: a temporary folder and the generated
-// programs that the analysis and etabli-cli are measured on.
+// What the benchmark programs share: a temporary folder for the files that
+// etabli-cli reads and the print-out writes, and the generated programs that
+// the analysis and etabli-cli are measured on.
 #pragma once
 
 #include <stdlib.h>

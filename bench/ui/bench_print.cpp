@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "../bench_support.h"
+#include "machine/text_file.h"
 #include "print/listing_print.h"
 #include "session/session.h"
 #include "settings/settings.h"
@@ -30,14 +31,14 @@ struct Analysed {
     Settings settings;
     settings.parse("[ROM]\nTailleROM=5\n[RAM]\nTailleRAM=3\n");
     GetIniValue(m, settings);
+    GetIniValue(w, settings);
     m.powerOn();
-    setWorkingFiles(m, folder.file(""), folder.file("ETABLI.INI"));
-    folder.write("ETABLI.SAV", bench::longProgram(5000));
-    m.files.NomFichierASM = folder.file("LONG.AS9");
-    OuvrirFile(m);
+    w.files.NomFichierASM = folder.file("LONG.AS9");
+    OuvrirFile(m, splitLines(bench::longProgram(5000)), w.options);
   }
   bench::TempFolder folder;
   Machine m;
+  Workspace w;
 };
 
 void BM_PrintLongListingToPdf(benchmark::State& state) {
@@ -48,7 +49,8 @@ void BM_PrintLongListingToPdf(benchmark::State& state) {
   for (auto _ : state) {
     QPdfWriter writer(path);
     QString error;
-    if (!printListing(a.m, writer, [&writer](const QString& title) { writer.setTitle(title); }, error))
+    const auto nameJob = [&writer](const QString& title) { writer.setTitle(title); };
+    if (!printListing(a.m, a.w.options, a.w.files.NomFichierASM, writer, nameJob, error))
       state.SkipWithError(qPrintable(error));
   }
 }

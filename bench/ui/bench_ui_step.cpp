@@ -105,19 +105,21 @@ class Setup {
 };
 
 struct Session {
-  explicit Session(const Setup& setup) : window(m, dialogs) {
+  explicit Session(const Setup& setup) : window(m, w, dialogs) {
     window.setCommandLine({setup.program()});
     window.show();
     QApplication::processEvents();
   }
   Machine m;
+  Workspace w;
   SilentDialogs dialogs;
   TWinMain window;
 };
 
 bool windowsOpen(const Session& s) {
-  return s.window.ramWindow()->isVisible() && s.window.romWindow()->isVisible() &&
-         s.window.programWindow()->isVisible() && s.window.piaWindow()->isVisible();
+  const auto open = [](const QWidget* window) { return window && window->isVisible(); };
+  return open(s.window.findChild<TWinRAM*>()) && open(s.window.findChild<TWinROM*>()) &&
+         open(s.window.findChild<TWinPrg*>()) && open(s.window.findChild<TWinPIA*>());
 }
 
 void checkLoaded(benchmark::State& state, const Session& s) {
@@ -189,8 +191,9 @@ void BM_StartUpToMainWindowShown(benchmark::State& state) {
   Setup setup;
   for (auto _ : state) {
     Machine m;
+    Workspace w;
     SilentDialogs dialogs;
-    TWinMain window(m, dialogs);
+    TWinMain window(m, w, dialogs);
     window.show();
     QApplication::processEvents();
   }

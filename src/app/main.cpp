@@ -12,6 +12,7 @@
 
 #include "app/command_line.h"
 #include "machine/machine.h"
+#include "session/workspace.h"
 #include "ui/french.h"
 #include "ui/info_windows.h"
 #include "ui/main_window.h"
@@ -78,8 +79,9 @@ int main(int argc, char* argv[]) {
   app.processEvents();
 
   etabli::Machine machine;
+  etabli::Workspace workspace;
   etabli::QtDialogs dialogs;
-  etabli::TWinMain window(machine, dialogs);
+  etabli::TWinMain window(machine, workspace, dialogs);
   splash.reset();
   window.setCommandLine(files);
   QObject::connect(&instance, &etabli::SingleInstance::fileHandedOver, &window, &etabli::TWinMain::openHandedOverFile);

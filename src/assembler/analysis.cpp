@@ -9,21 +9,12 @@
 #include "assembler/error_reasons.h"
 #include "assembler/line_decoder.h"
 #include "machine/conversions.h"
-#include "machine/text_file.h"
+#include "machine/help_contexts.h"
 
 namespace etabli {
 namespace {
 
-constexpr const char* kInitFailure =
-    "Une erreur s'est produite lors de l'initialisation du programme.Vérifiez votre disque et la mémoire "
-    "disponible";
-constexpr const char* kSyntaxHint = "Initialisation|Analyse de la syntaxe du programme";
 constexpr std::string_view kConstantMark = " EQU ";
-
-bool initFailure(Machine& m) {
-  m.ui().message(MessageKind::Error, kInitFailure, 0);
-  return false;
-}
 
 // --- Constants -------------------------------------------------------------
 
@@ -153,31 +144,30 @@ struct SourceLine {
 
 // Completes a branch to a label with its displacement byte, or leaves it
 // without and reports why: an unknown label, a target out of reach.
-void GetBranchCode(Machine& m, const LabelIndex& labels, TInstr& rec) {
+void GetBranchCode(Program& program, const LabelIndex& labels, TInstr& rec, std::vector<Diagnostic>& diagnostics) {
+  const auto report = [&](std::string text) {
+    diagnostics.push_back({Diagnostic::Stage::Branches, rec.Ligne, rec.Raison.text(), std::move(text), kNoHelp});
+  };
   bool found = false;
   const uint16_t target = ChercheLabelAdress(labels, rec.Etiquette, found);
   // After a stop at the first wrong line, the label may be defined further
   // down, in a line that was not read: it is not known to be missing.
-  if (!found && m.program.AnalyseArretee) return;
+  if (!found && program.AnalyseArretee) return;
   if (!found) {
-    m.program.PrgOK = false;
-    m.ui().message(MessageKind::Error,
-                   "L'étiquette spécifiée dans l'instruction\n" + rec.Instruction +
-                       " est inexistante. \nLa simulation est impossible.",
-                   0);
+    program.PrgOK = false;
     rec.Raison = reasons::undefinedLabel(rec.Etiquette);
+    report("L'étiquette spécifiée dans l'instruction\n" + rec.Instruction +
+           " est inexistante. \nLa simulation est impossible.");
     return;
   }
   const int displacement = int(target) - int(rec.address + rec.Taille);
   if (displacement > 127 || displacement < -128) {
-    m.program.PrgOK = false;
-    m.ui().message(MessageKind::Error,
-                   "Vous tentez un branchement de l'adresse $" + Hex(rec.address, 4) + " vers $" + Hex(target, 4) +
-                       " .\n Ce branchement est trop long pour cette instruction.",
-                   0);
+    program.PrgOK = false;
     rec.mark = BranchMark::OutOfRange;
     rec.Raison =
         reasons::branchTooFar(displacement, rec.Instruction.substr(0, rec.Instruction.find(' ')), rec.Etiquette, target);
+    report("Vous tentez un branchement de l'adresse $" + Hex(rec.address, 4) + " vers $" + Hex(target, 4) +
+           " .\n Ce branchement est trop long pour cette instruction.");
     return;
   }
   rec.addByte(uint8_t(displacement));
@@ -186,54 +176,54 @@ void GetBranchCode(Machine& m, const LabelIndex& labels, TInstr& rec) {
 
 }  // namespace
 
-bool TraiterEQU(Machine& m) {
-  TextFile source;
-  if (readTextFile(m.files.SAVFile, source) != ReadStatus::Ok) return initFailure(m);
+Assembly assemble(std::vector<std::string> lines, const MemoryConfig& config, bool SpeedDebug, Program replaced) {
+  Assembly assembly;
+  assembly.program.ListeInstr = std::move(replaced.ListeInstr);
+  assembly.program.ListeLabel = std::move(replaced.ListeLabel);
+  assembly.program.ListeDB = std::move(replaced.ListeDB);
+  assembly.program.lineAtAddress = std::move(replaced.lineAtAddress);
+  TraiterEQU(lines);
+  assembly.program.substitutedLines = std::move(lines);
+  InitListeInstr(assembly.program, config, SpeedDebug, assembly.diagnostics);
+  ResolveBranches(assembly.program, assembly.diagnostics);
+  return assembly;
+}
+
+void TraiterEQU(std::vector<std::string>& lines) {
   ConstantTable constants;
-  for (std::string& text : source.lines) {
+  for (std::string& text : lines) {
     SourceLine line(text);
     line.substitute(constants);
     if (std::optional<Constant> c = line.definition()) constants.add(std::move(*c));
   }
-  std::string error;
-  // The substituted copy is made again at every analysis.
-  if (!writeFileAtomic(m.files.TempFile, joinLines(source.lines, LineEnd::LF), error, WriteMode::Scratch))
-    return initFailure(m);
-  return true;
 }
 
-bool InitListeInstr(Machine& m) {
-  m.program.TotalByte = 0;
-  m.program.ORGExiste = false;
-  TextFile program;
-  if (readTextFile(m.files.TempFile, program) != ReadStatus::Ok) return initFailure(m);
-  m.program.ListeInstr.clear();
-  m.program.ListeLabel.clear();
-  m.program.ListeDB.clear();
-  m.program.FichierOuvert = true;
-  m.program.ScanLigne = 0;
-  m.program.AdresseScan = m.program.FirstAdress = m.config.ROMBaseAdress;
-  m.program.AdresseScanDepassee = false;
-  m.program.AnalyseArretee = false;
-  const int last = std::max(0, int(program.lines.size()) - 1);
-  m.ui().progress(0, last, 0, kSyntaxHint);
-  m.program.ListeInstr.reserve(program.lines.size());
-  LabelIndex labels;
-  for (auto line = program.lines.begin(); line != program.lines.end(); ++line) {
+void InitListeInstr(Program& program, const MemoryConfig& config, bool SpeedDebug,
+                    std::vector<Diagnostic>& diagnostics) {
+  const std::vector<std::string>& lines = program.substitutedLines;
+  program.TotalByte = 0;
+  program.ORGExiste = false;
+  program.ListeInstr.clear();
+  program.ListeLabel.clear();
+  program.ListeDB.clear();
+  program.FichierOuvert = true;
+  program.FirstAdress = config.ROMBaseAdress;
+  program.AnalyseArretee = false;
+  program.ListeInstr.reserve(lines.size());
+  Pass pass(program, config, diagnostics);
+  for (auto line = lines.begin(); line != lines.end(); ++line) {
     const std::string text = LTrim(*line);
     if (text.empty()) {
-      ++m.program.ScanLigne;
+      ++pass.ScanLigne;
       continue;
     }
-    m.program.ListeInstr.push_back(decodeLine(m, labels, upperCase(text)));
-    m.program.ListeInstr.back().Ligne = m.program.ScanLigne;
-    if (!m.program.PrgOK && m.options.SpeedDebug) {
-      m.program.AnalyseArretee = std::any_of(std::next(line), program.lines.end(), hasText);
+    program.ListeInstr.push_back(decodeLine(pass, upperCase(text)));
+    program.ListeInstr.back().Ligne = pass.ScanLigne;
+    if (!program.PrgOK && SpeedDebug) {
+      program.AnalyseArretee = std::any_of(std::next(line), lines.end(), hasText);
       break;
     }
   }
-  m.ui().progress(0, last, last, kSyntaxHint);
-  return true;
 }
 
 uint16_t ChercheLabelAdress(const LabelIndex& labels, std::string_view etiquette, bool& ok) {
@@ -242,10 +232,10 @@ uint16_t ChercheLabelAdress(const LabelIndex& labels, std::string_view etiquette
   return ok ? *address : 0;
 }
 
-void ResolveBranches(Machine& m) {
-  const LabelIndex labels(m.program.ListeLabel);
-  for (TInstr& rec : m.program.ListeInstr)
-    if (rec.isCode() && rec.mark == BranchMark::Unresolved) GetBranchCode(m, labels, rec);
+void ResolveBranches(Program& program, std::vector<Diagnostic>& diagnostics) {
+  const LabelIndex labels(program.ListeLabel);
+  for (TInstr& rec : program.ListeInstr)
+    if (rec.isCode() && rec.mark == BranchMark::Unresolved) GetBranchCode(program, labels, rec, diagnostics);
 }
 
 }  // namespace etabli

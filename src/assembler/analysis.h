@@ -1,24 +1,42 @@
-// Analysis of the working copy into the program list: constants, the line
+// Analysis of a source's lines into the program list: constants, the line
 // by line pass, and the branches resolved once every label is known.
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "assembler/label_index.h"
+#include "assembler/pass.h"
 #include "machine/machine.h"
 
 namespace etabli {
 
-// Constant substitution from m.files.SAVFile to m.files.TempFile; false (with the
-// message shown) when a copy cannot be read or written.
-bool TraiterEQU(Machine& m);
-// First pass over m.files.TempFile into ListeInstr (each record numbered with
-// its line of the source, from 1), ListeLabel and ListeDB.
-bool InitListeInstr(Machine& m);
+// What the analysis gives: the program, and what to tell the user, in the
+// order the lines were read, the branch resolution's last.
+struct Assembly {
+  Program program;
+  std::vector<Diagnostic> diagnostics;
+};
+
+// The analysis of a source's lines (decoded, without line ends) for the
+// memory map `config`; `SpeedDebug` stops at the first wrong line. Opens
+// nothing and shows nothing. The lists of `replaced` (the program the new
+// one replaces) lend it their storage, so that analysing the same program
+// again allocates nothing new.
+Assembly assemble(std::vector<std::string> lines, const MemoryConfig& config, bool SpeedDebug,
+                  Program replaced = {});
+
+// Its steps. Constant substitution, in place.
+void TraiterEQU(std::vector<std::string>& lines);
+// First pass over program.substitutedLines into ListeInstr (each record
+// numbered with its line of the source, from 1), ListeLabel and ListeDB.
+void InitListeInstr(Program& program, const MemoryConfig& config, bool SpeedDebug,
+                    std::vector<Diagnostic>& diagnostics);
 // Second pass: each branch to a label gets its displacement (an unknown
-// label or a target out of reach is reported and clears m.program.PrgOK).
-void ResolveBranches(Machine& m);
+// label or a target out of reach is reported and clears program.PrgOK).
+void ResolveBranches(Program& program, std::vector<Diagnostic>& diagnostics);
 // Address of a label (names compared whole); ok tells whether it exists.
 uint16_t ChercheLabelAdress(const LabelIndex& labels, std::string_view etiquette, bool& ok);
 

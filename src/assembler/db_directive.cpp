@@ -28,20 +28,21 @@ bool isDirective(std::string_view text) {
 
 }  // namespace
 
-std::string ScruteDB(Machine& m, std::string_view line) {
+std::string ScruteDB(Pass& p, std::string_view line) {
   const std::string_view trimmed = trimBlanks(line);
   if (line.size() < kShortestDirectiveLine || trimmed.size() < 2 || trimmed[1] != '$') return {};
   const std::string text = compact(withoutComment(line.substr(1)));
   if (!isDirective(text)) return {};
   const auto address = uint16_t(hexValue(text.substr(1, 4)));
-  if (m.config.inRam(address) || m.config.inRom(address)) {
-    m.program.ListeDB.push_back({address, uint8_t(hexValue(text.substr(8, 2)))});
+  if (p.config.inRam(address) || p.config.inRom(address)) {
+    p.program.ListeDB.push_back({address, uint8_t(hexValue(text.substr(8, 2)))});
     return {};
   }
-  m.program.PrgOK = false;
-  m.ui().message(MessageKind::Error,
-                 "Ligne " + std::to_string(m.program.ScanLigne) + "\nCommande DB : Adresse mal définie.", kHelpAnalysisMessages);
-  return reasons::dataOutsideMemory(address, m.config);
+  p.program.PrgOK = false;
+  std::string reason = reasons::dataOutsideMemory(address, p.config);
+  p.report(reason, "Ligne " + std::to_string(p.ScanLigne) + "\nCommande DB : Adresse mal définie.",
+           kHelpAnalysisMessages);
+  return reason;
 }
 
 }  // namespace etabli

@@ -5,15 +5,15 @@
 #include <string>
 #include <string_view>
 
-#include "machine/machine.h"
+#include "assembler/pass.h"
 
 namespace etabli {
 
 // Reads the directive a comment line may carry (upper case, tabs as
-// blanks) and appends it to m.program.ListeDB. An address outside RAM and ROM is
+// blanks) and appends it to p.program.ListeDB. An address outside RAM and ROM is
 // an error of the program: message "Ligne n / Commande DB : Adresse mal
-// définie.", m.program.PrgOK cleared, and the reason returned (empty
+// définie.", p.program.PrgOK cleared, and the reason returned (empty
 // otherwise). A malformed directive is a plain comment.
-std::string ScruteDB(Machine& m, std::string_view line);
+std::string ScruteDB(Pass& p, std::string_view line);
 
 }  // namespace etabli

@@ -12,7 +12,6 @@
 #include "assembler/operand_registers.h"
 #include "machine/conversions.h"
 #include "machine/mc6809.h"
-#include "machine/mc6809.h"
 
 namespace etabli {
 namespace {
@@ -55,8 +54,8 @@ std::string_view leadingWord(std::string_view line) {
 }
 
 // The line keeps what it has counted; it loses its address and code.
-void makeErroneous(Machine& m, TInstr& rec, std::string_view what, ErrorReason reason) {
-  m.program.PrgOK = false;
+void makeErroneous(Pass& p, TInstr& rec, std::string_view what, ErrorReason reason) {
+  p.program.PrgOK = false;
   rec.kind = LineKind::Erroneous;
   rec.nbBytes = 0;
   rec.Instruction = shown(std::string(kErrorMark).append(what));
@@ -68,9 +67,9 @@ void addOpcode(TInstr& rec, uint16_t code) {
   rec.addByte(uint8_t(code));
 }
 
-TInstr erroneousLine(Machine& m, std::string_view line, ErrorReason reason) {
+TInstr erroneousLine(Pass& p, std::string_view line, ErrorReason reason) {
   TInstr rec;
-  makeErroneous(m, rec, line, std::move(reason));
+  makeErroneous(p, rec, line, std::move(reason));
   return rec;
 }
 
@@ -85,17 +84,17 @@ ErrorReason operandReason(std::string_view line, const TMnem& row, ErrorReason r
 // Gives the line the address counter and moves the counter past its `size`
 // bytes. Code never reaches the reset vector: a line that would cover it gets
 // no address (false), nor does any code line after it until the next origin.
-bool takeAddress(Machine& m, TInstr& rec, uint8_t size) {
-  const uint32_t next = uint32_t(m.program.AdresseScan) + size;
-  if (m.program.AdresseScanDepassee || next > kResetVector) {
-    m.program.AdresseScanDepassee = true;
+bool takeAddress(Pass& p, TInstr& rec, uint8_t size) {
+  const uint32_t next = uint32_t(p.AdresseScan) + size;
+  if (p.AdresseScanDepassee || next > kResetVector) {
+    p.AdresseScanDepassee = true;
     return false;
   }
   rec.kind = LineKind::Code;
-  rec.address = m.program.AdresseScan;
-  m.program.AdresseScanDepassee = next >= kResetVector;
-  m.program.AdresseScan = uint16_t(next);
-  m.program.TotalByte += size;
+  rec.address = p.AdresseScan;
+  p.AdresseScanDepassee = next >= kResetVector;
+  p.AdresseScan = uint16_t(next);
+  p.program.TotalByte += size;
   return true;
 }
 
@@ -105,9 +104,9 @@ bool isOriginStatement(std::string_view statement) {
 }
 
 // The address of "ORG $hhhh": in the ROM, below the vectors.
-Outcome<uint16_t> readOrigin(const Machine& m, std::string_view statement) {
+Outcome<uint16_t> readOrigin(const Pass& p, std::string_view statement) {
   const std::string operand = compact(statement.substr(3));
-  const uint16_t romStart = m.config.ROMBaseAdress;
+  const uint16_t romStart = p.config.ROMBaseAdress;
   if (operand.size() != 5 || !ValidHexStr(operand, 5, true))
     return Outcome<uint16_t>::rejected(reasons::originForm(operand, romStart));
   const uint32_t address = hexValue(std::string_view(operand).substr(1));
@@ -116,12 +115,12 @@ Outcome<uint16_t> readOrigin(const Machine& m, std::string_view statement) {
   return uint16_t(address);
 }
 
-TInstr originLine(Machine& m, std::string_view line, uint16_t address) {
-  m.program.AdresseScan = address;
-  m.program.AdresseScanDepassee = false;
-  if (!m.program.ORGExiste) {
-    m.program.FirstAdress = address;
-    m.program.ORGExiste = true;
+TInstr originLine(Pass& p, std::string_view line, uint16_t address) {
+  p.AdresseScan = address;
+  p.AdresseScanDepassee = false;
+  if (!p.program.ORGExiste) {
+    p.program.FirstAdress = address;
+    p.program.ORGExiste = true;
   }
   return nonCodeLine(line);
 }
@@ -133,53 +132,53 @@ bool isDefined(const LabelIndex& labels, std::string_view name) {
 }
 
 // A label denotes the address of the next code line.
-void defineLabel(Machine& m, LabelIndex& labels, std::string_view name) {
-  m.program.ListeLabel.push_back({std::string(name), m.program.AdresseScan});
-  labels.add(m.program.ListeLabel.back());
+void defineLabel(Pass& p, std::string_view name) {
+  p.program.ListeLabel.push_back({std::string(name), p.AdresseScan});
+  p.labels.add(p.program.ListeLabel.back());
 }
 
 // A wrong line that was meant to define a label still defines it, unless
 // the name is taken: a branch to it is then not reported as well.
-TInstr erroneousLabelLine(Machine& m, LabelIndex& labels, std::string_view line, std::string_view name,
+TInstr erroneousLabelLine(Pass& p, std::string_view line, std::string_view name,
                           ErrorReason reason) {
-  if (!isDefined(labels, name)) defineLabel(m, labels, name);
-  return erroneousLine(m, line, std::move(reason));
+  if (!isDefined(p.labels, name)) defineLabel(p, name);
+  return erroneousLine(p, line, std::move(reason));
 }
 
 // A label line holds the label, its colon and nothing else; a label is
 // defined once.
-TInstr labelLine(Machine& m, LabelIndex& labels, std::string_view line, std::string_view statement) {
+TInstr labelLine(Pass& p, std::string_view line, std::string_view statement) {
   const size_t colon = statement.find(':');
   const std::string_view name = statement.substr(0, colon);
-  if (isDefined(labels, name)) return erroneousLine(m, line, reasons::duplicateLabel(name));
+  if (isDefined(p.labels, name)) return erroneousLine(p, line, reasons::duplicateLabel(name));
   if (!compact(statement.substr(colon + 1)).empty())
-    return erroneousLabelLine(m, labels, line, name,
+    return erroneousLabelLine(p, line, name,
                               reasons::labelNotAlone(statement.substr(0, statement.find_last_not_of(' ') + 1)));
-  if (m.program.AdresseScanDepassee) return erroneousLine(m, line, reasons::codeReachesResetVector(name));
+  if (p.AdresseScanDepassee) return erroneousLine(p, line, reasons::codeReachesResetVector(name));
   TInstr rec = nonCodeLine(name);
   rec.kind = LineKind::Label;
-  rec.address = m.program.AdresseScan;
-  defineLabel(m, labels, name);
+  rec.address = p.AdresseScan;
+  defineLabel(p, name);
   return rec;
 }
 
-TInstr classicLine(Machine& m, LabelIndex& labels, std::string_view line, ClassicStatement classic) {
-  if (classic.label.empty()) return erroneousLine(m, line, std::move(classic.reason));
-  return erroneousLabelLine(m, labels, line, classic.label, std::move(classic.reason));
+TInstr classicLine(Pass& p, std::string_view line, ClassicStatement classic) {
+  if (classic.label.empty()) return erroneousLine(p, line, std::move(classic.reason));
+  return erroneousLabelLine(p, line, classic.label, std::move(classic.reason));
 }
 
-TInstr inherentLine(Machine& m, std::string_view line, const TMnem& row, std::string_view operand) {
+TInstr inherentLine(Pass& p, std::string_view line, const TMnem& row, std::string_view operand) {
   if (!operand.empty())
-    return erroneousLine(m, line, operandReason(line, row, reasons::noOperandAllowed(operand, row.Instr)));
+    return erroneousLine(p, line, operandReason(line, row, reasons::noOperandAllowed(operand, row.Instr)));
   TInstr rec;
-  if (!takeAddress(m, rec, opcodeLength(row.Code)))
-    return erroneousLine(m, line, reasons::codeReachesResetVector(row.Instr));
+  if (!takeAddress(p, rec, opcodeLength(row.Code)))
+    return erroneousLine(p, line, reasons::codeReachesResetVector(row.Instr));
   rec.Instruction = row.Instr;
   addOpcode(rec, row.Code);
   rec.Taille = opcodeLength(row.Code);
   rec.nbCycle = row.NbCycle;
   rec.isEnd = row.Instr == "END";
-  if (rec.isEnd) m.program.EndExiste = true;
+  if (rec.isEnd) p.program.EndExiste = true;
   return rec;
 }
 
@@ -192,19 +191,19 @@ std::string branchNumberReason(std::string_view operand, std::string_view mnemon
 
 // The operand is a label, resolved once every label is known, or a
 // displacement $hh given directly.
-TInstr branchLine(Machine& m, std::string_view line, const TMnem& row, std::string_view operand) {
+TInstr branchLine(Pass& p, std::string_view line, const TMnem& row, std::string_view operand) {
   TInstr rec;
   rec.Taille = uint8_t(opcodeLength(row.Code) + 1);
   rec.nbCycle = row.NbCycle;
-  if (!takeAddress(m, rec, rec.Taille))
-    return erroneousLine(m, line, reasons::codeReachesResetVector(joined(row.Instr, operand)));
+  if (!takeAddress(p, rec, rec.Taille))
+    return erroneousLine(p, line, reasons::codeReachesResetVector(joined(row.Instr, operand)));
   if (operand.empty()) {
-    makeErroneous(m, rec, line, reasons::missingBranchTarget(row.Instr));
+    makeErroneous(p, rec, line, reasons::missingBranchTarget(row.Instr));
     return rec;
   }
   const bool displacement = operand.size() == 3 && ValidHexStr(operand, 3, true);
   if (operand.starts_with('$') && !displacement) {
-    makeErroneous(m, rec, line, branchNumberReason(operand, row.Instr));
+    makeErroneous(p, rec, line, branchNumberReason(operand, row.Instr));
     return rec;
   }
   rec.Instruction = shown(joined(row.Instr, operand));
@@ -218,17 +217,17 @@ TInstr branchLine(Machine& m, std::string_view line, const TMnem& row, std::stri
   return rec;
 }
 
-TInstr registerLine(Machine& m, std::string_view line, const TMnem& row, std::string_view operand) {
+TInstr registerLine(Pass& p, std::string_view line, const TMnem& row, std::string_view operand) {
   TInstr rec;
   rec.Taille = uint8_t(opcodeLength(row.Code) + 1);
   const Outcome<uint8_t> postByte = DefautRegMode(operand, row);
   if (!postByte) {
-    m.program.TotalByte += rec.Taille;  // counted, though the counter does not move
-    makeErroneous(m, rec, line, operandReason(line, row, postByte.reason()));
+    p.program.TotalByte += rec.Taille;  // counted, though the counter does not move
+    makeErroneous(p, rec, line, operandReason(line, row, postByte.reason()));
     return rec;
   }
-  if (!takeAddress(m, rec, rec.Taille))
-    return erroneousLine(m, line, reasons::codeReachesResetVector(joined(row.Instr, operand)));
+  if (!takeAddress(p, rec, rec.Taille))
+    return erroneousLine(p, line, reasons::codeReachesResetVector(joined(row.Instr, operand)));
   // A push or pull costs one cycle more per byte its list moves.
   const bool pair = row.Code == mc6809::kExg || row.Code == mc6809::kTfr;
   rec.nbCycle = uint8_t(row.NbCycle + (pair ? 0 : mc6809::stackedBytes(*postByte)));
@@ -251,14 +250,14 @@ char markerOf(uint8_t mode) {
   }
 }
 
-TInstr operandLine(Machine& m, std::string_view line, int first, std::string_view operand) {
+TInstr operandLine(Pass& p, std::string_view line, int first, std::string_view operand) {
   TInstr rec;
   const std::string what = joined(Mnem[size_t(first)].Instr, operand);
   const DetectedOperand found = ChercheMode(operand, first);
   rec.Mode = found.mode;
   if (rec.Mode == ModeNone) {
     rec.Taille = uint8_t(1 + found.bytes.count);  // one opcode byte and the operand bytes found
-    makeErroneous(m, rec, what, operandReason(line, Mnem[size_t(first)], found.reason));
+    makeErroneous(p, rec, what, operandReason(line, Mnem[size_t(first)], found.reason));
     return rec;
   }
   const TMnem& row = Mnem[size_t(rowForMode(first, rec.Mode))];
@@ -267,11 +266,11 @@ TInstr operandLine(Machine& m, std::string_view line, int first, std::string_vie
   rec.Taille = uint8_t(opcodeLength(row.Code) + found.bytes.count);
   rec.nbCycle = uint8_t(row.NbCycle + found.extraCycles);
   rec.Instruction = shown(what);
-  if (!takeAddress(m, rec, rec.Taille)) return erroneousLine(m, line, reasons::codeReachesResetVector(what));
+  if (!takeAddress(p, rec, rec.Taille)) return erroneousLine(p, line, reasons::codeReachesResetVector(what));
   if (const char marker = markerOf(rec.Mode); marker != '\0' && operand.front() != marker) {
     rec.Mode = ModeNone;
     rec.nbCycle = 0;
-    makeErroneous(m, rec, what, operandReason(line, row, reasons::textBeforeMarker(operand, operand.find(marker))));
+    makeErroneous(p, rec, what, operandReason(line, row, reasons::textBeforeMarker(operand, operand.find(marker))));
   }
   return rec;
 }
@@ -417,41 +416,41 @@ DetectedOperand ChercheMode(std::string_view operand, int first) {
   return found;
 }
 
-TInstr decodeLine(Machine& m, LabelIndex& labels, std::string_view source) {
-  ++m.program.ScanLigne;
+TInstr decodeLine(Pass& p, std::string_view source) {
+  ++p.ScanLigne;
   const std::string line = blanksForTabs(source);
   if (isCommentLine(line)) {
     TInstr rec = nonCodeLine(line);
-    rec.Raison = ScruteDB(m, line);
+    rec.Raison = ScruteDB(p, line);
     return rec;
   }
   const std::string_view statement = withoutComment(line);
   ErrorReason originReason;
   if (isOriginStatement(statement)) {
-    const Outcome<uint16_t> origin = readOrigin(m, statement);
-    if (origin) return originLine(m, line, *origin);
+    const Outcome<uint16_t> origin = readOrigin(p, statement);
+    if (origin) return originLine(p, line, *origin);
     originReason = origin.reason();
   }
   if (statement.find(" EQU ") != std::string_view::npos) return nonCodeLine(line);
   const bool hasColon = statement.find(':') != std::string_view::npos;
   if (!hasColon)
-    if (std::optional<ClassicStatement> classic = classicStatement(statement, m.config.RAMBaseAdress))
-      return classicLine(m, labels, line, std::move(*classic));
+    if (std::optional<ClassicStatement> classic = classicStatement(statement, p.config.RAMBaseAdress))
+      return classicLine(p, line, std::move(*classic));
   const int first = hasColon ? -1 : findMnemonic(statement);
   if (first < 0) {
-    if (hasColon) return labelLine(m, labels, line, statement);
-    return erroneousLine(m, line,
+    if (hasColon) return labelLine(p, line, statement);
+    return erroneousLine(p, line,
                          originReason.empty() ? reasons::unknownMnemonic(leadingWord(statement)) : originReason.text());
   }
   const TMnem& row = Mnem[size_t(first)];
   const std::string operand = compact(statement.substr(row.Instr.size()));
   switch (row.Kind) {
-    case KindInherent: return inherentLine(m, line, row, operand);
-    case KindBranch: return branchLine(m, line, row, operand);
-    case KindRegisters: return registerLine(m, line, row, operand);
+    case KindInherent: return inherentLine(p, line, row, operand);
+    case KindBranch: return branchLine(p, line, row, operand);
+    case KindRegisters: return registerLine(p, line, row, operand);
     case KindOperand: break;
   }
-  return operandLine(m, line, first, operand);
+  return operandLine(p, line, first, operand);
 }
 
 }  // namespace etabli

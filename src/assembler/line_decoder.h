@@ -7,9 +7,8 @@
 #include <string_view>
 
 #include "assembler/instruction_table.h"
-#include "assembler/label_index.h"
 #include "assembler/operand_bytes.h"
-#include "machine/machine.h"
+#include "assembler/pass.h"
 
 namespace etabli {
 
@@ -25,13 +24,12 @@ std::string_view withoutComment(std::string_view line);
 std::string compact(std::string_view text);
 
 // Decodes one line: upper case, without leading blanks and control
-// characters. Advances the analysis state of `m` (ScanLigne, AdresseScan,
-// TotalByte, FirstAdress, EndExiste, PrgOK, ListeLabel, ListeDB); a label
-// line adds its label to ListeLabel and to `labels`, the labels defined so
-// far. Every line gives a record: an erroneous one shows "---->", has no
+// characters. Advances the pass (ScanLigne, AdresseScan) and what it builds
+// (TotalByte, FirstAdress, EndExiste, PrgOK, ListeLabel, ListeDB); a label
+// line adds its label to ListeLabel and to the pass's labels. Every line gives a record: an erroneous one shows "---->", has no
 // address and says why in Raison (so does a DB directive outside the
 // memory, which stays a comment).
-TInstr decodeLine(Machine& m, LabelIndex& labels, std::string_view line);
+TInstr decodeLine(Pass& p, std::string_view line);
 
 // An operand as mode detection reads it.
 struct DetectedOperand {

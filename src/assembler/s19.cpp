@@ -25,16 +25,17 @@ std::string dataRecord(uint16_t address, const uint8_t* data) {
 
 }  // namespace
 
-std::string s19Text(const Machine& m) {
+std::string s19Text(const MemoryConfig& config, const std::vector<uint8_t>& rom) {
   std::string text;
-  text.reserve(m.memory.ListeROM.size() / kBytesPerRecord * 44 + 12);
-  for (size_t offset = 0; offset + kBytesPerRecord <= m.memory.ListeROM.size(); offset += kBytesPerRecord)
-    text += dataRecord(uint16_t(m.config.ROMBaseAdress + offset), m.memory.ListeROM.data() + offset);
+  text.reserve(rom.size() / kBytesPerRecord * 44 + 12);
+  for (size_t offset = 0; offset + kBytesPerRecord <= rom.size(); offset += kBytesPerRecord)
+    text += dataRecord(uint16_t(config.ROMBaseAdress + offset), rom.data() + offset);
   return text + kEndRecord;
 }
 
-bool writeS19(const Machine& m, const std::string& path, std::string& error) {
-  return writeFileAtomic(path, s19Text(m), error);
+bool writeS19(const MemoryConfig& config, const std::vector<uint8_t>& rom, const std::string& path,
+              std::string& error) {
+  return writeFileAtomic(path, s19Text(config, rom), error);
 }
 
 std::string s19NameFor(const std::string& sourcePath) {

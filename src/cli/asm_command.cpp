@@ -37,7 +37,8 @@ void printReasons(const Machine& m) {
 
 // Writes the S19 file when asked; false (and why) when it cannot be written.
 bool writeS19IfAsked(const Machine& m, const Options& options) {
-  if (std::string error; !options.s19Path.empty() && !writeS19(m, options.s19Path, error)) {
+  if (options.s19Path.empty()) return true;
+  if (std::string error; !writeS19(m.config, m.memory.ListeROM, options.s19Path, error)) {
     std::fflush(stdout);
     printError("Impossible d'écrire le fichier S19 " + guillemets(options.s19Path) + " : " + error);
     return false;
@@ -51,8 +52,9 @@ int asmCommand(const Options& options) {
   if (!options.s19Path.empty() && !checkOutput(options.s19Path, options, "S19")) return kUsageOrFileError;
   StderrNotifications messages;
   Machine m(&messages);
-  if (const int status = loadSettings(m, options); status != kSuccess) return status;
-  const int analysed = analyseSource(m, options);
+  Workspace w;
+  if (const int status = loadSettings(m, w, options); status != kSuccess) return status;
+  const int analysed = analyseSource(m, w, options);
   if (analysed == kUsageOrFileError) return analysed;
   printReasons(m);
   if (!options.json) printListing(m);

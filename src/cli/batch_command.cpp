@@ -19,7 +19,6 @@ namespace {
 // What every run of the batch shares, read once.
 struct BatchContext {
   Settings settings;
-  std::string iniPath;
   RunScripts scripts;
   uint64_t maxSteps = 0;
 };
@@ -71,11 +70,13 @@ void recordRun(BatchRow& row, const Machine& m, const RunOutcome& outcome, const
 BatchRow runSource(const std::string& source, const BatchContext& context) {
   StderrNotifications messages(false);
   Machine m(&messages);
+  Workspace w;
   GetIniValue(m, context.settings);
+  GetIniValue(w, context.settings);
   m.powerOn();
   BatchRow row;
   std::string failure;
-  row.status = analyseSource(m, source, context.iniPath, failure);
+  row.status = analyseSource(m, w, source, failure);
   if (row.status == kUsageOrFileError) {
     row.analysis = "illisible";
     row.message = failure;
@@ -151,7 +152,6 @@ int batchCommand(const Options& options) {
   }
   std::optional<RunScripts> scripts = loadRunScripts(options);
   if (!scripts) return kUsageOrFileError;
-  context.iniPath = iniPathOf(options);
   context.scripts = std::move(*scripts);
   context.maxSteps = options.maxSteps;
 

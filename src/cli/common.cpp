@@ -1,17 +1,8 @@
 #include "cli/common.h"
 
-#include <limits.h>
-#include <stdlib.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <atomic>
-#include <csignal>
 #include <cstdio>
-#include <filesystem>
-#include <iterator>
-#include <mutex>
-#include <system_error>
 
 #include "machine/text_file.h"
 #include "session/session.h"
@@ -20,82 +11,6 @@
 
 namespace etabli::cli {
 namespace {
-
-// What interrupted runs leave to remove: each working folder and its two
-// copies, held as fixed strings because a signal handler may only call
-// async-signal-safe functions (unlink, rmdir, signal, raise). One slot per
-// folder in use, so that the parallel runs of batch each have theirs.
-struct CleanupSlot {
-  std::atomic<bool> taken{false};
-  std::atomic<bool> filled{false};
-  char paths[3][PATH_MAX];  // ETABLI.SAV, ETABLI.~AS, then the folder
-};
-CleanupSlot cleanupSlots[kMaxJobs];
-
-extern "C" void removeWorkingFolders(int signal) {
-  for (CleanupSlot& slot : cleanupSlots)
-    if (slot.filled.load()) {
-      ::unlink(slot.paths[0]);
-      ::unlink(slot.paths[1]);
-      ::rmdir(slot.paths[2]);
-    }
-  ::signal(signal, SIG_DFL);
-  ::raise(signal);  // ends as the signal would have
-}
-
-void installCleanupHandler() {
-  static std::once_flag installed;
-  std::call_once(installed, [] {
-    for (int signal : {SIGINT, SIGTERM}) std::signal(signal, removeWorkingFolders);
-  });
-}
-
-// A folder of our own under the system's temporary folder (mode 0700, a
-// fresh name each time, so parallel runs never share working copies);
-// removed with its files when the object goes, or when Ctrl+C or SIGTERM
-// ends the tool meanwhile.
-class PrivateFolder {
- public:
-  PrivateFolder() {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/etabli-XXXXXX";
-    if (!mkdtemp(pattern.data())) return;
-    path_ = pattern;
-    registerForCleanup();
-  }
-  ~PrivateFolder() {
-    if (path_.empty()) return;
-    if (slot_) {
-      slot_->filled = false;
-      slot_->taken = false;
-    }
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  PrivateFolder(const PrivateFolder&) = delete;
-  PrivateFolder& operator=(const PrivateFolder&) = delete;
-
-  bool ok() const { return !path_.empty(); }
-  const std::string& path() const { return path_; }
-  std::string file(const char* name) const { return (std::filesystem::path(path_) / name).string(); }
-
- private:
-  // Takes a free slot; there are as many as runs at once.
-  void registerForCleanup() {
-    for (CleanupSlot& slot : cleanupSlots) {
-      if (slot.taken.exchange(true)) continue;
-      const std::string paths[] = {file("ETABLI.SAV"), file("ETABLI.~AS"), path_};
-      for (size_t i = 0; i < std::size(paths); ++i) std::snprintf(slot.paths[i], PATH_MAX, "%s", paths[i].c_str());
-      slot.filled = true;
-      slot_ = &slot;
-      installCleanupHandler();
-      return;
-    }
-  }
-
-  std::string path_;
-  CleanupSlot* slot_ = nullptr;
-};
 
 // Whether `path` names the file `a` describes, whatever its spelling.
 bool sameFile(const struct stat& a, const std::string& path) {
@@ -140,47 +55,34 @@ bool readSettings(const Options& options, Settings& settings, std::string& failu
   return false;
 }
 
-int loadSettings(Machine& m, const Options& options) {
+int loadSettings(Machine& m, Workspace& w, const Options& options) {
   Settings settings;
   if (std::string failure; !readSettings(options, settings, failure)) {
     printError(failure);
     return kUsageOrFileError;
   }
   GetIniValue(m, settings);
+  GetIniValue(w, settings);
   m.powerOn();
   return kSuccess;
 }
 
-int analyseSource(Machine& m, const std::string& sourcePath, const std::string& iniPath, std::string& failure,
-                  const std::function<int()>& withCopies) {
+int analyseSource(Machine& m, Workspace& w, const std::string& sourcePath, std::string& failure) {
   TextFile source;
   if (const ReadStatus status = readTextFile(sourcePath, source); status != ReadStatus::Ok) {
     failure = readFailure(status, sourcePath);
     return kUsageOrFileError;
   }
-  PrivateFolder folder;
-  if (!folder.ok()) {
-    failure = "Impossible de créer le dossier de travail temporaire.";
-    return kUsageOrFileError;
-  }
-  setWorkingFiles(m, folder.path(), iniPath);
-  m.files.NomFichierASM = sourcePath;
-  // The analysis reads either encoding; the copy is written as UTF-8.
-  source.encoding = TextEncoding::Utf8;
-  source.lineEnd = LineEnd::LF;
-  // The private folder goes when the tool ends: the copy needs no durable write.
-  if (std::string error; !writeTextFile(m.files.SAVFile, source, error, WriteMode::Scratch)) {
-    failure = "Impossible d'écrire la copie de travail " + guillemets(m.files.SAVFile) + " : " + error;
-    return kUsageOrFileError;
-  }
-  OuvrirFile(m);
-  if (!m.program.PrgOK || !m.program.EndExiste) return kProgramErrors;
-  return withCopies ? withCopies() : kSuccess;
+  w.files.NomFichierASM = sourcePath;
+  // The desktop program analyses what reading back its UTF-8 working copy
+  // gives: a CR left at the end of a line, or a second byte order mark, goes.
+  OuvrirFile(m, decodeText(encodeText(TextFile{source.lines})).lines, w.options);
+  return m.program.PrgOK && m.program.EndExiste ? kSuccess : kProgramErrors;
 }
 
-int analyseSource(Machine& m, const Options& options, const std::function<int()>& withCopies) {
+int analyseSource(Machine& m, Workspace& w, const Options& options) {
   std::string failure;
-  const int status = analyseSource(m, options.source, iniPathOf(options), failure, withCopies);
+  const int status = analyseSource(m, w, options.source, failure);
   if (!failure.empty()) printError(failure);
   return status;
 }

@@ -1,8 +1,7 @@
 // What the commands share: the messages on standard error, the settings,
-// and the analysis of a source file through a private working copy.
+// and the analysis of a source file.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,6 +9,7 @@
 #include "machine/machine.h"
 #include "machine/notifications.h"
 #include "machine/text_file.h"
+#include "session/workspace.h"
 #include "settings/settings_table.h"
 
 namespace etabli::cli {
@@ -37,20 +37,17 @@ void printError(const std::string& text);
 // gives the defaults). False, with the reason, when the file given with
 // --ini cannot be read.
 bool readSettings(const Options& options, Settings& settings, std::string& failure);
-// Reads the settings into `m` and powers it on. Returns kSuccess, or
+// Reads the settings into `m` and `w`, and powers the machine on. Returns kSuccess, or
 // kUsageOrFileError (with its message) when --ini names an unreadable file.
-int loadSettings(Machine& m, const Options& options);
+int loadSettings(Machine& m, Workspace& w, const Options& options);
 
-// Analyses `source` as the desktop program does, through a working copy in
-// a private temporary folder removed before returning (or when Ctrl+C or
-// SIGTERM ends the tool meanwhile). Returns kSuccess (no error and END
-// present), kProgramErrors, or kUsageOrFileError with the reason in
-// `failure`. After a successful analysis, `withCopies` (when given) runs
-// while the working copies still exist, and its status is returned.
-int analyseSource(Machine& m, const std::string& source, const std::string& iniPath, std::string& failure,
-                  const std::function<int()>& withCopies = {});
+// Reads the source file and loads its text into `m` with the preferences
+// of `w`, as the desktop program does; `w` names the file.
+// Returns kSuccess (no error and END present), kProgramErrors, or
+// kUsageOrFileError with the reason in `failure`.
+int analyseSource(Machine& m, Workspace& w, const std::string& source, std::string& failure);
 // The same for `options.source`, its failure printed.
-int analyseSource(Machine& m, const Options& options, const std::function<int()>& withCopies = {});
+int analyseSource(Machine& m, Workspace& w, const Options& options);
 
 // The settings file the options name: --ini, else the user's.
 std::string iniPathOf(const Options& options);

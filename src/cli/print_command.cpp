@@ -3,12 +3,13 @@
 
 #ifdef ETABLI_PRINT
 #include <QBuffer>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QPdfWriter>
+#include <QTemporaryDir>
 
 #include <memory>
+#include <optional>
 
 #include "machine/text_file.h"
 #include "print/listing_print.h"
@@ -42,25 +43,27 @@ std::unique_ptr<QGuiApplication> makeApplication() {
 }
 
 // The listing's pages as a PDF document, in memory.
-bool printToPdf(const Machine& m, QByteArray& pdf, QString& error) {
+bool printToPdf(const Machine& m, const Workspace& w, QByteArray& pdf, QString& error) {
   QBuffer buffer(&pdf);
   buffer.open(QIODevice::WriteOnly);
   QPdfWriter writer(&buffer);
   writer.setCreator("ETABLI");
-  return printListing(m, writer, [&writer](const QString& title) { writer.setTitle(title); }, error);
+  const auto nameJob = [&writer](const QString& title) { writer.setTitle(title); };
+  return printListing(m, w.options, w.files.NomFichierASM, writer, nameJob, error);
 }
 
 // Prints the analysed program, then writes the PDF file in one piece.
-int printAnalysed(const Machine& m, const Options& options) {
+int printAnalysed(const Machine& m, const Workspace& w, const Options& options) {
   // Qt wants a runtime folder of the user's own; lacking one, it would make
-  // one in the temporary folder and leave it there. The working copies'
-  // folder, ours alone and removed at the end, serves.
-  if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
-    qputenv("XDG_RUNTIME_DIR", QFileInfo(QString::fromStdString(m.files.SAVFile)).path().toLocal8Bit());
+  // one in the temporary folder and leave it there. A private one serves,
+  // removed when the print-out is written.
+  std::optional<QTemporaryDir> runtime;
+  if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") && runtime.emplace().isValid())
+    qputenv("XDG_RUNTIME_DIR", runtime->path().toLocal8Bit());
   const auto application = makeApplication();
   QByteArray pdf;
   QString reason;
-  if (!printToPdf(m, pdf, reason)) {
+  if (!printToPdf(m, w, pdf, reason)) {
     printError(reason.toStdString());
     return kUsageOrFileError;
   }
@@ -78,9 +81,10 @@ int printCommand(const Options& options) {
   if (!checkOutput(options.pdfPath, options, "PDF")) return kUsageOrFileError;
   StderrNotifications messages;
   Machine m(&messages);
-  if (const int status = loadSettings(m, options); status != kSuccess) return status;
-  // The print-out reads the substituted copy, which lives as long as the analysis' folder.
-  return analyseSource(m, options, [&] { return printAnalysed(m, options); });
+  Workspace w;
+  if (const int status = loadSettings(m, w, options); status != kSuccess) return status;
+  const int analysed = analyseSource(m, w, options);
+  return analysed == kSuccess ? printAnalysed(m, w, options) : analysed;
 }
 
 #else

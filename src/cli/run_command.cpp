@@ -61,11 +61,12 @@ bool allPassed(const std::vector<Verdict>& verdicts) {
 int runCommand(const Options& options) {
   StderrNotifications messages;
   Machine m(&messages);
-  if (const int status = loadSettings(m, options); status != kSuccess) return status;
+  Workspace w;
+  if (const int status = loadSettings(m, w, options); status != kSuccess) return status;
   const std::optional<RunScripts> scripts = loadRunScripts(options);
   if (!scripts) return kUsageOrFileError;
   Json document = {{"source", options.source}};
-  const int analysed = analyseSource(m, options);
+  const int analysed = analyseSource(m, w, options);
   if (analysed == kUsageOrFileError) return analysed;
   if (options.json) document["analysis"] = analysisJson(m, messages.texts());
   if (analysed != kSuccess) {

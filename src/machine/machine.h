@@ -1,5 +1,5 @@
 // The one simulated machine: registers, memory configuration, the analysed
-// program, the memory images, the simulation flags, files and options.
+// program, the memory images, the simulation flags.
 // The core and the windows share one Machine by reference.
 #pragma once
 
@@ -61,6 +61,9 @@ struct MemoryConfig {
 
 // The analysed program and what the analysis found out about it.
 struct Program {
+  // The source's lines once the constants are substituted (the analysis
+  // reads them, the listing prints them).
+  std::vector<std::string> substitutedLines;
   std::vector<TInstr> ListeInstr;
   std::vector<TEtiq> ListeLabel;
   std::vector<TRAM> ListeDB;
@@ -71,12 +74,9 @@ struct Program {
   bool PrgOK = true, EndExiste = false, ORGExiste = false, FichierOuvert = false;
   // Interrupt vectors given by DB lines: their entries are available.
   bool IRQExiste = false, FIRQExiste = false, NMIExiste = false;
-  // The analysis' counters while it reads the lines.
-  int32_t ScanLigne = 0, TotalByte = 0;
-  uint16_t AdresseScan = 0, FirstAdress = 0;
-  // The address counter reached the reset vector ($FFFE): no code line fits
-  // until the next ORG.
-  bool AdresseScanDepassee = false;
+  // The code bytes counted, and where the program starts (its first ORG).
+  int32_t TotalByte = 0;
+  uint16_t FirstAdress = 0;
   // The fast analysis stopped at the first wrong line: the lines after it,
   // and the labels they define, were not read.
   bool AnalyseArretee = false;
@@ -139,25 +139,6 @@ struct RunState {
   Registers registersBefore;
 };
 
-// The files worked on.
-struct Files {
-  std::string NomFichierASM = kUntitledName;
-  std::string SAVFile;        // working copy ETABLI.SAV
-  std::string TempFile;       // substituted copy ETABLI.~AS
-  std::string PrecedentFile;  // last file of the previous run
-  std::string IniPath;        // the settings file
-};
-
-// Options (settings).
-struct Preferences {
-  bool TraceRAM = false, SpeedDebug = true, AutoIndente = false, AutoEditClose = false;
-  bool InitS = false;  // the stack pointer set at each reset
-  bool PrintLineNo = true, PrintAdresse = true, PrintCodesHexa = true, PrintOpenWin = false;
-  bool PrintDate = true, PrintTime = true, PrintEntete = true, PrintPortrait = true, PrintCfg = true;
-  std::string PrintEnteteStr = "Simulateur ETABLI", PrintFont = "System";
-  int32_t PrintSize = 12;
-};
-
 class Machine {
  public:
   explicit Machine(Notifications* listener = nullptr);
@@ -187,8 +168,6 @@ class Machine {
   Program program;
   Memory memory;
   RunState run;
-  Files files;
-  Preferences options;
 
  private:
   Notifications silent_;

@@ -25,7 +25,7 @@ void PlaceRAM(Machine& m, uint16_t adr, uint8_t valeur, bool memorise) {
     const int index = adr - m.config.RAMBaseAdress;
     if (memorise) m.memory.written.add(adr, m.memory.ListeRAM[size_t(index)]);
     m.memory.ListeRAM[size_t(index)] = valeur;
-    m.ui().ramLineChanged(index, m.options.TraceRAM);
+    m.ui().ramLineChanged(index, true);
   } else if (m.config.inPia(adr) && m.memory.piaDevice) {
     m.memory.piaDevice->write(m, adr, valeur);
   } else {

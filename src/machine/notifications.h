@@ -24,14 +24,19 @@ class Notifications {
  public:
   virtual ~Notifications() = default;
 
-  // A RAM cell changed (index from the first RAM address); `select` asks the
-  // RAM window to select and show that line.
+  // A RAM cell changed (index from the first RAM address); `select`: the
+  // program wrote it, and a RAM window that follows the writes (TraceRAM)
+  // selects and shows that line; false when an undo put it back.
   virtual void ramLineChanged(int /*index*/, bool /*select*/) {}
   // The whole RAM image changed (undo of several cells, new image).
   virtual void ramImageChanged() {}
   // Progress of a long operation: range, position and hint "caption|status".
   // A hint that is empty ends the progress display.
   virtual void progress(int /*min*/, int /*max*/, int /*pos*/, const std::string& /*hint*/) {}
+  // The program list was built again: after every analysis, also one that
+  // found errors or could not read the source (the program is then empty).
+  // The line at the program counter follows as currentLineChanged.
+  virtual void programChanged() {}
   // The program changed state (after every command that may change it).
   virtual void programStateChanged(ProgramState /*state*/) {}
   // A message box: kind, French text, help context (0 = no Help button).

@@ -125,6 +125,26 @@ std::string joinLines(const std::vector<std::string>& lines, LineEnd end) {
   return out;
 }
 
+TextFile decodeText(std::string bytes) {
+  TextFile out;
+  const size_t lf = bytes.find('\n');
+  out.lineEnd = lf != std::string::npos && lf > 0 && bytes[lf - 1] == '\r' ? LineEnd::CRLF : LineEnd::LF;
+  if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
+  if (isValidUtf8(bytes)) {
+    out.encoding = TextEncoding::Utf8;
+    out.lines = splitLines(bytes);
+  } else {
+    out.encoding = TextEncoding::Windows1252;
+    out.lines = splitLines(windows1252ToUtf8(bytes));
+  }
+  return out;
+}
+
+std::string encodeText(const TextFile& file) {
+  const std::string text = joinLines(file.lines, file.lineEnd);
+  return file.encoding == TextEncoding::Windows1252 ? utf8ToWindows1252(text) : text;
+}
+
 ReadStatus readTextFile(const std::string& path, TextFile& out) {
   // Only regular files: a folder reads as nothing, a device or a pipe may
   // never end (or block the open itself).
@@ -138,17 +158,7 @@ ReadStatus readTextFile(const std::string& path, TextFile& out) {
   if (in.bad()) return ReadStatus::Unreadable;
   std::string bytes = std::move(buffer).str();
   if (bytes.find('\0') != std::string::npos) return ReadStatus::Binary;
-  out = TextFile{};
-  const size_t lf = bytes.find('\n');
-  out.lineEnd = lf != std::string::npos && lf > 0 && bytes[lf - 1] == '\r' ? LineEnd::CRLF : LineEnd::LF;
-  if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
-  if (isValidUtf8(bytes)) {
-    out.encoding = TextEncoding::Utf8;
-    out.lines = splitLines(bytes);
-  } else {
-    out.encoding = TextEncoding::Windows1252;
-    out.lines = splitLines(windows1252ToUtf8(bytes));
-  }
+  out = decodeText(std::move(bytes));
   return ReadStatus::Ok;
 }
 
@@ -251,9 +261,7 @@ bool writeFileAtomic(const std::string& path, std::string_view bytes, std::strin
 }
 
 bool writeTextFile(const std::string& path, const TextFile& file, std::string& error, WriteMode mode) {
-  const std::string text = joinLines(file.lines, file.lineEnd);
-  return writeFileAtomic(path, file.encoding == TextEncoding::Windows1252 ? utf8ToWindows1252(text) : text,
-                         error, mode);
+  return writeFileAtomic(path, encodeText(file), error, mode);
 }
 
 }  // namespace etabli

@@ -23,6 +23,11 @@ enum class ReadStatus { Ok, Missing, Unreadable, Binary };
 // Reads a text file: UTF-8 when valid, else Windows-1252; LF or CR LF.
 // A file holding NUL bytes is refused (Binary).
 ReadStatus readTextFile(const std::string& path, TextFile& out);
+// The text of a file's bytes, as reading it gives it (the caller has
+// refused NUL bytes where it must).
+TextFile decodeText(std::string bytes);
+// The bytes writing `file` gives: its lines in its encoding, each ended.
+std::string encodeText(const TextFile& file);
 // Splits decoded text into lines (CR LF or LF; a final line end adds no line).
 std::vector<std::string> splitLines(std::string_view text);
 // Joins lines with the line end (each line ended, as text editors write).

@@ -9,7 +9,6 @@
 
 #include "assembler/listing.h"
 #include "machine/conversions.h"
-#include "machine/text_file.h"
 
 namespace etabli {
 namespace {
@@ -41,12 +40,13 @@ struct ListingRow {
   bool blank = true;
 };
 
-// One row per line of the substituted copy, as long as the program list has
+// One row per substituted line, as long as the program list has
 // entries: the analysis made one entry for each non-blank line, in order,
 // and none for a blank one. The number is the line's own in the source, as
 // the editor and the error reasons count it.
-std::vector<ListingRow> listingRows(const Machine& m, const std::vector<std::string>& source) {
-  const std::vector<TInstr>& entries = m.program.ListeInstr;
+std::vector<ListingRow> listingRows(const Program& program) {
+  const std::vector<std::string>& source = program.substitutedLines;
+  const std::vector<TInstr>& entries = program.ListeInstr;
   std::vector<ListingRow> rows;
   size_t next = 0;
   for (size_t line = 0; line < source.size() && next < entries.size(); ++line) {
@@ -75,7 +75,7 @@ QString fittedColumn(const TLinePrinter& printer, const std::vector<ListingRow>&
 // The source column, preceded by the columns the settings select: line
 // number (half an inch at least), address (an inch at least), machine code;
 // then the rows, their cells in the same columns.
-void layOutTable(TLinePrinter& printer, const Preferences& o, const std::vector<ListingRow>& rows) {
+void layOutTable(TLinePrinter& printer, const PrintOptions& o, const std::vector<ListingRow>& rows) {
   printer.TableFormat = (o.PrintLineNo ? fittedColumn(printer, rows, &ListingRow::number, 0.5) : QString()) +
                         (o.PrintAdresse ? fittedColumn(printer, rows, &ListingRow::address, 1) : QString()) +
                         (o.PrintCodesHexa ? fittedColumn(printer, rows, &ListingRow::code, 0) : QString()) + "<10";
@@ -93,9 +93,8 @@ void layOutTable(TLinePrinter& printer, const Preferences& o, const std::vector<
   }
 }
 
-void setUpPage(TLinePrinter& printer, const Machine& m) {
-  const Preferences& o = m.options;
-  const QString file = QFileInfo(fromStd(m.files.NomFichierASM)).fileName();
+void setUpPage(TLinePrinter& printer, const PrintOptions& o, const std::string& NomFichierASM) {
+  const QString file = QFileInfo(fromStd(NomFichierASM)).fileName();
   printer.Refresh();
   if (o.PrintEntete) {
     printer.HeaderFormat = "<7";
@@ -139,20 +138,15 @@ QString printingFamily(const std::string& name) {
   return QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
 }
 
-bool printListing(const Machine& m, QPagedPaintDevice& device, const TLinePrinter::JobNamer& nameJob,
-                  QString& error) {
-  TextFile source;
-  if (readTextFile(m.files.TempFile, source) != ReadStatus::Ok) {
-    error = "Le programme à imprimer ne peut pas être lu dans « " + fromStd(m.files.TempFile) + " ».";
-    return false;
-  }
+bool printListing(const Machine& m, const PrintOptions& options, const std::string& NomFichierASM,
+                  QPagedPaintDevice& device, const TLinePrinter::JobNamer& nameJob, QString& error) {
   TLinePrinter printer(device, nameJob);
-  setUpPage(printer, m);
-  layOutTable(printer, m.options, listingRows(m, source.lines));
+  setUpPage(printer, options, NomFichierASM);
+  layOutTable(printer, options, listingRows(m.program));
   if (printer.BeginDoc()) {
     printer.WriteLine("");  // the listing opens with an empty line, which is no table row
     printer.PrintLines(true);
-    if (m.options.PrintCfg) printMemoryMap(printer, m.config);
+    if (options.PrintCfg) printMemoryMap(printer, m.config);
   }
   const bool printed = printer.EndDoc();
   if (!printed) error = printer.error();

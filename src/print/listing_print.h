@@ -8,6 +8,7 @@
 #include <QString>
 
 #include "machine/machine.h"
+#include "machine/print_options.h"
 #include "print/line_printer.h"
 
 class QPagedPaintDevice;
@@ -18,10 +19,10 @@ namespace etabli {
 // itself when the system has it, else a fixed-pitch face.
 QString printingFamily(const std::string& name);
 
-// Prints the listing of the analysed program in `m` on `device`. Returns
-// false, with the reason in French in `error`, when the substituted copy
-// cannot be read or the printing fails.
-bool printListing(const Machine& m, QPagedPaintDevice& device, const TLinePrinter::JobNamer& nameJob,
-                  QString& error);
+// Prints the listing of the analysed program in `m`, loaded from the file
+// `NomFichierASM`, on `device`, as `options` ask. Returns
+// false, with the reason in French in `error`, when the printing fails.
+bool printListing(const Machine& m, const PrintOptions& options, const std::string& NomFichierASM,
+                  QPagedPaintDevice& device, const TLinePrinter::JobNamer& nameJob, QString& error);
 
 }  // namespace etabli

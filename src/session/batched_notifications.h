@@ -34,6 +34,7 @@ class BatchedNotifications : public Notifications {
   void progress(int min, int max, int pos, const std::string& hint) override {
     target_.progress(min, max, pos, hint);
   }
+  void programChanged() override { target_.programChanged(); }
   void programStateChanged(ProgramState state) override { target_.programStateChanged(state); }
   void message(MessageKind kind, const std::string& text, int helpContext) override {
     target_.message(kind, text, helpContext);

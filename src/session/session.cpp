@@ -16,6 +16,7 @@ namespace {
 
 constexpr const char* kNoErrorHint = "Indicateur d'erreurs|Votre programme ne comporte pas d'erreurs de syntaxe";
 constexpr const char* kErrorHint = "Indicateur d'erreurs|Votre programme comporte des erreurs";
+constexpr const char* kSyntaxHint = "Initialisation|Analyse de la syntaxe du programme";
 constexpr uint16_t kResetVector = 0xFFFE;
 // S starts this far below the end of the RAM when InitS is set.
 constexpr uint32_t kInitialStackRoom = 0x40;
@@ -88,33 +89,36 @@ void resetRunState(Machine& m) {
   m.run.CmptCycleBreak = -1;
 }
 
-// Nothing of an older program stays when the source cannot be read.
-void forgetProgram(Machine& m) {
-  m.program.ListeInstr.clear();
-  m.program.ListeLabel.clear();
-  m.program.ListeDB.clear();
-  m.program.TotalByte = 0;
-  m.program.PrgOK = false;
-}
-
-void resetProcessor(Machine& m) {
+void resetProcessor(Machine& m, bool InitS) {
   m.resetRegisters();
   m.regs.Reg_PC_Num = uint16_t(ContenuMem(m, kResetVector) << 8 | ContenuMem(m, kResetVector + 1));
-  if (m.options.InitS) m.regs.Reg_S_Num = uint16_t(m.config.RAMBaseAdress + m.config.ramSize() - kInitialStackRoom);
+  if (InitS) m.regs.Reg_S_Num = uint16_t(m.config.RAMBaseAdress + m.config.ramSize() - kInitialStackRoom);
 }
 
-// `explained`: a message already told why the program is not runnable.
-void reportResult(Machine& m, bool explained) {
+// The analysis' messages of one stage, in the order of the lines.
+void reportDiagnostics(Machine& m, const std::vector<Diagnostic>& diagnostics, Diagnostic::Stage stage) {
+  for (const Diagnostic& d : diagnostics)
+    if (d.stage == stage) m.ui().message(MessageKind::Error, d.text, d.helpContext);
+}
+
+// The line by line pass, shown as a progress over the source's lines.
+void reportLines(Machine& m, const Assembly& assembly, size_t lineCount) {
+  const int last = std::max(0, int(lineCount) - 1);
+  m.ui().progress(0, last, 0, kSyntaxHint);
+  reportDiagnostics(m, assembly.diagnostics, Diagnostic::Stage::Lines);
+  m.ui().progress(0, last, last, kSyntaxHint);
+}
+
+void reportResult(Machine& m, bool InitS) {
   if (m.program.PrgOK && m.program.EndExiste) {
     m.ui().statusLed(true, kNoErrorHint);
     reportState(m);
-    resetProcessor(m);
+    resetProcessor(m, InitS);
     ChercheInstrCourante(m);
   } else {
     m.ui().statusLed(false, kErrorHint);
     m.ui().beep();
-    if (!explained)
-      m.ui().message(MessageKind::Error,
+    m.ui().message(MessageKind::Error,
                      m.program.PrgOK ? "Pseudo-instruction END absente" : "Votre programme comporte des erreurs",
                      kHelpMainWindow);  // the result's boxes have no page of their own
     reportState(m);
@@ -168,22 +172,23 @@ RunStop runModeSteps(Machine& m, uint64_t count) {
 
 }  // namespace
 
-void OuvrirFile(Machine& m) {
-  const bool readable = TraiterEQU(m);
+void OuvrirFile(Machine& m, const std::vector<std::string>& source, const Preferences& options) {
   resetRunState(m);
   InitListROM(m);
-  const bool decoded = readable && InitListeInstr(m);
-  if (decoded) placeResetVector(m);
-  else forgetProgram(m);
+  Assembly assembly = assemble(source, m.config, options.SpeedDebug, std::move(m.program));
+  m.program = std::move(assembly.program);
+  reportLines(m, assembly, source.size());
+  placeResetVector(m);
   InitListeUndo(m);
   InitListRAM(m);
   InitPIA(m);
   m.run.CWait = false;
   placeData(m);
-  ResolveBranches(m);
+  reportDiagnostics(m, assembly.diagnostics, Diagnostic::Stage::Branches);
   placeCode(m);
   m.program.analysed = true;
-  reportResult(m, !decoded);
+  m.ui().programChanged();
+  reportResult(m, options.InitS);
 }
 
 ProgramState programState(const Machine& m) {

@@ -6,17 +6,24 @@
 
 #include <chrono>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "machine/machine.h"
 #include "pia/pia.h"
+#include "session/workspace.h"
 
 namespace etabli {
 
-// Loads m.files.SAVFile: constants into m.files.TempFile, first pass, fresh memory
-// images, PIA and undo history, DB data, branch resolution, code placement,
-// then either the processor reset from the reset vector or the error
-// report. The outcome is in m.program.PrgOK and m.program.EndExiste.
-void OuvrirFile(Machine& m);
+// Loads the program of `source` (the lines of the text, decoded, without
+// line ends) with the analysis and reset `options` (SpeedDebug, InitS): the
+// analysis, fresh memory images, PIA and undo history, DB
+// data, code placement, then either the processor reset from the reset
+// vector or the error report. The analysis' messages are shown as it met
+// them, those of the lines during its progress display, those of the
+// branches once the data is placed. The outcome is in m.program.PrgOK and
+// m.program.EndExiste.
+void OuvrirFile(Machine& m, const std::vector<std::string>& source, const Preferences& options);
 
 // The state the machine is in, as the windows see it.
 ProgramState programState(const Machine& m);

@@ -56,12 +56,6 @@ std::string stateDirectory(std::string& error) {
   return dir.string();
 }
 
-void setWorkingFiles(Machine& m, const std::string& stateDir, const std::string& iniPath) {
-  m.files.SAVFile = (fs::path(stateDir) / "ETABLI.SAV").string();
-  m.files.TempFile = (fs::path(stateDir) / "ETABLI.~AS").string();
-  m.files.IniPath = iniPath;
-}
-
 long undoDepthFrom(long value) {
   if (value <= 0) return settingOf(Key::UndoDepth).byDefault;
   // Nearest by ratio: 50 reads as 100, 20 as 10.
@@ -90,8 +84,6 @@ std::string placementFault(const MemoryConfig& c) {
 }
 
 void GetIniValue(Machine& m, const Settings& settings) {
-  m.files.PrecedentFile = settings.text(Key::PreviousFile);
-
   // The table's ranges hold each key alone; the RAM must also end below $FFFF.
   m.config.RAMBaseAdress = uint16_t(settings.number(Key::RamBase));
   long ramSize = settings.number(Key::RamSize);
@@ -108,27 +100,10 @@ void GetIniValue(Machine& m, const Settings& settings) {
   m.config.IRQAConnect = uint8_t(settings.number(Key::IrqA));
   m.config.IRQBConnect = uint8_t(settings.number(Key::IrqB));
 
-  m.options.TraceRAM = settings.flag(Key::TraceRam);
-  m.options.InitS = settings.flag(Key::InitS);
-  m.options.AutoIndente = settings.flag(Key::AutoIndent);
-  m.options.AutoEditClose = settings.flag(Key::EditClose);
-  m.options.SpeedDebug = settings.flag(Key::SpeedDebug);
   // A new depth empties the history; the same one keeps it.
   const size_t undoDepth = size_t(undoDepthOf(settings));
   if (m.run.ListeUndo.capacity() != undoDepth) m.run.ListeUndo.setCapacity(undoDepth);
 
-  m.options.PrintLineNo = settings.flag(Key::PrintLineNo);
-  m.options.PrintAdresse = settings.flag(Key::PrintAddress);
-  m.options.PrintCodesHexa = settings.flag(Key::PrintHexCodes);
-  m.options.PrintOpenWin = settings.flag(Key::PrintOpenWin);
-  m.options.PrintDate = settings.flag(Key::PrintDate);
-  m.options.PrintTime = settings.flag(Key::PrintTime);
-  m.options.PrintEntete = settings.flag(Key::PrintHeader);
-  m.options.PrintEnteteStr = settings.text(Key::PrintTitle);
-  m.options.PrintPortrait = settings.flag(Key::PrintPortrait);
-  m.options.PrintFont = settings.text(Key::PrintFont);
-  m.options.PrintSize = int32_t(settings.number(Key::PrintSize));
-  m.options.PrintCfg = settings.flag(Key::PrintMemoryMap);
 }
 
 }  // namespace etabli

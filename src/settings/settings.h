@@ -18,9 +18,6 @@ std::string settingsPath();
 // reason in French in `error`, when it cannot be ours alone (another user
 // owns it, it is no folder, it cannot be created).
 std::string stateDirectory(std::string& error);
-// Points m.files.SAVFile and m.files.TempFile into the state folder and m.files.IniPath at
-// the settings file.
-void setWorkingFiles(Machine& m, const std::string& stateDir, const std::string& iniPath);
 
 // The depths of the reverse-execution history the settings offer (Bureau
 // NoUNDO), and the offered depth a value of the file reads as: the nearest
@@ -40,7 +37,8 @@ bool ramFits(uint32_t base, uint8_t sizeCode);
 // memory there and writes to the RAM).
 std::string placementFault(const MemoryConfig& c);
 
-// Puts the settings that the machine uses into it, with every correction.
+// Puts the settings that the machine uses into it (the memory map, the
+// depth of the history), with every correction.
 void GetIniValue(Machine& m, const Settings& settings);
 
 }  // namespace etabli

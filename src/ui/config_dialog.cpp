@@ -164,9 +164,11 @@ std::optional<uint8_t> defaultValueEntry(const QString& text) {
   return uint8_t(hexValue(digits));
 }
 
-TConfigDlg::TConfigDlg(const Machine& m, Settings& settings, Dialogs& dialogs, ConfigPages pages, QWidget* parent)
+TConfigDlg::TConfigDlg(const Machine& m, const std::string& iniPath, Settings& settings, Dialogs& dialogs,
+                       ConfigPages pages, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint),
       m_(m),
+      iniPath_(iniPath),
       settings_(settings),
       dialogs_(dialogs),
       pages_(pages),
@@ -565,7 +567,7 @@ void TConfigDlg::CfgOKBtnClick() {
     dialogs_.ask(this, QMessageBox::Warning, "Configuration", QString::fromStdString(fault), QMessageBox::Ok);
     return;
   }
-  if (writeSettings(m_, settings_, dialogs_, this, [this](Settings& settings) { writeKeys(settings); })) accept();
+  if (writeSettings(iniPath_, settings_, dialogs_, this, [this](Settings& settings) { writeKeys(settings); })) accept();
 }
 
 void TConfigDlg::writeKeys(Settings& settings) const {

@@ -42,7 +42,8 @@ class TConfigDlg : public QDialog {
   Q_OBJECT
 
  public:
-  TConfigDlg(const Machine& m, Settings& settings, Dialogs& dialogs, ConfigPages pages, QWidget* parent = nullptr);
+  TConfigDlg(const Machine& m, const std::string& iniPath, Settings& settings, Dialogs& dialogs, ConfigPages pages,
+             QWidget* parent = nullptr);
 
   // Writes the settings file and closes with OK; a file that cannot be
   // written is reported and the dialog stays open.
@@ -91,6 +92,7 @@ class TConfigDlg : public QDialog {
   MemoryConfig shownPlaces() const;
 
   const Machine& m_;
+  const std::string iniPath_;
   Settings& settings_;
   Dialogs& dialogs_;
   const ConfigPages pages_;

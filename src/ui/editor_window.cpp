@@ -26,32 +26,14 @@
 #include "ui/controls/drawn_icons.h"
 #include "ui/controls/hint.h"
 #include "ui/error_margin.h"
+#include "ui/file_commands.h"
 #include "ui/help_key.h"
 
 namespace etabli {
 
 namespace {
 
-constexpr int kTabBlanks = 3;
-
-
 const QString kModified = QStringLiteral("Modifié");
-
-bool isBlank(QChar c) { return c.unicode() <= ' '; }
-
-QString trimmedRight(const QString& text) {
-  qsizetype end = text.size();
-  while (end > 0 && isBlank(text[end - 1])) --end;
-  return text.left(end);
-}
-
-// The indentation Enter carries to the next line: the leading blanks of a
-// line that holds something else.
-int indentation(const QString& line) {
-  int n = 0;
-  while (n < line.size() && line[n] == QLatin1Char(' ')) ++n;
-  return n < line.size() && !isBlank(line[n]) ? n : 0;
-}
 
 bool hasHelpTopic(const QString& word) {
   if (word == QLatin1String("DB") || word == QLatin1String("ORG") || word == QLatin1String("EQU")) return true;
@@ -59,76 +41,7 @@ bool hasHelpTopic(const QString& word) {
   return std::any_of(Mnem.begin(), Mnem.end(), [&](const TMnem& row) { return row.Instr == name; });
 }
 
-// Alt with a character opens a menu; one that no menu takes must not be
-// typed either. AltGr, which some systems report as Ctrl+Alt, still types.
-bool isMenuKey(const QKeyEvent& event) {
-  const Qt::KeyboardModifiers held = event.modifiers();
-  return (held & Qt::AltModifier) && !(held & Qt::ControlModifier) && !event.text().isEmpty();
-}
-
 }  // namespace
-
-AsmTextEdit::AsmTextEdit(const Machine& m, QWidget* parent) : QPlainTextEdit(parent), m_(m) {
-  setLineWrapMode(QPlainTextEdit::NoWrap);
-  setTabChangesFocus(false);
-  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-}
-
-void AsmTextEdit::keyPressEvent(QKeyEvent* event) {
-  if (isMenuKey(*event)) {
-    event->ignore();
-    return;
-  }
-  const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-  switch (event->key()) {
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-      if (!plain) break;
-      {
-        QTextCursor cursor = textCursor();
-        cursor.clearSelection();
-        cursor.insertText(QString(kTabBlanks, QLatin1Char(' ')));
-        setTextCursor(cursor);
-      }
-      return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      if (!plain) break;
-      newLine();
-      return;
-    case Qt::Key_Insert:
-      if (event->modifiers() != Qt::NoModifier) break;
-      setOverwriteMode(!overwriteMode());
-      emit insertModeChanged();
-      return;
-    default: break;
-  }
-  QPlainTextEdit::keyPressEvent(event);
-}
-
-// Enter: with automatic indentation, a line indented by n blanks is cut at
-// the caret and the new line starts with the same n blanks.
-void AsmTextEdit::newLine() {
-  QTextCursor cursor = textCursor();
-  cursor.beginEditBlock();
-  cursor.removeSelectedText();
-  const QString line = cursor.block().text();
-  const int column = cursor.positionInBlock();
-  const int n = indentation(line);
-  if (n >= 1 && m_.options.AutoIndente) {
-    cursor.movePosition(QTextCursor::StartOfBlock);
-    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-    cursor.insertText(trimmedRight(line.left(column)));
-    cursor.insertBlock();
-    cursor.insertText(QString(n, QLatin1Char(' ')) + line.mid(column).trimmed());
-    cursor.setPosition(cursor.block().position() + n);
-  } else {
-    cursor.insertBlock();
-  }
-  cursor.endEditBlock();
-  setTextCursor(cursor);
-}
 
 TFindDialog::TFindDialog(QWidget* parent)
     : QDialog(parent),
@@ -174,13 +87,15 @@ QFont sourceFont() {
 
 }  // namespace
 
-TEditWin::TEditWin(Machine& m, const Settings& settings, EditorHost& host, Dialogs& dialogs, QWidget* parent)
+TEditWin::TEditWin(Machine& m, Workspace& w, const Settings& settings, EditorHost& host, Dialogs& dialogs,
+                   QWidget* parent)
     : QMainWindow(parent, Qt::Window),
       m_(m),
+      w_(w),
       settings_(settings),
       host_(host),
       dialogs_(dialogs),
-      EdTxt(new AsmTextEdit(m, this)),
+      EdTxt(new AsmTextEdit(w.options, this)),
       highlighter_(new AsmHighlighter(EdTxt->document())),
       errorMargin_(new ErrorMargin(EdTxt)),
       FindDialog1(new TFindDialog(this)) {
@@ -216,7 +131,7 @@ TEditWin::TEditWin(Machine& m, const Settings& settings, EditorHost& host, Dialo
   refreshToggles();
   panels_[3]->setText(QStringLiteral("1"));
   host_.editorOpened();
-  if (!LoadFile(QString::fromStdString(m_.files.SAVFile)))
+  if (!LoadFile(QString::fromStdString(w_.files.SAVFile)))
     dialogs_.ask(this, QMessageBox::Critical, QStringLiteral("Erreur"),
                  QStringLiteral("Une erreur est survenue lors du chargement \ndu fichier temporaire ETABLI.SAV.\n"
                                 "Veuillez vérifier votre lecteur."),
@@ -339,7 +254,7 @@ bool TEditWin::handOver() {
   for (QTextBlock block = EdTxt->document()->begin(); block.isValid(); block = block.next())
     file.lines.push_back(block.text().toStdString());
   std::string error;
-  if (!writeTextFile(m_.files.SAVFile, file, error, WriteMode::WorkingCopy)) {
+  if (!saveWorkingCopy(w_.files, file, error)) {
     dialogs_.ask(this, QMessageBox::Critical, QStringLiteral("Erreur"),
                  QStringLiteral("Une erreur d'écriture n'a pas permis de\nréaliser correctement l'opération. "
                                 "Vérifiez votre\ndisque avant de recommencer"),
@@ -362,7 +277,14 @@ void TEditWin::MAJSbClick() {
                QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
     handedOver = handOver();
   // Text that could not be written stays in the editor.
-  if (m_.options.AutoEditClose && handedOver) close();
+  if (w_.options.AutoEditClose && handedOver) {
+    close();
+    return;
+  }
+  // A message box of the analysis may have taken the keyboard: the text
+  // being edited takes it back, above the other windows.
+  raise();
+  activateWindow();
 }
 
 bool TEditWin::FormCloseQuery() {
@@ -439,13 +361,13 @@ void TEditWin::showContextMenu(const QPoint& at) {
 
 QString TEditWin::printJobName() const {
   return QStringLiteral("ETABLI le :") + QLocale().toString(QDate::currentDate(), QLocale::ShortFormat) +
-         QString::fromStdString(m_.files.NomFichierASM);
+         QString::fromStdString(w_.files.NomFichierASM);
 }
 
 void TEditWin::EditPrintBtnClick() {
   QPrinter printer(QPrinter::HighResolution);
   // The dialog proposes a PDF file named after the source (PROG.pdf).
-  printer.setDocName(QFileInfo(QString::fromStdString(m_.files.NomFichierASM)).fileName());
+  printer.setDocName(QFileInfo(QString::fromStdString(w_.files.NomFichierASM)).fileName());
   if (!dialogs_.choosePrinter(this, printer)) return;
   printTo(printer);
   if (printer.printerState() == QPrinter::Error)

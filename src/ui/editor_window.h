@@ -7,10 +7,11 @@
 
 #include <QDialog>
 #include <QMainWindow>
-#include <QPlainTextEdit>
 
 #include "machine/machine.h"
 #include "machine/text_file.h"
+#include "session/workspace.h"
+#include "ui/asm_text_edit.h"
 #include "ui/dialogs.h"
 #include "ui/editor_host.h"
 
@@ -25,27 +26,6 @@ namespace etabli {
 class AsmHighlighter;
 class ErrorMargin;
 class Settings;
-
-// The text area: Tab gives three blanks, Enter indents like the line above
-// when automatic indentation is on, Insert toggles overwriting.
-class AsmTextEdit : public QPlainTextEdit {
-  Q_OBJECT
-
- public:
-  AsmTextEdit(const Machine& m, QWidget* parent);
-  // For the margin of wrong lines at the left of the text.
-  using QPlainTextEdit::setViewportMargins;
-
- signals:
-  void insertModeChanged();
-
- protected:
-  void keyPressEvent(QKeyEvent* event) override;
-
- private:
-  void newLine();
-  const Machine& m_;
-};
 
 // The search dialog: forward only, case matched on request.
 class TFindDialog : public QDialog {
@@ -68,8 +48,9 @@ class TEditWin : public QMainWindow {
   Q_OBJECT
 
  public:
-  // Creating the editor loads the working copy (m.files.SAVFile).
-  TEditWin(Machine& m, const Settings& settings, EditorHost& host, Dialogs& dialogs, QWidget* parent = nullptr);
+  // Creating the editor loads the working copy (Files::SAVFile).
+  TEditWin(Machine& m, Workspace& w, const Settings& settings, EditorHost& host, Dialogs& dialogs,
+           QWidget* parent = nullptr);
 
   // Loads a text file, coloured; false when it cannot be read.
   bool LoadFile(const QString& nom);
@@ -126,6 +107,7 @@ class TEditWin : public QMainWindow {
   QMessageBox::StandardButton question(const QString& text, QMessageBox::StandardButtons buttons);
 
   Machine& m_;
+  Workspace& w_;
   const Settings& settings_;
   EditorHost& host_;
   Dialogs& dialogs_;

@@ -5,7 +5,7 @@
 #include <QTextBlock>
 #include <QToolTip>
 
-#include "ui/editor_window.h"
+#include "ui/asm_text_edit.h"
 
 namespace etabli {
 

@@ -34,27 +34,42 @@ QString readFailure(ReadStatus status, const QString& path) {
 
 }  // namespace
 
-bool writeSettings(const Machine& m, Settings& settings, Dialogs& dialogs, QWidget* parent,
+bool saveWorkingCopy(Files& files, const TextFile& text, std::string& reason) {
+  std::string bytes = encodeText(text);
+  if (!writeFileAtomic(files.SAVFile, bytes, reason, WriteMode::WorkingCopy)) return false;
+  files.workingCopy = decodeText(std::move(bytes)).lines;
+  return true;
+}
+
+void analyseWorkingCopy(Machine& m, const Workspace& w) {
+  OuvrirFile(m, w.files.workingCopy, w.options);
+  // The analysis does not depend on it: a copy that cannot be written is
+  // left as it was.
+  std::string ignored;
+  writeFileAtomic(w.files.TempFile, joinLines(m.program.substitutedLines, LineEnd::LF), ignored, WriteMode::Scratch);
+}
+
+bool writeSettings(const std::string& iniPath, Settings& settings, Dialogs& dialogs, QWidget* parent,
                    const std::function<void(Settings&)>& edit) {
   Settings edited = settings;
   edit(edited);
   std::string reason;
-  if (edited.save(m.files.IniPath, reason)) {
+  if (edited.save(iniPath, reason)) {
     settings = std::move(edited);
     return true;
   }
   dialogs.ask(parent, QMessageBox::Critical, "Erreur",
               QString("Les paramètres n'ont pas pu être enregistrés dans %1 :\r%2")
-                  .arg(fromStd(m.files.IniPath), fromStd(reason)),
+                  .arg(fromStd(iniPath), fromStd(reason)),
               QMessageBox::Ok);
   return false;
 }
 
-FileCommands::FileCommands(Machine& m, Settings& settings, Dialogs& dialogs, FileCommandHost& host,
+FileCommands::FileCommands(Machine& m, Workspace& w, Settings& settings, Dialogs& dialogs, FileCommandHost& host,
                            QWidget* window)
-    : m_(m), settings_(settings), dialogs_(dialogs), host_(host), window_(window) {}
+    : m_(m), w_(w), settings_(settings), dialogs_(dialogs), host_(host), window_(window) {}
 
-QString FileCommands::fileName() const { return QFileInfo(fromStd(m_.files.NomFichierASM)).fileName(); }
+QString FileCommands::fileName() const { return QFileInfo(fromStd(w_.files.NomFichierASM)).fileName(); }
 
 void FileCommands::setModified(bool modified) {
   modified_ = modified;
@@ -80,7 +95,7 @@ void FileCommands::Nouveau1Click() {
   // before the working copy is emptied.
   if (!host_.closeEditor() || !saveChangesFirst(QMessageBox::Yes | QMessageBox::No)) return;
   if (writeWorkingCopy(TextFile{})) {
-    m_.files.NomFichierASM = kUntitledName;
+    w_.files.NomFichierASM = kUntitledName;
     encoding_ = TextEncoding::Utf8;
     lineEnd_ = LineEnd::LF;
   }
@@ -90,12 +105,12 @@ void FileCommands::Nouveau1Click() {
 }
 
 void FileCommands::Ouvrir1Click() {
-  const QString dir = untitled() ? QString() : QFileInfo(fromStd(m_.files.NomFichierASM)).path();
+  const QString dir = untitled() ? QString() : QFileInfo(fromStd(w_.files.NomFichierASM)).path();
   const QString path = dialogs_.openFileName(window_, "Ouvrir", dir, kOpenFilter);
   if (!path.isEmpty()) openFile(path, {});
 }
 
-void FileCommands::OldFileClick() { openFile(fromStd(m_.files.PrecedentFile), kPreviousFileVanished); }
+void FileCommands::OldFileClick() { openFile(fromStd(w_.files.PrecedentFile), kPreviousFileVanished); }
 
 void FileCommands::openFromCommandLine(const QStringList& params) {
   // A path with blanks that was not quoted arrives as several parameters.
@@ -116,18 +131,18 @@ bool FileCommands::openFile(const QString& path, const QString& unreadableMessag
   if (!writeWorkingCopy(TextFile{source.lines, TextEncoding::Utf8, LineEnd::LF})) return false;
   host_.closeListWindows();
   hasText_ = true;
-  m_.files.NomFichierASM = toStd(path);
+  w_.files.NomFichierASM = toStd(path);
   encoding_ = source.encoding;
   lineEnd_ = source.lineEnd;
   setModified(false);
-  OuvrirFile(m_);
+  analyseWorkingCopy(m_, w_);
   host_.restoreRecordedWindows();
   return true;
 }
 
 bool FileCommands::Enregistrer1Click() {
   if (untitled()) return Enregistrersous1Click();
-  if (!copyWorkingCopyTo(fromStd(m_.files.NomFichierASM))) return false;
+  if (!copyWorkingCopyTo(fromStd(w_.files.NomFichierASM))) return false;
   setModified(false);
   return true;
 }
@@ -135,10 +150,10 @@ bool FileCommands::Enregistrer1Click() {
 bool FileCommands::Enregistrersous1Click() {
   // An untitled text is offered its name with the sources' extension.
   const QString proposed =
-      untitled() ? QFileInfo(kUntitledName).completeBaseName() + ".as9" : fromStd(m_.files.NomFichierASM);
+      untitled() ? QFileInfo(kUntitledName).completeBaseName() + ".as9" : fromStd(w_.files.NomFichierASM);
   const QString path = dialogs_.saveFileName(window_, "Enregistrer sous", proposed, kSaveFilter, "as9");
   if (path.isEmpty() || !copyWorkingCopyTo(path)) return false;
-  m_.files.NomFichierASM = toStd(QFileInfo(path).absoluteFilePath());
+  w_.files.NomFichierASM = toStd(QFileInfo(path).absoluteFilePath());
   setModified(false);
   return true;
 }
@@ -149,20 +164,20 @@ bool FileCommands::FormCloseQuery() {
 
 void FileCommands::recordPreviousFile() {
   if (untitled()) return;
-  writeSettings(m_, settings_, dialogs_, window_,
-                [this](Settings& settings) { settings.setText(Key::PreviousFile, m_.files.NomFichierASM); });
+  writeSettings(w_.files.IniPath, settings_, dialogs_, window_,
+                [this](Settings& settings) { settings.setText(Key::PreviousFile, w_.files.NomFichierASM); });
 }
 
 bool FileCommands::writeWorkingCopy(const TextFile& text) {
   std::string reason;
-  if (writeTextFile(m_.files.SAVFile, text, reason, WriteMode::WorkingCopy)) return true;
+  if (saveWorkingCopy(w_.files, text, reason)) return true;
   error(kWorkingCopyError);
   return false;
 }
 
 bool FileCommands::copyWorkingCopyTo(const QString& path) {
   TextFile text;
-  if (readTextFile(m_.files.SAVFile, text) != ReadStatus::Ok) {
+  if (readTextFile(w_.files.SAVFile, text) != ReadStatus::Ok) {
     error("Le fichier temporaire ETABLI.SAV ne peut pas être lu : rien n'a été enregistré.");
     return false;
   }

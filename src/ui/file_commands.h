@@ -1,7 +1,7 @@
 // The file commands: new, open, reopen the previous file, save, save as, the
 // close question and the record of the current file for the next run. Text
-// moves between the user's files and the working copy (m.files.SAVFile), which the
-// editor and the analysis use; a file is saved back in the encoding and line
+// moves between the user's files and the working copy (Files::SAVFile), which
+// the editor reads and whose text the analysis is given; a file is saved back in the encoding and line
 // ends it was read with.
 #pragma once
 
@@ -12,6 +12,7 @@
 
 #include "machine/machine.h"
 #include "machine/text_file.h"
+#include "session/workspace.h"
 #include "settings/settings_table.h"
 #include "ui/dialogs.h"
 
@@ -38,16 +39,25 @@ class FileCommandHost {
 // Lets `edit` change the settings and writes them to the settings file; a
 // failure is reported in French and leaves both the file and `settings` as
 // they were.
-bool writeSettings(const Machine& m, Settings& settings, Dialogs& dialogs, QWidget* parent,
+bool writeSettings(const std::string& iniPath, Settings& settings, Dialogs& dialogs, QWidget* parent,
                    const std::function<void(Settings&)>& edit);
+
+// Writes `text` as the working copy (ETABLI.SAV) and keeps its lines, as
+// reading the copy gives them, for the analysis; false, with the reason in
+// French, when it cannot be written (the text kept stays the previous one).
+bool saveWorkingCopy(Files& files, const TextFile& text, std::string& reason);
+// Loads the working copy's text into the machine (OuvrirFile), then writes
+// the substituted copy (ETABLI.~AS) beside it for the user to read.
+void analyseWorkingCopy(Machine& m, const Workspace& w);
 
 class FileCommands {
  public:
-  FileCommands(Machine& m, Settings& settings, Dialogs& dialogs, FileCommandHost& host, QWidget* window);
+  FileCommands(Machine& m, Workspace& w, Settings& settings, Dialogs& dialogs, FileCommandHost& host,
+               QWidget* window);
 
   // Status panel 2: the current file's name without its folder.
   QString fileName() const;
-  bool untitled() const { return m_.files.NomFichierASM == kUntitledName; }
+  bool untitled() const { return w_.files.NomFichierASM == kUntitledName; }
   // Status panel 3: the working copy differs from the named file.
   bool modified() const { return modified_; }
   void setModified(bool modified);
@@ -79,6 +89,7 @@ class FileCommands {
   void error(const QString& text);
 
   Machine& m_;
+  Workspace& w_;
   Settings& settings_;
   Dialogs& dialogs_;
   FileCommandHost& host_;

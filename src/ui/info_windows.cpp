@@ -274,12 +274,12 @@ QString megabytes(const QString& caption, qint64 bytes) {
 
 }  // namespace
 
-TInformation::TInformation(const Machine& m, Dialogs& dialogs, const QString& modifiedMark,
+TInformation::TInformation(const Machine& m, const Files& files, Dialogs& dialogs, const QString& modifiedMark,
                            const QString& meminfoPath, QWidget* parent)
     : QDialog(parent),
       dialogs_(dialogs),
       meminfoPath_(meminfoPath),
-      workingFolder_(QFileInfo(QString::fromStdString(m.files.SAVFile)).absolutePath()) {
+      workingFolder_(QFileInfo(QString::fromStdString(files.SAVFile)).absolutePath()) {
   setWindowTitle("Information");
   setFixedSize(288, 247);
   auto* pages = new QTabWidget(this);
@@ -335,7 +335,7 @@ TInformation::TInformation(const Machine& m, Dialogs& dialogs, const QString& mo
   });
 
   Timer1Timer();
-  showFileFacts(m, modifiedMark);
+  showFileFacts(m, files, modifiedMark);
   Timer1 = new QTimer(this);
   connect(Timer1, &QTimer::timeout, this, &TInformation::Timer1Timer);
   Timer1->start(1000);
@@ -364,9 +364,9 @@ void TInformation::Timer1Timer() {
   Memory->setText(megabytes("Mémoire disponible : ", s->availPhys));
 }
 
-void TInformation::showFileFacts(const Machine& m, const QString& modifiedMark) {
-  const QFileInfo file(QString::fromStdString(m.files.NomFichierASM));
-  if (m.files.NomFichierASM == kUntitledName) {
+void TInformation::showFileFacts(const Machine& m, const Files& files, const QString& modifiedMark) {
+  const QFileInfo file(QString::fromStdString(files.NomFichierASM));
+  if (files.NomFichierASM == kUntitledName) {
     if (!modifiedMark.isEmpty())
       dialogs_.ask(this, QMessageBox::Information, "Information",
                    "Pour disposer des informations précises, il faut \rd'abord sauver le programme actuel",

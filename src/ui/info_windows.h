@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "machine/machine.h"
+#include "session/workspace.h"
 #include "ui/dialogs.h"
 
 class QLabel;
@@ -82,7 +83,7 @@ class TInformation : public QDialog {
 
  public:
   // `modifiedMark` is the main window's status panel 3.
-  TInformation(const Machine& m, Dialogs& dialogs, const QString& modifiedMark,
+  TInformation(const Machine& m, const Files& files, Dialogs& dialogs, const QString& modifiedMark,
                const QString& meminfoPath = "/proc/meminfo", QWidget* parent = nullptr);
   void Timer1Timer();
 
@@ -92,7 +93,7 @@ class TInformation : public QDialog {
   QLabel *NomFichier = nullptr, *Chemin = nullptr, *Taille = nullptr, *NbOctets = nullptr;
 
  private:
-  void showFileFacts(const Machine& m, const QString& modifiedMark);
+  void showFileFacts(const Machine& m, const Files& files, const QString& modifiedMark);
 
   Dialogs& dialogs_;
   QString meminfoPath_;

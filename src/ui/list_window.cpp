@@ -78,6 +78,14 @@ void TListWindow::rebuild() { model_->setRowCount(sourceLineCount()); }
 
 void TListWindow::empty() { model_->setRowCount(0); }
 
+void TListWindow::refill() {
+  if (!isVisible()) return;
+  if (lineCount() == sourceLineCount())
+    refreshAllLines();
+  else
+    rebuild();
+}
+
 // A minimised window keeps its lines: only the window commands show and hide.
 void TListWindow::showEvent(QShowEvent* event) {
   if (!event->spontaneous()) rebuild();

@@ -50,6 +50,10 @@ class TListWindow : public QWidget {
   // Fills the list from the machine, or empties it.
   void rebuild();
   void empty();
+  // The machine's lines changed: an open window with as many lines only
+  // paints them again (its place and selection stay), else it is filled
+  // again. A hidden window fills itself when shown.
+  void refill();
 
  signals:
   // The window's close button: the main window closes it as its menu item

@@ -271,13 +271,14 @@ const TWinMain::ToolWindowEntry& TWinMain::entry(ToolWindow w) const {
   return kEntries[int(w)];
 }
 
-TWinMain::TWinMain(Machine& m, Dialogs& dialogs, QWidget* parent)
+TWinMain::TWinMain(Machine& m, Workspace& w, Dialogs& dialogs, QWidget* parent)
     : QMainWindow(parent),
       m_(m),
+      w_(w),
       dialogs_(dialogs),
-      notifications_(std::make_unique<UiNotifications>(dialogs, *this)),
-      files_(m, settings_, dialogs, *this, this) {
-  m_.setNotifications(notifications_.get());
+      notifications_(std::make_unique<UiNotifications>(dialogs, this)),
+      files_(m, w, settings_, dialogs, *this, this) {
+  m_.setNotifications(&notifications_->listener());
 
   createActions();
   createMenus();
@@ -314,7 +315,7 @@ TWinMain::~TWinMain() {
 }
 
 void TWinMain::FormCreate() {
-  m_.files.NomFichierASM = kUntitledName;
+  w_.files.NomFichierASM = kUntitledName;
   AccesMenu();
   files_.setModified(false);
   qApp->installEventFilter(this);  // every hint reaches status panel 4
@@ -330,8 +331,8 @@ void TWinMain::FormCreate() {
                  fromStd(refused) + "\nETABLI travaille dans un dossier temporaire pendant cette session.",
                  QMessageBox::Ok);
   }
-  setWorkingFiles(m_, state, settingsPath());
-  settings_.load(m_.files.IniPath);
+  setWorkingFiles(w_.files, state, settingsPath());
+  settings_.load(w_.files.IniPath);
   applySettings();
 
   m_.powerOn();  // registers, empty lists, RAM image, then ROM image
@@ -354,6 +355,39 @@ void TWinMain::createWindows() {
     connect(static_cast<TListWindow*>(toolWindow(w)), &TListWindow::closeAsked, this, closeAsTheMenuDoes(w));
   connect(piaWin_, &TWinPIA::closeAsked, this, closeAsTheMenuDoes(ToolWindow::PIA));
   connect(piaWin_, &TWinPIA::configureAsked, this, [this] { runConfiguration(ConfigPages::PiaOnly); });
+  connectNotifications();
+}
+
+// Direct connections: each window is updated at the moment the core
+// reports, in the core's order with its message boxes. A hidden window
+// skips the work and fills itself when shown.
+void TWinMain::connectNotifications() {
+  const UiNotifications* n = notifications_.get();
+  const auto on = [n](auto signal, auto* receiver, auto slot) {
+    connect(n, signal, receiver, slot, Qt::DirectConnection);
+  };
+  // Every step, reverse step and interrupt entry ends with the registers:
+  // the RAM window then moves its marks to the cells this one wrote.
+  on(&UiNotifications::registersChanged, regWin_, &TuPWin::FormPaint);
+  on(&UiNotifications::registersChanged, ramWin_, &TListWindow::refill);
+  on(&UiNotifications::registersChanged, this, &TWinMain::showCycleCount);
+  on(&UiNotifications::programChanged, prgWin_, &TWinPrg::showNewProgram);
+  on(&UiNotifications::currentLineChanged, prgWin_, &TWinPrg::SetSelindex);
+  // The analysis builds the ROM image anew: code, vectors and data.
+  on(&UiNotifications::programChanged, romWin_, &TListWindow::refill);
+  // The RAM window follows the program's writes only with TraceRAM.
+  on(&UiNotifications::ramLineChanged, ramWin_,
+     [this](int index, bool select) { ramWin_->updateLine(index, select && w_.options.TraceRAM); });
+  on(&UiNotifications::ramImageChanged, ramWin_, &TListWindow::refill);
+  on(&UiNotifications::piaChanged, piaWin_, [this] {
+    if (piaWin_->isVisible()) piaWin_->UpdatePIA();
+  });
+  on(&UiNotifications::progress, this, &TWinMain::showProgress);
+  on(&UiNotifications::programStateChanged, this, &TWinMain::showProgramState);
+  on(&UiNotifications::interruptButtons, this, &TWinMain::enableInterruptButtons);
+  on(&UiNotifications::statusLed, this, &TWinMain::showStatusLed);
+  on(&UiNotifications::byteCount, this, &TWinMain::showByteCount);
+  on(&UiNotifications::breakpointChanged, this, &TWinMain::showBreakpoint);
 }
 
 QAction* TWinMain::newAction(const char* name, const QString& text, const QString& hint,
@@ -579,12 +613,13 @@ void TWinMain::moveEvent(QMoveEvent* e) {
 
 void TWinMain::applySettings() {
   GetIniValue(m_, settings_);
+  GetIniValue(w_, settings_);
   showPreviousFile();
 }
 
 void TWinMain::showPreviousFile() {
-  const bool known = !m_.files.PrecedentFile.empty();
-  QString caption = fromStd(m_.files.PrecedentFile);
+  const bool known = !w_.files.PrecedentFile.empty();
+  QString caption = fromStd(w_.files.PrecedentFile);
   act("OldFile")->setText(caption.replace('&', "&&"));
   act("OldFile")->setVisible(known);
   oldFileSeparator_->setVisible(known);
@@ -765,24 +800,11 @@ void TWinMain::Reset1Click() {
   activateWindow();
 }
 
+// The open windows stay as they are: each refills itself from what the
+// analysis reports.
 void TWinMain::Reouvrir() {
   m_.run.ExecErreur = 0;
-  for (ToolWindow w : kListWindows)
-    if (isOpen(w)) toolWindow(w)->hide();
-  OuvrirFile(m_);
-  for (ToolWindow w : kListWindows)
-    if (isOpen(w)) toolWindow(w)->show();
-  // The windows shown again come up on top: the text being edited goes back
-  // above them, with the keyboard, once their showing is done.
-  if (TEditWin* ed = editor())
-    QMetaObject::invokeMethod(
-        ed,
-        [ed] {
-          ed->raise();
-          ed->activateWindow();
-        },
-        Qt::QueuedConnection);
-  m_.program.ScanLigne = 0;
+  analyseWorkingCopy(m_, w_);
 }
 
 // ---- Windows -------------------------------------------------------------
@@ -888,7 +910,7 @@ void TWinMain::SBEditeurClick() {
     editor_->activateWindow();
     return;
   }
-  editor_ = new TEditWin(m_, settings_, *this, dialogs_, this);
+  editor_ = new TEditWin(m_, w_, settings_, *this, dialogs_, this);
   editor_->show();
 }
 
@@ -930,7 +952,7 @@ void TWinMain::showFileName() {
   const int width = std::clamp(advance + kMargin, kNarrowest, kWidest);
   panel->setFixedWidth(width);
   panel->setText(advance + kMargin <= width ? name : metrics.elidedText(name, Qt::ElideMiddle, width - kMargin));
-  panel->setToolTip(fromStd(m_.files.NomFichierASM));
+  panel->setToolTip(fromStd(w_.files.NomFichierASM));
 }
 
 void TWinMain::Quitter1Click() {
@@ -951,13 +973,13 @@ void TWinMain::Assembler1Click() {
                  QMessageBox::Ok);
     return;
   }
-  const QFileInfo source(fromStd(m_.files.NomFichierASM));
-  const QString proposed = source.dir().filePath(fromStd(s19NameFor(m_.files.NomFichierASM)));
+  const QFileInfo source(fromStd(w_.files.NomFichierASM));
+  const QString proposed = source.dir().filePath(fromStd(s19NameFor(w_.files.NomFichierASM)));
   const QString path =
       dialogs_.saveFileName(this, "Assembler", proposed, "Fichier binaire (*.S19 *.s19)", "S19");
   if (path.isEmpty()) return;
   std::string reason;
-  if (!writeS19(m_, path.toStdString(), reason))
+  if (!writeS19(m_.config, m_.memory.ListeROM, path.toStdString(), reason))
     dialogs_.ask(this, QMessageBox::Critical, "Erreur",
                  QString("Le fichier %1 n'a pas pu être créé :\r%2").arg(path, fromStd(reason)), QMessageBox::Ok);
 }
@@ -973,7 +995,7 @@ void TWinMain::Police1Click() {
 
 bool TWinMain::configure(ConfigPages pages) {
   {
-    TConfigDlg dialog(m_, settings_, dialogs_, pages, this);
+    TConfigDlg dialog(m_, w_.files.IniPath, settings_, dialogs_, pages, this);
     if (!dialogs_.runModal(dialog)) return false;
   }
   applySettings();
@@ -985,20 +1007,21 @@ void TWinMain::runConfiguration(ConfigPages pages) {
 }
 
 void TWinMain::Imprimer1Click() {
-  if (m_.options.PrintOpenWin && !configure(ConfigPages::PrintOnly)) return;
+  if (w_.options.PrintOpenWin && !configure(ConfigPages::PrintOnly)) return;
   QPrinter printer(QPrinter::HighResolution);
   // The dialog shows the page turned as it will print.
-  printer.setPageOrientation(m_.options.PrintPortrait ? QPageLayout::Portrait : QPageLayout::Landscape);
+  printer.setPageOrientation(w_.options.PrintPortrait ? QPageLayout::Portrait : QPageLayout::Landscape);
   // The dialog proposes a PDF file named after the source (BOUCLE.pdf).
-  printer.setDocName(QFileInfo(fromStd(m_.files.NomFichierASM)).fileName());
+  printer.setDocName(QFileInfo(fromStd(w_.files.NomFichierASM)).fileName());
   if (!dialogs_.choosePrinter(this, printer)) return;
   QString error;
-  if (!printListing(m_, printer, [&printer](const QString& title) { printer.setDocName(title); }, error))
+  const auto nameJob = [&printer](const QString& title) { printer.setDocName(title); };
+  if (!printListing(m_, w_.options, w_.files.NomFichierASM, printer, nameJob, error))
     dialogs_.ask(this, QMessageBox::Critical, "Erreur", error, QMessageBox::Ok);
 }
 
 void TWinMain::Sauver1Click() {
-  writeSettings(m_, settings_, dialogs_, this, [this](Settings& settings) {
+  writeSettings(w_.files.IniPath, settings_, dialogs_, this, [this](Settings& settings) {
     const QFont font = regWin_->registerFont();
     settings.setText(Key::RegisterFont, font.family().toStdString());
     settings.setNumber(Key::RegisterFontSize, font.pointSize());
@@ -1028,7 +1051,7 @@ void TWinMain::Sauver1Click() {
 // Each command opens a new window; a closed one is only hidden, the main
 // window owns it.
 void TWinMain::Information1Click() {
-  (new TInformation(m_, dialogs_, statusPanel(3), "/proc/meminfo", this))->show();
+  (new TInformation(m_, w_.files, dialogs_, statusPanel(3), "/proc/meminfo", this))->show();
 }
 
 void TWinMain::Apropos1Click() { (new TAPropos(dialogs_, this))->show(); }

@@ -16,6 +16,7 @@
 #include <optional>
 
 #include "machine/machine.h"
+#include "session/workspace.h"
 #include "ui/config_dialog.h"
 #include "ui/dialogs.h"
 #include "ui/editor_host.h"
@@ -62,7 +63,7 @@ class TWinMain : public QMainWindow, public EditorHost, private FileCommandHost 
   Q_OBJECT
 
  public:
-  TWinMain(Machine& m, Dialogs& dialogs, QWidget* parent = nullptr);
+  TWinMain(Machine& m, Workspace& w, Dialogs& dialogs, QWidget* parent = nullptr);
   ~TWinMain() override;
 
   // Parameters of the command line: the file they name is opened when the
@@ -92,7 +93,8 @@ class TWinMain : public QMainWindow, public EditorHost, private FileCommandHost 
   // vectors defined).
   void AccesMenu();
 
-  // What the core reports (through UiNotifications).
+  // What the core reports to the main window (the indicators and the
+  // switchboard).
   void showProgress(int min, int max, int pos, const QString& hint);
   void showStatusLed(bool ok, const QString& hint);
   void showByteCount(int total);
@@ -101,16 +103,8 @@ class TWinMain : public QMainWindow, public EditorHost, private FileCommandHost 
   void enableInterruptButtons(bool irq, bool firq, bool nmi);
   void showProgramState(ProgramState state);
 
-  // The windows, for the notifications and for tests.
-  TuPWin* registerWindow() const { return regWin_; }
-  TWinPrg* programWindow() const { return prgWin_; }
-  TWinRAM* ramWindow() const { return ramWin_; }
-  TWinROM* romWindow() const { return romWin_; }
-  TNewValRAMDlg* ramValueDialog() const { return ramDlg_; }
-  TWinPIA* piaWindow() const { return piaWin_; }
   // The open editor, or null.
   TEditWin* editor() const;
-  FileCommands& files() { return files_; }
   // Status panel `i` (0 date, 1 time, 2 file name, 3 modified mark, 4 hint).
   QString statusPanel(int i) const;
 
@@ -144,6 +138,9 @@ class TWinMain : public QMainWindow, public EditorHost, private FileCommandHost 
   void createIndicators(QWidget* bar);
   void createStatusLine();
   void createWindows();
+  // Each window hears the notifications it shows, the main window those of
+  // its indicators and switchboard.
+  void connectNotifications();
   void applyHeightRule();
   // The first line under the main window's frame.
   int belowFrame() const;
@@ -171,7 +168,7 @@ class TWinMain : public QMainWindow, public EditorHost, private FileCommandHost 
   void Apropos1Click();
 
   // The windows the Windows menu shows and hides; the list windows are the
-  // ones a reload hides and shows again.
+  // ones whose list is filled from the machine.
   enum class ToolWindow { Programme, RAM, ROM, PIA };
   static constexpr ToolWindow kToolWindows[] = {ToolWindow::Programme, ToolWindow::RAM, ToolWindow::ROM,
                                                 ToolWindow::PIA};
@@ -195,6 +192,7 @@ class TWinMain : public QMainWindow, public EditorHost, private FileCommandHost 
   QAction* act(const char* name) const;
 
   Machine& m_;
+  Workspace& w_;
   Dialogs& dialogs_;
   std::unique_ptr<UiNotifications> notifications_;
   // The working copies' folder when the user's own cannot be used.

@@ -41,8 +41,6 @@ void TWinRAM::updateLine(int index, bool select) {
   list()->scrollTo(at);
 }
 
-void TWinRAM::updateAllLines() { refreshAllLines(); }
-
 void TWinRAM::LBox_RAMDblClick(int row) {
   if (row >= 0 && row < int(m_.memory.ListeRAM.size())) valueDialog_.loadCell(row);
 }

@@ -17,8 +17,6 @@ class TWinRAM : public TListWindow {
 
   // RAM cell `index` changed; `select` highlights and shows its line.
   void updateLine(int index, bool select);
-  // Several cells changed at once.
-  void updateAllLines();
   // Opens the change-value dialog on the cell of line `row`.
   void LBox_RAMDblClick(int row);
 

@@ -1,6 +1,7 @@
 #include "ui/program_window.h"
 
 #include <QCoreApplication>
+#include <QShowEvent>
 #include <QStatusTipEvent>
 
 #include "assembler/listing.h"
@@ -62,14 +63,32 @@ void TWinPrg::showReasonOf(const QModelIndex& current, const QModelIndex& previo
   QCoreApplication::sendEvent(list(), &tip);
 }
 
+void TWinPrg::showNewProgram() {
+  currentLine_ = -1;
+  if (isVisible()) rebuild();
+}
+
 void TWinPrg::SetSelindex(int index) {
-  if (index < 0 || index >= lineCount()) {
+  currentLine_ = index;
+  selectCurrentLine();
+}
+
+// A hidden window holds no lines: it selects the line once shown.
+void TWinPrg::selectCurrentLine() {
+  if (currentLine_ < 0 || currentLine_ >= lineCount()) {
     list()->clearSelection();
     return;
   }
-  const QModelIndex at = list()->model()->index(index, 0);
+  const QModelIndex at = list()->model()->index(currentLine_, 0);
   list()->setCurrentIndex(at);
   list()->scrollTo(at);
+}
+
+// Opened (not restored from a minimised state), the window fills itself
+// and selects the current line.
+void TWinPrg::showEvent(QShowEvent* event) {
+  TListWindow::showEvent(event);
+  if (!event->spontaneous()) selectCurrentLine();
 }
 
 void TWinPrg::LBox_PrgDblClick(int row) {

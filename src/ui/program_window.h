@@ -14,7 +14,11 @@ class TWinPrg : public TListWindow {
  public:
   TWinPrg(Machine& m, Dialogs& dialogs, QWidget* parent = nullptr);
 
-  // Highlights line `index` and shows it; -1 removes the highlight.
+  // The analysis built the program list again: the listing follows it (the
+  // current line comes after, through SetSelindex).
+  void showNewProgram();
+  // Line `index` is the current line: highlighted and shown, now or when the
+  // window is shown; -1 removes the highlight.
   void SetSelindex(int index);
   // Sets the breakpoint on the line's instruction, removes it when the
   // line carries it, or explains that the line holds no instruction.
@@ -25,11 +29,15 @@ class TWinPrg : public TListWindow {
   QString sourceLine(int row) const override;
   QString sourceTip(int row) const override;
   QString widestLine() const override;
+  void showEvent(QShowEvent* event) override;
 
  private:
+  void selectCurrentLine();
   // The status line shows why the selected line is wrong; it is emptied
   // when the selection leaves such a line, and left to the hints otherwise.
   void showReasonOf(const QModelIndex& current, const QModelIndex& previous);
+
+  int currentLine_ = -1;
 };
 
 }  // namespace etabli

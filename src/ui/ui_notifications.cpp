@@ -2,74 +2,53 @@
 
 #include <QApplication>
 
-#include "ui/main_window.h"
-#include "ui/memory_window.h"
-#include "ui/pia_window.h"
-#include "ui/program_window.h"
-#include "ui/register_window.h"
-
 namespace etabli {
 
-UiNotifications::UiNotifications(Dialogs& dialogs, TWinMain& main) : dialogs_(dialogs), main_(main) {}
+// The core's listener: every notification is emitted as its signal, but
+// the message boxes and the beep, which no window owns.
+class UiNotifications::Forwarder : public Notifications {
+ public:
+  Forwarder(UiNotifications& out, Dialogs& dialogs, QWidget* boxParent)
+      : out_(out), dialogs_(dialogs), boxParent_(boxParent) {}
 
-// The windows are created after the first memory images are built, so each
-// forward checks that its window exists; a hidden list window fills itself
-// when shown.
+  void ramLineChanged(int index, bool select) override { emit out_.ramLineChanged(index, select); }
+  void ramImageChanged() override { emit out_.ramImageChanged(); }
+  void progress(int min, int max, int pos, const std::string& hint) override {
+    emit out_.progress(min, max, pos, QString::fromStdString(hint));
+  }
+  void programChanged() override { emit out_.programChanged(); }
+  void programStateChanged(ProgramState state) override { emit out_.programStateChanged(state); }
+  void piaChanged() override { emit out_.piaChanged(); }
+  void currentLineChanged(int index) override { emit out_.currentLineChanged(index); }
+  void registersChanged() override { emit out_.registersChanged(); }
+  void interruptButtons(bool irq, bool firq, bool nmi) override { emit out_.interruptButtons(irq, firq, nmi); }
+  void statusLed(bool ok, const std::string& hint) override { emit out_.statusLed(ok, QString::fromStdString(hint)); }
+  void byteCount(int32_t total) override { emit out_.byteCount(total); }
+  void breakpointChanged(uint16_t address) override { emit out_.breakpointChanged(address); }
 
-void UiNotifications::ramLineChanged(int index, bool select) {
-  if (main_.ramWindow() && main_.ramWindow()->isVisible()) main_.ramWindow()->updateLine(index, select);
-}
+  void message(MessageKind kind, const std::string& text, int helpContext) override {
+    static constexpr struct {
+      QMessageBox::Icon icon;
+      const char* title;
+    } kBoxes[] = {{QMessageBox::Information, "Information"},
+                  {QMessageBox::Warning, "Avertissement"},
+                  {QMessageBox::Critical, "Erreur"}};
+    const auto& box = kBoxes[int(kind)];
+    dialogs_.ask(boxParent_, box.icon, box.title, QString::fromStdString(text), QMessageBox::Ok, helpContext);
+  }
+  void beep() override { QApplication::beep(); }
 
-void UiNotifications::ramImageChanged() {
-  if (main_.ramWindow() && main_.ramWindow()->isVisible()) main_.ramWindow()->updateAllLines();
-}
+ private:
+  UiNotifications& out_;
+  Dialogs& dialogs_;
+  QWidget* boxParent_;
+};
 
-void UiNotifications::progress(int min, int max, int pos, const std::string& hint) {
-  main_.showProgress(min, max, pos, QString::fromStdString(hint));
-}
+UiNotifications::UiNotifications(Dialogs& dialogs, QWidget* boxParent)
+    : forwarder_(std::make_unique<Forwarder>(*this, dialogs, boxParent)) {}
 
-void UiNotifications::programStateChanged(ProgramState state) { main_.showProgramState(state); }
+UiNotifications::~UiNotifications() = default;
 
-void UiNotifications::message(MessageKind kind, const std::string& text, int helpContext) {
-  static constexpr struct {
-    QMessageBox::Icon icon;
-    const char* title;
-  } kBoxes[] = {{QMessageBox::Information, "Information"},
-                {QMessageBox::Warning, "Avertissement"},
-                {QMessageBox::Critical, "Erreur"}};
-  const auto& box = kBoxes[int(kind)];
-  dialogs_.ask(&main_, box.icon, box.title, QString::fromStdString(text), QMessageBox::Ok, helpContext);
-}
-
-void UiNotifications::beep() { QApplication::beep(); }
-
-// A hidden panel fills itself when shown.
-void UiNotifications::piaChanged() {
-  if (main_.piaWindow() && main_.piaWindow()->isVisible()) main_.piaWindow()->UpdatePIA();
-}
-
-void UiNotifications::currentLineChanged(int index) {
-  if (main_.programWindow() && main_.programWindow()->isVisible()) main_.programWindow()->SetSelindex(index);
-}
-
-// Every step, reverse step and interrupt entry ends here: the RAM window
-// moves its marks to the cells this one wrote.
-void UiNotifications::registersChanged() {
-  if (main_.registerWindow()) main_.registerWindow()->FormPaint();
-  ramImageChanged();
-  main_.showCycleCount();
-}
-
-void UiNotifications::interruptButtons(bool irq, bool firq, bool nmi) {
-  main_.enableInterruptButtons(irq, firq, nmi);
-}
-
-void UiNotifications::statusLed(bool ok, const std::string& hint) {
-  main_.showStatusLed(ok, QString::fromStdString(hint));
-}
-
-void UiNotifications::byteCount(int32_t total) { main_.showByteCount(total); }
-
-void UiNotifications::breakpointChanged(uint16_t address) { main_.showBreakpoint(address); }
+Notifications& UiNotifications::listener() { return *forwarder_; }
 
 }  // namespace etabli

@@ -13,10 +13,6 @@ namespace {
 
 using testing::AnalysisTest;
 
-constexpr const char* kInitFailure =
-    "Une erreur s'est produite lors de l'initialisation du programme.Vérifiez votre disque et la mémoire "
-    "disponible";
-
 std::vector<uint8_t> romBytes(const Machine& m, uint16_t from, size_t count) {
   const auto begin = m.memory.ListeROM.begin() + (from - m.config.ROMBaseAdress);
   return {begin, begin + long(count)};
@@ -224,9 +220,7 @@ TEST_F(AnalysisTest, ConstantsAreReplacedAsWholeWordsInLaterLines) {
       "        LDB #X+1\n"
       "        LDA#CST\n"  // the operand may follow the mnemonic without a blank
       "        END\n");
-  TextFile copy;
-  ASSERT_EQ(readTextFile(m.files.TempFile, copy), ReadStatus::Ok);
-  EXPECT_EQ(copy.lines, (std::vector<std::string>{
+  EXPECT_EQ(m.program.substitutedLines, (std::vector<std::string>{
                             "        LDA #CST",
                             "CST     EQU $10",
                             "CSTE    EQU $20",
@@ -256,20 +250,20 @@ TEST_F(AnalysisTest, ConstantsAreReplacedAsWholeWordsInLaterLines) {
 }
 
 TEST_F(AnalysisTest, InitSPutsTheStack64BytesBelowTheEndOfRam) {
-  m.options.InitS = true;
+  options.InitS = true;
   analyse("NOP\nEND\n");
   EXPECT_EQ(m.regs.Reg_S_Num, 0x03C0);
-  m.options.InitS = false;
+  options.InitS = false;
   analyse("NOP\nEND\n");
   EXPECT_EQ(m.regs.Reg_S_Num, 0);
 }
 
 TEST_F(AnalysisTest, SpeedDebugStopsAtTheFirstError) {
-  m.options.SpeedDebug = true;
+  options.SpeedDebug = true;
   analyse("NOP\nFAUX\nNOP\nAUSSI FAUX\nEND\n");
   ASSERT_EQ(m.program.ListeInstr.size(), 2u);
   EXPECT_EQ(m.program.ListeInstr[1].Instruction, "---->FAUX");
-  m.options.SpeedDebug = false;
+  options.SpeedDebug = false;
   analyse("NOP\nFAUX\nNOP\nAUSSI FAUX\nEND\n");
   EXPECT_EQ(m.program.ListeInstr.size(), 5u);
 }
@@ -296,35 +290,38 @@ TEST_F(AnalysisTest, CodeNeverCoversTheResetVector) {
   EXPECT_EQ(ui.texts(), std::vector<std::string>{"Votre programme comporte des erreurs"});
 }
 
-// A source the first pass cannot read stops the analysis with one message,
-// and nothing of an earlier program remains runnable.
-TEST_F(AnalysisTest, UnreadableSourceStopsTheAnalysis) {
-  struct Case {
-    const char* name;
-    std::string bytes;  // empty: no working copy
-    bool tempWritable;
-  };
-  const Case cases[] = {{"NUL", std::string("NOP\n\0END\n", 9), true},
-                        {"absent", "", true},
-                        {"copie substituée impossible", "NOP\nEND\n", false}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    m.files.TempFile = (dir / "ETABLI.~AS").string();
-    analyse("NOP\nEND\n");
-    ASSERT_TRUE(m.program.PrgOK);
-    ui.messages.clear();
-    std::filesystem::remove(m.files.SAVFile);
-    if (!c.bytes.empty()) writeFile(m.files.SAVFile, c.bytes);
-    if (!c.tempWritable) m.files.TempFile = (dir / "absent" / "ETABLI.~AS").string();
-    OuvrirFile(m);
-    EXPECT_FALSE(m.program.PrgOK);
-    EXPECT_TRUE(m.program.ListeInstr.empty());
-    EXPECT_EQ(m.program.lineAtAddress[0xE000], -1);
-    EXPECT_EQ(rom(0xE000), 0xFF);
-    EXPECT_EQ(ui.texts(), std::vector<std::string>{kInitFailure});
-    EXPECT_FALSE(ui.ledOk);
-    EXPECT_EQ(ui.states.back(), ProgramState::HasErrors);
-  }
+// The boxes of the lines come during the progress display, in the order of
+// the lines; those of the branches once the data is placed; the result last.
+TEST(AnalysisMessages, ComeInTheOrderOfThePasses) {
+  struct Log : Notifications {
+    std::vector<std::string> events;
+    // The analysis' own progress, not the memory images'.
+    void progress(int, int max, int pos, const std::string& hint) override {
+      if (hint == "Initialisation|Analyse de la syntaxe du programme")
+        events.push_back("progrès " + std::to_string(pos) + "/" + std::to_string(max));
+    }
+    void message(MessageKind, const std::string& text, int help) override {
+      events.push_back(text.substr(0, text.find('\n')) + " #" + std::to_string(help));
+    }
+    void interruptButtons(bool, bool, bool) override { events.push_back("vecteurs"); }
+  } log;
+  Machine m(&log);
+  m.config.TailleROM = 3;
+  m.config.ROMBaseAdress = 0xE000;
+  m.powerOn();
+  Preferences options;
+  options.SpeedDebug = false;
+  OuvrirFile(m, {"BRA LOIN", "*$9000 DB $01", "", "BRA AILLEURS", "*$9001 DB $02", "END"}, options);
+  EXPECT_EQ(log.events, (std::vector<std::string>{
+                            "progrès 0/5",
+                            "Ligne 2 #104",
+                            "Ligne 5 #104",
+                            "progrès 5/5",
+                            "vecteurs",
+                            "L'étiquette spécifiée dans l'instruction #0",
+                            "L'étiquette spécifiée dans l'instruction #0",
+                            "Votre programme comporte des erreurs #22",
+                        }));
 }
 
 TEST_F(AnalysisTest, WindowsTextWithCrLfAndVeryLongLines) {

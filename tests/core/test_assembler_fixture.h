@@ -1,13 +1,10 @@
 // Shared pieces of the assembler tests: a listener that records what the
-// core reports, a machine ready for decoding lines one by one, and a
-// working folder where whole programs are analysed.
+// core reports, a machine ready for decoding lines one by one, and whole
+// programs analysed from their text.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +16,7 @@
 #include "machine/machine.h"
 #include "machine/memory.h"
 #include "machine/notifications.h"
+#include "machine/text_file.h"
 #include "session/session.h"
 
 namespace etabli::testing {
@@ -65,44 +63,28 @@ class DecoderTest : public ::testing::Test {
     m.config.TailleROM = 3;
     m.config.ROMBaseAdress = 0xE000;
     m.config.PIABaseAdress = 0x8000;
-    m.program.ScanLigne = 0;
-    m.program.AdresseScan = m.program.FirstAdress = m.config.ROMBaseAdress;
+    pass.AdresseScan = m.program.FirstAdress = m.config.ROMBaseAdress;
   }
 
   // As the first pass hands a line to the decoder.
-  TInstr decode(std::string_view line) { return decodeLine(m, labels, upperCase(LTrim(line))); }
+  TInstr decode(std::string_view line) { return decodeLine(pass, upperCase(LTrim(line))); }
 
   RecordingNotifications ui;
   Machine m;
-  LabelIndex labels;
+  Preferences options;
+  std::vector<Diagnostic> diagnostics;
+  Pass pass{m.program, m.config, diagnostics};
 };
 
-// A private folder holding the working copy, the substituted copy and the
-// settings file of one analysis.
+// Whole programs analysed from their text.
 class AnalysisTest : public DecoderTest {
  protected:
-  AnalysisTest() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "etabli-asm-XXXXXX").string();
-    dir = mkdtemp(pattern.data());
-    m.files.SAVFile = (dir / "ETABLI.SAV").string();
-    m.files.TempFile = (dir / "ETABLI.~AS").string();
-    m.files.IniPath = (dir / "ETABLI.INI").string();
-    m.options.SpeedDebug = false;
-  }
-  ~AnalysisTest() override { std::filesystem::remove_all(dir); }
+  AnalysisTest() { options.SpeedDebug = false; }
 
-  void writeFile(const std::string& path, std::string_view bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-  }
-  // Analyses `source` (lines joined with LF) as the working copy.
-  void analyse(std::string_view source) {
-    writeFile(m.files.SAVFile, source);
-    OuvrirFile(m);
-  }
+  // Analyses `source` (lines joined with LF), decoded as a file's bytes are.
+  void analyse(std::string_view source) { OuvrirFile(m, decodeText(std::string(source)).lines, options); }
   uint8_t rom(uint16_t address) const { return m.memory.ListeROM[size_t(address - m.config.ROMBaseAdress)]; }
   uint8_t ram(uint16_t address) const { return m.memory.ListeRAM[size_t(address - m.config.RAMBaseAdress)]; }
-
-  std::filesystem::path dir;
 };
 
 }  // namespace etabli::testing

@@ -166,7 +166,7 @@ const std::string kFiveWrongLines =
     "        END\n";
 
 TEST_F(AnalysisTest, FastAnalysisReportsTheFirstWrongLineAndNothingAfterIt) {
-  m.options.SpeedDebug = true;
+  options.SpeedDebug = true;
   analyse(kFiveWrongLines);
   EXPECT_EQ(reasonsOf(m.program),
             (std::vector<std::pair<int, std::string>>{
@@ -189,7 +189,7 @@ TEST_F(AnalysisTest, FastAnalysisReportsTheFirstWrongLineAndNothingAfterIt) {
 }
 
 TEST_F(AnalysisTest, FastAnalysisStoppedOnTheLastLineStillReportsAMissingLabel) {
-  m.options.SpeedDebug = true;
+  options.SpeedDebug = true;
   analyse("BRA NULLEPART\nFAUX\n\n");
   EXPECT_EQ(reasonsOf(m.program),
             (std::vector<std::pair<int, std::string>>{

@@ -65,7 +65,7 @@ const CodeCase kCodeLines[] = {
 TEST_F(DecoderTest, CodeLines) {
   for (const CodeCase& c : kCodeLines) {
     SCOPED_TRACE(std::string(c.line));
-    m.program.AdresseScan = 0xE000;
+    pass.AdresseScan = 0xE000;
     m.program.TotalByte = 0;
     const TInstr line = decode(c.line);
     EXPECT_EQ(Adresse(line), "E000");
@@ -76,7 +76,7 @@ TEST_F(DecoderTest, CodeLines) {
     EXPECT_EQ(line.nbCycle, c.cycles);
     EXPECT_EQ(line.Instruction, c.shown);
     EXPECT_EQ(line.Mode, c.mode);
-    EXPECT_EQ(m.program.AdresseScan, 0xE000 + c.size);
+    EXPECT_EQ(pass.AdresseScan, 0xE000 + c.size);
     EXPECT_EQ(m.program.TotalByte, c.size);
     EXPECT_TRUE(line.Raison.empty());
   }
@@ -140,7 +140,7 @@ const ErrorCase kErroneousLines[] = {
 TEST_F(DecoderTest, ErroneousLines) {
   for (const ErrorCase& c : kErroneousLines) {
     SCOPED_TRACE(std::string(c.line));
-    m.program.AdresseScan = 0xE000;
+    pass.AdresseScan = 0xE000;
     m.program.TotalByte = 0;
     m.program.PrgOK = true;
     const TInstr line = decode(c.line);
@@ -151,7 +151,7 @@ TEST_F(DecoderTest, ErroneousLines) {
     EXPECT_EQ(line.Instruction, c.shown);
     EXPECT_EQ(line.Taille, c.size);
     EXPECT_EQ(line.nbCycle, c.cycles);
-    EXPECT_EQ(m.program.AdresseScan, 0xE000 + c.advance);
+    EXPECT_EQ(pass.AdresseScan, 0xE000 + c.advance);
     EXPECT_EQ(m.program.TotalByte, c.counted);
     EXPECT_FALSE(line.Raison.empty());  // what it is is told in the reasons' own test
   }
@@ -185,7 +185,7 @@ TEST_F(DecoderTest, LinesWithoutCode) {
     EXPECT_FALSE(line.isCode());
   }
   EXPECT_TRUE(m.program.ListeLabel.empty());
-  EXPECT_EQ(m.program.AdresseScan, 0xE000);
+  EXPECT_EQ(pass.AdresseScan, 0xE000);
   EXPECT_TRUE(m.program.PrgOK);
 }
 
@@ -200,16 +200,16 @@ TEST_F(DecoderTest, LongCommentIsCutToFortyCharactersOfUtf8) {
 
 TEST_F(DecoderTest, OriginSetsTheCounterAndTheFirstOriginOnly) {
   EXPECT_EQ(decode("ORG $F000").Instruction, "ORG $F000");
-  EXPECT_EQ(m.program.AdresseScan, 0xF000);
+  EXPECT_EQ(pass.AdresseScan, 0xF000);
   decode("ORG $E000 ; bas de la ROM");
-  EXPECT_EQ(m.program.AdresseScan, 0xE000);
+  EXPECT_EQ(pass.AdresseScan, 0xE000);
   decode("ORG $FFF1");
-  EXPECT_EQ(m.program.AdresseScan, 0xFFF1);
+  EXPECT_EQ(pass.AdresseScan, 0xFFF1);
   EXPECT_EQ(m.program.FirstAdress, 0xF000);
   EXPECT_TRUE(m.program.ORGExiste);
   EXPECT_TRUE(m.program.PrgOK);
   decode("ORG $DFFF");
-  EXPECT_EQ(m.program.AdresseScan, 0xFFF1);
+  EXPECT_EQ(pass.AdresseScan, 0xFFF1);
   EXPECT_FALSE(m.program.PrgOK);
 }
 

@@ -109,7 +109,7 @@ TEST_F(DbDirective, AddressInRamOrRomGivesAnEntry) {
   for (const DbCase& c : kDirectives) {
     SCOPED_TRACE(std::string(c.line));
     m.program.ListeDB.clear();
-    ScruteDB(m, c.line);
+    ScruteDB(pass, c.line);
     if (c.address < 0) {
       EXPECT_TRUE(m.program.ListeDB.empty());
       continue;
@@ -119,18 +119,20 @@ TEST_F(DbDirective, AddressInRamOrRomGivesAnEntry) {
     EXPECT_EQ(m.program.ListeDB[0].octet, c.byte);
   }
   EXPECT_TRUE(m.program.PrgOK);
-  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_TRUE(diagnostics.empty());
 }
 
 TEST_F(DbDirective, AddressOutsideMemoryIsAnErrorOfTheProgram) {
-  m.program.ScanLigne = 7;
-  ScruteDB(m, "*$8000 DB $12");
+  pass.ScanLigne = 7;
+  const std::string reason = ScruteDB(pass, "*$8000 DB $12");
   EXPECT_TRUE(m.program.ListeDB.empty());
   EXPECT_FALSE(m.program.PrgOK);
-  ASSERT_EQ(ui.messages.size(), 1u);
-  EXPECT_EQ(ui.messages[0].kind, MessageKind::Error);
-  EXPECT_EQ(ui.messages[0].text, "Ligne 7\nCommande DB : Adresse mal définie.");
-  EXPECT_EQ(ui.messages[0].helpContext, 104);
+  ASSERT_EQ(diagnostics.size(), 1u);
+  EXPECT_EQ(diagnostics[0].line, 7);
+  EXPECT_EQ(diagnostics[0].reason, reason);
+  EXPECT_EQ(diagnostics[0].text, "Ligne 7\nCommande DB : Adresse mal définie.");
+  EXPECT_EQ(diagnostics[0].helpContext, 104);
+  EXPECT_TRUE(ui.messages.empty());  // the pass shows nothing itself
 }
 
 TEST_F(DbDirective, CommentLineWithTabsStaysAComment) {

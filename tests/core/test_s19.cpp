@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -14,8 +15,15 @@
 namespace etabli {
 namespace {
 
+// Programs analysed, and a folder of the test's own for the files written.
 class S19Test : public testing::AnalysisTest {
  protected:
+  S19Test() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "etabli-s19-XXXXXX").string();
+    dir = mkdtemp(pattern.data());
+  }
+  ~S19Test() override { std::filesystem::remove_all(dir); }
+
   void useRom(uint8_t sizeCode) {
     m.config.TailleROM = sizeCode;
     m.config.ROMBaseAdress = uint16_t(0x10000 - m.config.romSize());
@@ -28,12 +36,14 @@ class S19Test : public testing::AnalysisTest {
     return bytes.str();
   }
   static std::vector<std::string> records(const std::string& text) { return splitLines(text); }
+
+  std::filesystem::path dir;
 };
 
 TEST_F(S19Test, FirstAndLastRecordsOfAProgram) {
   useRom(2);  // $F000-$FFFF
   analyse("LDA #$1F\nEND\n");
-  const std::vector<std::string> lines = records(s19Text(m));
+  const std::vector<std::string> lines = records(s19Text(m.config, m.memory.ListeROM));
   ASSERT_EQ(lines.size(), 257u);
   EXPECT_EQ(lines.front(), "S113F000861F3FFFFFFFFFFFFFFFFFFFFFFFFFFF25");
   EXPECT_EQ(lines[255], "S113FFF0FFFFFFFFFFFFFFFFFFFFFFFFFFFFF0001B");
@@ -42,7 +52,7 @@ TEST_F(S19Test, FirstAndLastRecordsOfAProgram) {
 
 TEST_F(S19Test, RecordOfSixteenDefaultBytes) {
   useRom(3);  // $E000-$FFFF
-  EXPECT_EQ(records(s19Text(m)).front(), "S113E000FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF1C");
+  EXPECT_EQ(records(s19Text(m.config, m.memory.ListeROM)).front(), "S113E000FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF1C");
 }
 
 TEST_F(S19Test, OneKilobyteRomByteForByte) {
@@ -50,7 +60,7 @@ TEST_F(S19Test, OneKilobyteRomByteForByte) {
   analyse("LDA #$1F\nEND\n");
   const std::string expected = readAll(ETABLI_TEST_DATA_DIR "/asm/rom1k.s19");
   ASSERT_EQ(expected.size(), 64u * 44 + 12);
-  EXPECT_EQ(s19Text(m), expected);
+  EXPECT_EQ(s19Text(m.config, m.memory.ListeROM), expected);
 }
 
 TEST_F(S19Test, WrittenFileIsAcceptedBySrecInfo) {
@@ -58,8 +68,8 @@ TEST_F(S19Test, WrittenFileIsAcceptedBySrecInfo) {
   analyse("ORG $C000\nLDX #$1234\nBRA $FE\nEND\n");
   const std::string path = (dir / "PROG.S19").string();
   std::string error;
-  ASSERT_TRUE(writeS19(m, path, error)) << error;
-  EXPECT_EQ(readAll(path), s19Text(m));
+  ASSERT_TRUE(writeS19(m.config, m.memory.ListeROM, path, error)) << error;
+  EXPECT_EQ(readAll(path), s19Text(m.config, m.memory.ListeROM));
   const std::string command = "srec_info '" + path + "' > '" + (dir / "info.txt").string() + "' 2>&1";
   EXPECT_EQ(std::system(command.c_str()), 0) << readAll((dir / "info.txt").string());
   EXPECT_NE(readAll((dir / "info.txt").string()).find("8000 - FFFF"), std::string::npos);
@@ -68,13 +78,13 @@ TEST_F(S19Test, WrittenFileIsAcceptedBySrecInfo) {
 TEST_F(S19Test, UnwritableFileIsReportedAndLeavesNothing) {
   const std::filesystem::path folder = dir / "absent";
   std::string error;
-  EXPECT_FALSE(writeS19(m, (folder / "PROG.S19").string(), error));
+  EXPECT_FALSE(writeS19(m.config, m.memory.ListeROM, (folder / "PROG.S19").string(), error));
   EXPECT_FALSE(error.empty());
   EXPECT_FALSE(std::filesystem::exists(folder));
 
   const std::string existing = (dir / "PROG.S19").string();
   std::filesystem::create_directory(existing);  // a folder in the file's place
-  EXPECT_FALSE(writeS19(m, existing, error));
+  EXPECT_FALSE(writeS19(m.config, m.memory.ListeROM, existing, error));
   EXPECT_TRUE(std::filesystem::is_directory(existing));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);  // no temporary file left
 }

@@ -13,6 +13,7 @@
 
 #include "machine/machine.h"
 #include "settings/ini_file.h"
+#include "session/workspace.h"
 #include "settings/settings.h"
 #include "settings/settings_table.h"
 
@@ -131,12 +132,15 @@ TEST(Settings, NoFileGivesTheDefaultMachine) {
   EXPECT_EQ(m.config.PIABaseAdress, 0x8000);
   EXPECT_EQ(m.config.IRQAConnect, 0);
   EXPECT_EQ(m.config.IRQBConnect, 0);
-  EXPECT_FALSE(m.options.TraceRAM);
-  EXPECT_FALSE(m.options.InitS);
-  EXPECT_TRUE(m.options.SpeedDebug);
-  EXPECT_EQ(m.options.PrintEnteteStr, "Simulateur ETABLI");
-  EXPECT_EQ(m.options.PrintFont, "System");
-  EXPECT_EQ(m.options.PrintSize, 12);
+  Workspace w;
+  GetIniValue(w, settings);
+  EXPECT_FALSE(w.options.TraceRAM);
+  EXPECT_FALSE(w.options.InitS);
+  EXPECT_TRUE(w.options.SpeedDebug);
+  EXPECT_EQ(w.options.PrintEnteteStr, "Simulateur ETABLI");
+  EXPECT_EQ(w.options.PrintFont, "System");
+  EXPECT_EQ(w.options.PrintSize, 12);
+  EXPECT_EQ(w.files.PrecedentFile, "");
 }
 
 TEST(Settings, MemoryCorrections) {
@@ -225,9 +229,9 @@ TEST(Settings, UndoDepthReadsAsAnOfferedValue) {
 
 TEST(Settings, TraceRamIsTrueOnlyForTheTextOne) {
   for (const auto& [text, expected] : {std::pair{"1", true}, {"2", false}, {"0", false}, {"oui", false}}) {
-    Machine m;
-    configured(m, std::string("[Bureau]\nTraceRAM=") + text + "\n");
-    EXPECT_EQ(m.options.TraceRAM, expected) << text;
+    Settings settings;
+    settings.parse(std::string("[Bureau]\nTraceRAM=") + text + "\n");
+    EXPECT_EQ(preferencesOf(settings).TraceRAM, expected) << text;
   }
 }
 
@@ -282,10 +286,10 @@ TEST(Settings, FilesLiveWhereTheEnvironmentSays) {
   std::string error;
   EXPECT_EQ(stateDirectory(error), dir.string());
   EXPECT_EQ(settingsPath(), "/tmp/x/ETABLI.INI");
-  Machine m;
-  setWorkingFiles(m, stateDirectory(error), settingsPath());
-  EXPECT_EQ(m.files.SAVFile, (dir / "ETABLI.SAV").string());
-  EXPECT_EQ(m.files.TempFile, (dir / "ETABLI.~AS").string());
+  Files files;
+  setWorkingFiles(files, stateDirectory(error), settingsPath());
+  EXPECT_EQ(files.SAVFile, (dir / "ETABLI.SAV").string());
+  EXPECT_EQ(files.TempFile, (dir / "ETABLI.~AS").string());
   unsetenv("ETABLI_STATE");
   unsetenv("ETABLI_INI");
   std::filesystem::remove_all(dir);

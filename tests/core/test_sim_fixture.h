@@ -109,10 +109,7 @@ struct Recorder : Notifications {
     messages.push_back(text);
     helpContexts.push_back(help);
   }
-  void ramLineChanged(int index, bool select) override {
-    EXPECT_FALSE(select);
-    ramLines.push_back(index);
-  }
+  void ramLineChanged(int index, bool) override { ramLines.push_back(index); }
   void currentLineChanged(int index) override { currentLine = index, ++lineCalls; }
   void registersChanged() override { ++registerCalls; }
   void piaChanged() override { ++piaCalls; }

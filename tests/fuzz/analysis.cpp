@@ -28,7 +28,7 @@ void showImages(const Machine& m) {
 
 // One S1 record per 16 ROM bytes, in address order, then the end record.
 void checkS19(const Machine& m) {
-  const std::string text = s19Text(m);
+  const std::string text = s19Text(m.config, m.memory.ListeROM);
   const size_t records = m.config.romSize() / 16;
   fuzz::require(text.size() == records * kRecordLength + kEndRecord.size(), "one S19 record per 16 ROM bytes");
   fuzz::require(text.ends_with(kEndRecord), "the S19 text closes with its end record");
@@ -55,8 +55,8 @@ void checkReasons(const Machine& m) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Machine m;
-  fuzz::prepareMachine(m);
-  fuzz::analyse(m, std::string_view(reinterpret_cast<const char*>(data), size));
+  const Preferences options = fuzz::prepareMachine(m);
+  fuzz::analyse(m, options, std::string_view(reinterpret_cast<const char*>(data), size));
   checkReasons(m);
   showImages(m);
   checkS19(m);

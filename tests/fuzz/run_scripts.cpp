@@ -55,8 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!inputs && !expectations) return 0;
 
   Machine m;
-  fuzz::prepareMachine(m);
-  fuzz::analyse(m, kProgram);
+  const Preferences options = fuzz::prepareMachine(m);
+  fuzz::analyse(m, options, kProgram);
   EventPlayer player(inputs ? *inputs : std::vector<TimedInput>{});
   const RunOutcome outcome = runProgram(m, {kSteps, &player});
   fuzz::require(outcome.steps <= kSteps, "the run keeps to its step limit");

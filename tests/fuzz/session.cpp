@@ -122,7 +122,7 @@ void editRegister(Machine& m, uint8_t which, uint16_t value) {
   }
 }
 
-void play(Machine& m, const Action& a) {
+void play(Machine& m, const std::vector<std::string>& source, const Preferences& options, const Action& a) {
   switch (a.command) {
     case Command::Step: SBPaPClick(m); break;
     case Command::ReverseStep: Defaire1Click(m); break;
@@ -138,7 +138,7 @@ void play(Machine& m, const Action& a) {
     // Near the program counter, so that runs reach it.
     case Command::SetBreakpoint: m.run.BreakAdress = uint16_t(m.regs.Reg_PC_Num + int8_t(a.operand)); break;
     case Command::ClearBreakpoint: m.run.BreakAdress = 0; break;
-    case Command::Reset: OuvrirFile(m); break;
+    case Command::Reset: OuvrirFile(m, source, options); break;
     case Command::ClearCycles: StatusCycleCountDblClick(m); break;
     case Command::Count: break;
   }
@@ -151,11 +151,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const size_t separator = input.find('\0');
   Script script(separator == std::string_view::npos ? std::string_view() : input.substr(separator + 1));
   Machine m;
-  fuzz::prepareMachine(m);
-  fuzz::analyse(m, input.substr(0, separator));
+  const Preferences options = fuzz::prepareMachine(m);
+  const std::vector<std::string> source = fuzz::analyse(m, options, input.substr(0, separator));
   for (int played = 0; played < kMaxCommands && !script.done(); ++played) {
     const Action action = script.next();
-    if (enabled(action.command, programState(m))) play(m, action);
+    if (enabled(action.command, programState(m))) play(m, source, options, action);
   }
   return 0;
 }

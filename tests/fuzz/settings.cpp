@@ -40,8 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Settings settings;
   settings.parse(text);
   Machine m;
-  fuzz::prepareMachine(m, settings);
-  fuzz::analyse(m, kProgram);
+  const Preferences options = fuzz::prepareMachine(m, settings);
+  fuzz::analyse(m, options, kProgram);
   for (int i = 0; i < kSteps && fuzz::runnable(programState(m)); ++i) {
     SBPaPClick(m);
     if (i == kSteps / 2) SBIRQClick(m);

@@ -49,14 +49,10 @@ class Analysed {
  public:
   explicit Analysed(const QByteArray& source) {
     GetIniValue(m, Settings());
+    GetIniValue(w, Settings());
     m.powerOn();
-    setWorkingFiles(m, dir_.path().toStdString(), dir_.filePath("ETABLI.INI").toStdString());
-    m.files.NomFichierASM = dir_.filePath("BOUCLE.AS9").toStdString();
-    TextFile file;
-    file.lines = splitLines(source.toStdString());
-    std::string error;
-    if (!writeTextFile(m.files.SAVFile, file, error)) qFatal("%s", error.c_str());
-    OuvrirFile(m);
+    w.files.NomFichierASM = dir_.filePath("BOUCLE.AS9").toStdString();
+    OuvrirFile(m, splitLines(source.toStdString()), w.options);
   }
 
   // Prints on a new PDF file and reads it back.
@@ -64,8 +60,8 @@ class Analysed {
     QString error;
     {
       QPdfWriter writer(pdfPath());
-      const bool printed =
-          printListing(m, writer, [&writer](const QString& title) { writer.setTitle(title); }, error);
+      const auto nameJob = [&writer](const QString& title) { writer.setTitle(title); };
+      const bool printed = printListing(m, w.options, w.files.NomFichierASM, writer, nameJob, error);
       if (!printed) qWarning("%s", qPrintable(error));
     }
     return PdfDocument(pdfPath());
@@ -73,6 +69,7 @@ class Analysed {
   QString pdfPath() const { return dir_.filePath("listing.pdf"); }
 
   Machine m;
+  Workspace w;
 
  private:
   QTemporaryDir dir_;
@@ -137,9 +134,9 @@ class TestListingPrint : public QObject {
     QFETCH(bool, codes);
     QFETCH(QString, printed);
     Analysed a(kProgram);
-    a.m.options.PrintLineNo = lineNumbers;
-    a.m.options.PrintAdresse = addresses;
-    a.m.options.PrintCodesHexa = codes;
+    a.w.options.PrintLineNo = lineNumbers;
+    a.w.options.PrintAdresse = addresses;
+    a.w.options.PrintCodesHexa = codes;
     const QStringList lines = a.print().lines(0);
     QCOMPARE(lines.filter("LDA"), QStringList{printed});
   }
@@ -200,8 +197,8 @@ class TestListingPrint : public QObject {
   void headerAndItsRules() {
     QFETCH(bool, header);
     Analysed a(kProgram);
-    a.m.options.PrintEntete = header;
-    a.m.options.PrintEnteteStr = "Cours 6809";
+    a.w.options.PrintEntete = header;
+    a.w.options.PrintEnteteStr = "Cours 6809";
     const PdfDocument pdf = a.print();
     QCOMPARE(pdf.lines(0).contains("Cours 6809 - BOUCLE.AS9"), header);
     const double height = pdf.pageSize(0).height();
@@ -229,8 +226,8 @@ class TestListingPrint : public QObject {
     QFETCH(bool, time);
     QFETCH(QString, after);
     Analysed a(threePages());
-    a.m.options.PrintDate = date;
-    a.m.options.PrintTime = time;
+    a.w.options.PrintDate = date;
+    a.w.options.PrintTime = time;
     const PdfDocument pdf = a.print();
     QCOMPARE(pdf.pageCount(), 3);
     for (int page = 0; page < 3; ++page) {
@@ -299,7 +296,7 @@ class TestListingPrint : public QObject {
   void memoryMapAtTheEnd() {
     QFETCH(bool, map);
     Analysed a(kProgram);
-    a.m.options.PrintCfg = map;
+    a.w.options.PrintCfg = map;
     a.m.config.TailleRAM = 1;  // 2 KB from $0000
     const PdfDocument pdf = a.print();
     const QStringList expected{"Configuration de l'espace mémoire", "Taille de la ROM : 1Ko",
@@ -321,7 +318,7 @@ class TestListingPrint : public QObject {
   void pageTurnedAsTheSettingsSay() {
     QFETCH(bool, portrait);
     Analysed a(kProgram);
-    a.m.options.PrintPortrait = portrait;
+    a.w.options.PrintPortrait = portrait;
     const PdfDocument pdf = a.print();
     const QSizeF page = pdf.pageSize(0);
     QCOMPARE(page.height() > page.width(), portrait);
@@ -343,14 +340,6 @@ class TestListingPrint : public QObject {
     QCOMPARE(printingFamily(setting.toStdString()), family);
   }
 
-  void missingSubstitutedCopyIsReported() {
-    Analysed a(kProgram);
-    QFile::remove(QString::fromStdString(a.m.files.TempFile));
-    QPdfWriter writer(a.pdfPath());
-    QString error;
-    QVERIFY(!printListing(a.m, writer, {}, error));
-    QVERIFY2(error.startsWith("Le programme à imprimer ne peut pas être lu"), qPrintable(error));
-  }
 };
 
 QTEST_MAIN(TestListingPrint)

@@ -32,10 +32,9 @@ namespace {
 // test's settings file.
 struct OpenedDialog {
   explicit OpenedDialog(Dialogs& dialogs, ConfigPages pages = ConfigPages::All) {
-    m.files.IniPath = settingsPath();
-    settings.load(m.files.IniPath);
+    settings.load(settingsPath());
     GetIniValue(m, settings);
-    dialog = std::make_unique<TConfigDlg>(m, settings, dialogs, pages);
+    dialog = std::make_unique<TConfigDlg>(m, settingsPath(), settings, dialogs, pages);
     dialog->show();
   }
   template <class T>

@@ -50,18 +50,19 @@ struct Editor {
   test::ScriptedDialogs dialogs;
   Host host;
   Machine m;
+  Workspace work;
   Settings settings;
   std::unique_ptr<TEditWin> w;
 
   explicit Editor(const QByteArray& text, const QByteArray& ini = {}) {
-    m.files.SAVFile = env.writeFile(QStringLiteral("ETABLI.SAV"), text).toStdString();
+    work.files.SAVFile = env.writeFile(QStringLiteral("ETABLI.SAV"), text).toStdString();
     settings.parse(ini.toStdString());
-    m.files.NomFichierASM = "/home/eleve/PROG.AS9";
-    w = std::make_unique<TEditWin>(m, settings, host, dialogs);
+    work.files.NomFichierASM = "/home/eleve/PROG.AS9";
+    w = std::make_unique<TEditWin>(m, work, settings, host, dialogs);
     w->show();
   }
   AsmTextEdit* text() const { return w->textEdit(); }
-  QByteArray workingCopy() const { return env.readFile(QString::fromStdString(m.files.SAVFile)); }
+  QByteArray workingCopy() const { return env.readFile(QString::fromStdString(work.files.SAVFile)); }
   void putCaret(int line, int column) {
     QTextCursor c(text()->document()->findBlockByNumber(line));
     c.setPosition(c.position() + column);
@@ -206,7 +207,7 @@ void TestEditor::keyRules() {
   QFETCH(int, caretLine);
   QFETCH(int, caretColumn);
   Editor e(text.toUtf8());
-  e.m.options.AutoIndente = autoIndent;
+  e.work.options.AutoIndente = autoIndent;
   e.putCaret(0, column);
   QTest::keyClick(e.text(), key);
   QCOMPARE(e.text()->toPlainText(), result);
@@ -327,7 +328,7 @@ void TestEditor::updateWithoutChangeAsks() {
   QFETCH(QMessageBox::StandardButton, answer);
   QFETCH(bool, closeAfterUpdate);
   Editor e("NOP\n");
-  e.m.options.AutoEditClose = closeAfterUpdate;
+  e.work.options.AutoEditClose = closeAfterUpdate;
   e.dialogs.answers << answer;
   e.w->findChild<QAction*>("MAJ1")->trigger();
   QCOMPARE(e.dialogs.takeTexts(), QStringList{kUnchanged});
@@ -374,8 +375,8 @@ void TestEditor::closeQuestion() {
 // stays in the open editor, also when the update would close it.
 void TestEditor::failedWriteKeepsTheText() {
   Editor e("NOP\n");
-  e.m.files.SAVFile = e.env.path(QStringLiteral("absent/ETABLI.SAV")).toStdString();
-  e.m.options.AutoEditClose = true;
+  e.work.files.SAVFile = e.env.path(QStringLiteral("absent/ETABLI.SAV")).toStdString();
+  e.work.options.AutoEditClose = true;
   e.type("X");
   e.click("MAJSb");
   QCOMPARE(e.dialogs.takeTexts(), QStringList{kCannotWrite});

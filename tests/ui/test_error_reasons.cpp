@@ -56,7 +56,7 @@ class TestErrorReasons : public WindowTest {
     MainSession s(dialogs_);
     s.open(env_->writeFile("FAUX.AS9", "        ORG $FC00\n        NOP\n        END\n        LDZ #$05\n"));
     s.trigger("Programme1");
-    TWinPrg& w = *s.win->programWindow();
+    TWinPrg& w = *s.window<TWinPrg>();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
 
     QCOMPARE(tooltipAt(w.list()->viewport(), rowCenter(w, 3)), kLdz);

@@ -26,13 +26,12 @@ using namespace etabli::test;
 
 namespace {
 
-// Types at the end of the editor's text, opening the editor first if needed.
-TEditWin* type(MainSession& s, const QString& text) {
+// Types at the end (or the start) of the editor's text, opening the editor
+// first if needed.
+TEditWin* type(MainSession& s, const QString& text, QTextCursor::MoveOperation at = QTextCursor::End) {
   if (!s.win->editor()) s.trigger("Editeur1");
   TEditWin* editor = s.win->editor();
-  QTextCursor end = editor->textEdit()->textCursor();
-  end.movePosition(QTextCursor::End);
-  editor->textEdit()->setTextCursor(end);
+  editor->textEdit()->moveCursor(at);
   for (const QChar c : text) {
     if (c.unicode() < 0x80)
       QTest::keyClick(editor->textEdit(), char(c.unicode()));
@@ -44,6 +43,21 @@ TEditWin* type(MainSession& s, const QString& text) {
 
 // Types and hands the text over ("Mise à jour"): the main window's mark is set.
 void typeAndUpdate(MainSession& s, const QString& text) { type(s, text)->MAJSbClick(); }
+
+// Counts the hide events of the windows it watches.
+class HideCounter : public QObject {
+ public:
+  explicit HideCounter(std::initializer_list<QWidget*> windows) {
+    for (QWidget* w : windows) w->installEventFilter(this);
+  }
+  int count = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Hide) ++count;
+    return false;
+  }
+};
 
 const QString kAddedLine = "\r* ajout";
 
@@ -99,7 +113,7 @@ class TestFileCommands : public WindowTest {
     QCOMPARE(env_->readFile("NOUVEAU.AS9"), "  ORG $FC00\n  END\n");
     QCOMPARE(s.win->statusPanel(2), "NOUVEAU.AS9");
     QCOMPARE(s.win->statusPanel(3), "");
-    QCOMPARE(QString::fromStdString(s.m.files.NomFichierASM), env_->path("NOUVEAU.AS9"));
+    QCOMPARE(QString::fromStdString(s.w.files.NomFichierASM), env_->path("NOUVEAU.AS9"));
   }
 
   // Save as proposes the file's own name, or the untitled one with the
@@ -137,14 +151,14 @@ class TestFileCommands : public WindowTest {
     env_->writeFile("ETABLI.INI", "[Bureau]\nProgramme=1\nRAM=0\nROM=2\n");
     MainSession s(dialogs_);
     s.open(program_);
-    QVERIFY(s.win->programWindow()->isVisible() && s.action("Programme1")->isChecked());
+    QVERIFY(s.window<TWinPrg>()->isVisible() && s.action("Programme1")->isChecked());
     s.trigger("RAM1");
     s.trigger("ROM1");
     s.open(env_->writeFile("AUTRE.AS9", "  ORG $FC00\n  NOP\n  END\n"));
-    QVERIFY(!s.win->ramWindow()->isVisible() && !s.action("RAM1")->isChecked());
-    QVERIFY(!s.win->romWindow()->isVisible() && !s.action("ROM1")->isChecked());
-    QVERIFY(s.win->programWindow()->isVisible());
-    QCOMPARE(s.win->programWindow()->lineCount(), 3);
+    QVERIFY(!s.window<TWinRAM>()->isVisible() && !s.action("RAM1")->isChecked());
+    QVERIFY(!s.window<TWinROM>()->isVisible() && !s.action("ROM1")->isChecked());
+    QVERIFY(s.window<TWinPrg>()->isVisible());
+    QCOMPARE(s.window<TWinPrg>()->lineCount(), 3);
     QCOMPARE(s.win->statusPanel(2), "AUTRE.AS9");
   }
 
@@ -173,10 +187,10 @@ class TestFileCommands : public WindowTest {
 
     s.trigger("OldFile");
     QCOMPARE(dialogs_.takeTexts(), QStringList{"Le fichier n'est plus accessible. Procédure arrêtée"});
-    QCOMPARE(QString::fromStdString(s.m.files.NomFichierASM), program_);
+    QCOMPARE(QString::fromStdString(s.w.files.NomFichierASM), program_);
     QCOMPARE(s.win->statusPanel(2), "BOUCLE.AS9");
     QCOMPARE(s.win->statusPanel(3), "Modifié");
-    QVERIFY(s.win->programWindow()->isVisible());
+    QVERIFY(s.window<TWinPrg>()->isVisible());
     QVERIFY(s.win->editor());
     QCOMPARE(workingCopy(), text);
     QCOMPARE(s.m.program.ListeInstr.size(), lines);
@@ -194,10 +208,10 @@ class TestFileCommands : public WindowTest {
     QDir::setCurrent(env_->dir());
     MainSession s(dialogs_, {"mon", "programme.as9"});
     QCOMPARE(dialogs_.takeTexts(), QStringList());
-    QCOMPARE(QString::fromStdString(s.m.files.NomFichierASM), path);
+    QCOMPARE(QString::fromStdString(s.w.files.NomFichierASM), path);
     QCOMPARE(s.win->statusPanel(2), "mon programme.as9");
     QVERIFY(s.m.program.PrgOK && s.m.program.EndExiste);
-    QVERIFY(s.win->programWindow()->isVisible());
+    QVERIFY(s.window<TWinPrg>()->isVisible());
   }
 
   void quitRecordsOnlyANamedFile() {
@@ -350,22 +364,69 @@ class TestFileCommands : public WindowTest {
     QVERIFY(workingCopy().startsWith(QString::fromUtf8("* programme écrit").toUtf8()));
   }
 
-  void reloadKeepsTheOpenWindowsWithNewContents() {
+  // The copies in the state folder are outputs: the analysis and the reset
+  // are given the text itself.
+  void resetAnalysesTheTextHandedOverAndWritesTheSubstitutedCopy() {
+    const QString path = env_->writeFile("CONST.AS9", "VAL EQU $2A\n  ORG $FC00\n  LDA #VAL\n  END\n");
+    const QString substituted = env_->stateDir() + "/ETABLI.~AS";
+    MainSession s(dialogs_);
+    s.open(path);
+    QCOMPARE(env_->readFile(substituted), QByteArray("VAL EQU $2A\n  ORG $FC00\n  LDA #$2A\n  END\n"));
+    env_->writeFile(env_->stateDir() + "/ETABLI.SAV", "  texte d'une autre session\n");
+    QFile::remove(substituted);
+    s.trigger("Reset1");
+    QVERIFY(s.m.program.PrgOK && s.m.program.EndExiste);
+    QCOMPARE(s.m.program.ListeInstr.size(), size_t(4));
+    QCOMPARE(env_->readFile(substituted), QByteArray("VAL EQU $2A\n  ORG $FC00\n  LDA #$2A\n  END\n"));
+  }
+
+  // An analysis refills the open windows in place: neither is hidden on the
+  // way, the listing is the new text's with the line at the program counter
+  // selected, the RAM is the fresh image, and the editor keeps the keyboard.
+  void analysisRefillsTheOpenWindowsInPlace() {
     MainSession s(dialogs_);
     s.open(program_);
     s.trigger("Programme1");
     s.trigger("RAM1");
-    s.trigger("Paspas1");
-    s.trigger("Paspas1");  // STA $0010 writes 05
-    QVERIFY(s.win->ramWindow()->lineText(0x10).contains("05"));
-    TEditWin* editor = type(s, "\r* une ligne de plus");
-    editor->MAJSbClick();  // the reload of the editor's update
-    QVERIFY(s.win->programWindow()->isVisible() && s.win->ramWindow()->isVisible());
-    // The editor stays above the windows shown again, with the keyboard.
+    auto* listing = s.window<TWinPrg>();
+    auto* ram = s.window<TWinRAM>();
+    HideCounter hides({listing, ram});
+    // A line added at the end, then one above the others: the current line
+    // moves down one row.
+    const struct {
+      QTextCursor::MoveOperation at;
+      QString typed, lineText;
+      int lineRow;
+    } kUpdates[] = {{QTextCursor::End, "\r* une ligne de plus", "* une ligne de plus", 11},
+                    {QTextCursor::Start, "* en tête\r", "* en tête", 0}};
+    for (const auto& update : kUpdates) {
+      s.trigger("Paspas1");
+      s.trigger("Paspas1");  // STA $0010 writes 05
+      QVERIFY(ram->lineText(0x10).contains("05"));
+      TEditWin* editor = type(s, update.typed, update.at);
+      editor->MAJSbClick();
+      QCOMPARE(hides.count, 0);
+      QVERIFY(listing->isVisible() && ram->isVisible());
+      QCOMPARE(listing->lineCount(), int(s.m.program.ListeInstr.size()));
+      QVERIFY(listing->lineText(update.lineRow).endsWith(update.lineText, Qt::CaseInsensitive));
+      QCOMPARE(s.m.regs.Reg_PC_Num, 0xFC00);
+      QCOMPARE(listing->list()->currentIndex().row(), s.m.run.LigneCourante);
+      QVERIFY(listing->lineText(s.m.run.LigneCourante).endsWith("LDA #$05"));
+      QVERIFY(ram->lineText(0x10).contains("00"));
+      QTRY_COMPARE(QApplication::activeWindow(), editor);
+    }
+  }
+
+  // The analysis' box hands the keyboard to the main window as it closes:
+  // the editor takes it back.
+  void editorTakesTheKeyboardBackAfterTheAnalysisBox() {
+    MainSession s(dialogs_);
+    s.open(program_);
+    dialogs_.onMessage = [&s](const ScriptedDialogs::Message&) { s.win->activateWindow(); };
+    TEditWin* editor = type(s, "\r  LDZ #1");
+    editor->MAJSbClick();
+    QCOMPARE(dialogs_.takeTexts(), QStringList{"Votre programme comporte des erreurs"});
     QTRY_COMPARE(QApplication::activeWindow(), editor);
-    QCOMPARE(s.win->programWindow()->lineCount(), int(s.m.program.ListeInstr.size()));
-    QVERIFY(s.win->ramWindow()->lineText(0x10).contains("00"));
-    QCOMPARE(s.m.regs.Reg_PC_Num, 0xFC00);
   }
 };
 

@@ -11,7 +11,6 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QStatusBar>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -19,6 +18,7 @@
 #include <QTextTable>
 
 #include "assembler/instruction_table.h"
+#include "machine/text_file.h"
 #include "session/session.h"
 #include "ui/help_pages.h"
 #include "ui/help_window.h"
@@ -262,18 +262,13 @@ void TestHelp::everyMnemonicHasNotesAndAPage() {
 void TestHelp::everyExampleAssembles() {
   // Labels the examples only name may stay undefined; their lines must still
   // be instructions the assembler reads.
-  QTemporaryDir dir;
   Machine m;
-  m.files.SAVFile = dir.filePath("ETABLI.SAV").toStdString();
-  m.files.TempFile = dir.filePath("ETABLI.~AS").toStdString();
-  m.options.SpeedDebug = false;
+  Preferences options;
+  options.SpeedDebug = false;
   QStringList refused;
   for (const InstructionNote& note : instructionNotes()) {
-    QFile source(QString::fromStdString(m.files.SAVFile));
-    QVERIFY(source.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    source.write(QString(note.example).remove("...").toUtf8() + "\n        END\n");
-    source.close();
-    OuvrirFile(m);
+    const QString source = QString(note.example).remove("...") + "\n        END\n";
+    OuvrirFile(m, splitLines(source.toStdString()), options);
     for (const TInstr& line : m.program.ListeInstr)
       if (line.kind == LineKind::Erroneous) refused << note.mnemonic + ": " + QString::fromStdString(line.Instruction);
   }

@@ -68,7 +68,8 @@ class TestInfoWindows : public WindowTest {
     QFETCH(bool, pagingRed);
     QFETCH(QString, memory);
     Machine m;
-    TInformation info(m, dialogs_, "", env_->writeFile("meminfo", file));
+    Files files;
+    TInformation info(m, files, dialogs_, "", env_->writeFile("meminfo", file));
     QCOMPARE(info.RAMGauge->value(), ram);
     QCOMPARE(info.RAMGauge->color() == Qt::red, ramRed);
     QCOMPARE(info.VirtualGauge->value(), paging);
@@ -80,8 +81,9 @@ class TestInfoWindows : public WindowTest {
   // memory figures say (the swap is no disk space).
   void diskFigureIsTheWorkingFoldersFreeSpace() {
     Machine m;
-    m.files.SAVFile = env_->path("ETABLI.SAV").toStdString();
-    TInformation info(m, dialogs_, "", env_->writeFile("meminfo", meminfo(1024000, 512000, 100000, 20000)));
+    Files files;
+    files.SAVFile = env_->path("ETABLI.SAV").toStdString();
+    TInformation info(m, files, dialogs_, "", env_->writeFile("meminfo", meminfo(1024000, 512000, 100000, 20000)));
     const QString text = info.Disque->text();
     const QString prefix = "Espace disque disponible : ";
     QVERIFY2(text.startsWith(prefix) && text.endsWith(" Mo"), qPrintable(text));
@@ -93,14 +95,16 @@ class TestInfoWindows : public WindowTest {
 
   void missingMeminfoShowsEmptyFigures() {
     Machine m;
-    TInformation info(m, dialogs_, "", env_->path("absent"));
+    Files files;
+    TInformation info(m, files, dialogs_, "", env_->path("absent"));
     QCOMPARE(info.Memory->text(), QString());
   }
 
   void figuresFollowTheSystemEverySecond() {
     Machine m;
+    Files files;
     const QString path = env_->writeFile("meminfo", meminfo(1024000, 512000, 0, 0));
-    TInformation info(m, dialogs_, "", path);
+    TInformation info(m, files, dialogs_, "", path);
     env_->writeFile(path, meminfo(1024000, 10240, 0, 0));
     QTRY_COMPARE_WITH_TIMEOUT(info.RAMGauge->value(), 99, 2500);
     QCOMPARE(info.RAMGauge->color(), QColor(Qt::red));
@@ -118,7 +122,8 @@ class TestInfoWindows : public WindowTest {
     QFETCH(QString, mark);
     QFETCH(QStringList, messages);
     Machine m;
-    TInformation info(m, dialogs_, mark, env_->path("absent"));
+    Files files;
+    TInformation info(m, files, dialogs_, mark, env_->path("absent"));
     QCOMPARE(dialogs_.takeTexts(), messages);
     QCOMPARE(info.NomFichier->text(), QString(" Aucun fichier"));
     QCOMPARE(info.Chemin->text(), QString());
@@ -128,9 +133,10 @@ class TestInfoWindows : public WindowTest {
 
   void namedFile() {
     Machine m;
-    m.files.NomFichierASM = env_->writeFile("PROG.AS9", "        END\n").toStdString();
+    Files files;
+    files.NomFichierASM = env_->writeFile("PROG.AS9", "        END\n").toStdString();
     m.program.TotalByte = 7;
-    TInformation info(m, dialogs_, "Modifié", env_->path("absent"));
+    TInformation info(m, files, dialogs_, "Modifié", env_->path("absent"));
     QCOMPARE(dialogs_.takeTexts(), QStringList());
     QCOMPARE(info.NomFichier->text(), QString("Nom : PROG.AS9"));
     QCOMPARE(info.Chemin->text(), "Chemin : " + env_->dir() + '/');
@@ -140,7 +146,8 @@ class TestInfoWindows : public WindowTest {
 
   void helpOpensTheInformationTopic() {
     Machine m;
-    TInformation info(m, dialogs_, "", env_->path("absent"));
+    Files files;
+    TInformation info(m, files, dialogs_, "", env_->path("absent"));
     button(info, "Aide")->click();
     QCOMPARE(dialogs_.helpTopics, QStringList{"HM_INFORMATION_INFOPAGECTRL_SYSTEMETS"});
   }

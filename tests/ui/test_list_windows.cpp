@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include "machine/text_file.h"
 #include "session/session.h"
 #include "machine/conversions.h"
 #include "machine/memory.h"
@@ -39,11 +40,7 @@ const QByteArray kLoop =
 const QString kNoInstruction =
     QStringLiteral("La ligne sélectionnée ne pointe pas vers\nune ligne contenant une instruction.");
 
-void analyse(Machine& m, const test::TestEnv& env, const QByteArray& source) {
-  m.files.SAVFile = env.writeFile(QStringLiteral("ETABLI.SAV"), source).toStdString();
-  m.files.TempFile = env.path(QStringLiteral("ETABLI.~AS")).toStdString();
-  OuvrirFile(m);
-}
+void analyse(Machine& m, const QByteArray& source) { OuvrirFile(m, splitLines(source.toStdString()), Preferences{}); }
 
 // The first line of the program whose instruction text contains `text`.
 int rowOf(const Machine& m, const char* text) {
@@ -152,7 +149,7 @@ void TestListWindows::programWindowListsTheProgramWhileShown() {
   test::TestEnv env;
   test::ScriptedDialogs dialogs;
   Machine m;
-  analyse(m, env, kLoop);
+  analyse(m, kLoop);
   QVERIFY(m.program.PrgOK);
   TWinPrg w(m, dialogs);
   QCOMPARE(w.lineCount(), 0);
@@ -177,7 +174,7 @@ void TestListWindows::windowsOpenShowingTheirTitleAndLines() {
   test::TestEnv env;
   test::ScriptedDialogs dialogs;
   Machine m;
-  analyse(m, env, "        ORG $FC00\nDEBUT:\n        LDY  [$1234,X]\n        LDY  #$1234\n        BRA  DEBUT\n        END\n");
+  analyse(m, "        ORG $FC00\nDEBUT:\n        LDY  [$1234,X]\n        LDY  #$1234\n        BRA  DEBUT\n        END\n");
   QVERIFY(m.program.PrgOK);
   TNewValRAMDlg dialog(m, dialogs);
   TWinPrg program(m, dialogs);
@@ -207,7 +204,7 @@ void TestListWindows::programWindowFollowsTheCurrentLine() {
   test::TestEnv env;
   test::ScriptedDialogs dialogs;
   Machine m;
-  analyse(m, env, kLoop);
+  analyse(m, kLoop);
   TWinPrg w(m, dialogs);
   w.show();
   const int row = rowOf(m, "BNE");
@@ -222,7 +219,7 @@ void TestListWindows::breakpointSetMovedAndRemovedByDoubleClick() {
   test::ScriptedDialogs dialogs;
   Recorder recorder;
   Machine m(&recorder);
-  analyse(m, env, kLoop);
+  analyse(m, kLoop);
   TWinPrg w(m, dialogs);
   w.show();
   QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -250,7 +247,7 @@ void TestListWindows::breakpointRefusedOnALineWithoutInstruction() {
   test::ScriptedDialogs dialogs;
   Recorder recorder;
   Machine m(&recorder);
-  analyse(m, env, kLoop);
+  analyse(m, kLoop);
   TWinPrg w(m, dialogs);
   w.show();
   QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -388,7 +385,7 @@ void TestListWindows::listWindowsRebuiltAfterAnalysis() {
   test::TestEnv env;
   test::ScriptedDialogs dialogs;
   Machine m;
-  analyse(m, env, kLoop);
+  analyse(m, kLoop);
   TNewValRAMDlg dialog(m, dialogs);
   TWinPrg program(m, dialogs);
   TWinRAM ram(m, dialog, dialogs);
@@ -402,7 +399,7 @@ void TestListWindows::listWindowsRebuiltAfterAnalysis() {
   program.hide();
   ram.hide();
   m.config.TailleRAM = 1;
-  analyse(m, env, "        ORG $FC00\n        NOP\n        END\n");
+  analyse(m, "        ORG $FC00\n        NOP\n        END\n");
   program.show();
   ram.show();
   QCOMPARE(program.lineCount(), int(m.program.ListeInstr.size()));

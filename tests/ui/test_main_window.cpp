@@ -38,7 +38,7 @@ using namespace etabli::test;
 namespace {
 
 QString field(const MainSession& s, const char* name) {
-  return s.win->registerWindow()->findChild<QLineEdit*>(name)->text();
+  return s.window<TuPWin>()->findChild<QLineEdit*>(name)->text();
 }
 
 QString indicator(const MainSession& s, const char* name) { return s.win->findChild<QLabel*>(name)->text(); }
@@ -49,6 +49,26 @@ class TestMainWindow : public WindowTest {
   Q_OBJECT
 
  private slots:
+  // The RAM window selects the cell a step wrote only when the settings ask
+  // it to follow the writes.
+  void ramWindowFollowsTheWritesOnlyWithTraceRam_data() {
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<bool>("follows");
+    QTest::newRow("TraceRAM=1") << QByteArray("[Bureau]\nTraceRAM=1\n") << true;
+    QTest::newRow("TraceRAM=0") << QByteArray("[Bureau]\nTraceRAM=0\n") << false;
+  }
+  void ramWindowFollowsTheWritesOnlyWithTraceRam() {
+    QFETCH(QByteArray, ini);
+    QFETCH(bool, follows);
+    env_->writeFile("ETABLI.INI", ini);
+    MainSession s(dialogs_);
+    s.open(program_);
+    s.trigger("RAM1");
+    s.trigger("Paspas1");
+    s.trigger("Paspas1");  // STA $0010
+    QCOMPARE(s.window<TWinRAM>()->list()->currentIndex().row() == 0x10, follows);
+  }
+
   void startsWithoutSettingsFile() {
     MainSession s(dialogs_);
     QVERIFY(!QFile::exists(env_->iniPath()));
@@ -67,14 +87,14 @@ class TestMainWindow : public WindowTest {
     // Placed across the top of the screen, the register window under it.
     QCOMPARE(s.win->pos(), QPoint(0, 0));
     QCOMPARE(s.win->width(), s.win->screen()->geometry().width() - 2);
-    QVERIFY(s.win->registerWindow()->isVisible());
-    QCOMPARE(s.win->registerWindow()->pos(), QPoint(1, 126));
+    QVERIFY(s.window<TuPWin>()->isVisible());
+    QCOMPARE(s.window<TuPWin>()->pos(), QPoint(1, 126));
 
     // The default machine: 1 KB of RAM at $0000 of $00, 1 KB of ROM at $FC00 of $FF.
     QCOMPARE(s.m.memory.ListeRAM, std::vector<uint8_t>(1024, 0x00));
     QCOMPARE(s.m.config.ROMBaseAdress, 0xFC00);
     QCOMPARE(s.m.memory.ListeROM, std::vector<uint8_t>(1024, 0xFF));
-    QCOMPARE(QString::fromStdString(s.m.files.SAVFile), env_->stateDir() + "/ETABLI.SAV");
+    QCOMPARE(QString::fromStdString(s.w.files.SAVFile), env_->stateDir() + "/ETABLI.SAV");
   }
 
   void heightIsFixedAndWidthHasAMinimum() {
@@ -122,11 +142,11 @@ class TestMainWindow : public WindowTest {
     QFETCH(QByteArray, ini);
     env_->writeFile("ETABLI.INI", ini);
     MainSession s(dialogs_);
-    const QFontInfo before(s.win->registerWindow()->registerFont());
+    const QFontInfo before(s.window<TuPWin>()->registerFont());
     s.trigger("Police1");
     QCOMPARE(dialogs_.fontsOffered.size(), 1);
     QCOMPARE(dialogs_.fontsOffered[0].family(), before.family());
-    const QFontInfo after(s.win->registerWindow()->registerFont());
+    const QFontInfo after(s.window<TuPWin>()->registerFont());
     QCOMPARE(after.family(), before.family());
     QCOMPARE(after.pointSize(), before.pointSize());
     QCOMPARE(after.styleName(), before.styleName());
@@ -281,7 +301,7 @@ class TestMainWindow : public WindowTest {
     QCOMPARE(dialogs_.takeTexts(), QStringList());
     QCOMPARE(s.masks(), "1111111 0011 111 11111 111");
     QCOMPARE(field(s, "Lbl_Reg_PC"), QString::fromStdString(Hex(s.m.regs.Reg_PC_Num, 4)));
-    QCOMPARE(s.win->programWindow()->list()->currentIndex().row(), s.m.run.LigneCourante);
+    QCOMPARE(s.window<TWinPrg>()->list()->currentIndex().row(), s.m.run.LigneCourante);
   }
 
   void stopLeavesRunModeWithEverythingEnabled() {
@@ -297,6 +317,20 @@ class TestMainWindow : public WindowTest {
     QCOMPARE(s.m.regs.Reg_PC_Num, pc);
   }
 
+  // The program window, opened after some steps or opened again, selects
+  // the line at the program counter.
+  void programWindowOpenedLaterSelectsTheCurrentLine() {
+    MainSession s(dialogs_);
+    s.open(program_);
+    auto* listing = s.window<TWinPrg>();
+    for (int opening = 0; opening < 2; ++opening) {
+      s.trigger("Paspas1");
+      s.trigger("Programme1");
+      QCOMPARE(listing->list()->currentIndex().row(), s.m.run.LigneCourante);
+      s.trigger("Programme1");
+    }
+  }
+
   void failedAnalysisLeavesOnlyTheProgramWindow() {
     MainSession s(dialogs_);
     s.open(env_->writeFile("FAUX.AS9", kFaultyProgram));
@@ -305,7 +339,7 @@ class TestMainWindow : public WindowTest {
     QCOMPARE(s.win->findChild<TLED*>("StatusLED")->color(), LedColor::lcRed);
     QCOMPARE(s.win->findChild<TLED*>("StatusLED")->statusTip(), "Votre programme comporte des erreurs");
     s.trigger("Programme1");
-    QVERIFY(s.win->programWindow()->isVisible());
+    QVERIFY(s.window<TWinPrg>()->isVisible());
   }
 
   // An interrupt button is enabled when the program sets its vector, while
@@ -417,14 +451,14 @@ class TestMainWindow : public WindowTest {
                                          "        INCA\n"
                                          "        END\n"));
     for (const char* window : {"Programme1", "RAM1", "ROM1", "PIA1"}) s.trigger(window);
-    s.win->programWindow()->LBox_PrgDblClick(6);  // INCA
+    s.window<TWinPrg>()->LBox_PrgDblClick(6);  // INCA
     QCOMPARE(s.m.run.BreakAdress, 0xFC0B);
     auto* speed = s.win->findChild<QSpinBox*>("RUNSpeedSE");
     speed->setValue(0);
     QCOMPARE(speed->text(), "Max");
     int ticks = 0, refreshes = 0;
     connect(s.win->findChild<QTimer*>("Timer1"), &QTimer::timeout, this, [&] { ++ticks; });
-    connect(s.win->registerWindow()->findChild<QLineEdit*>("Lbl_Reg_X"), &QLineEdit::textChanged, this,
+    connect(s.window<TuPWin>()->findChild<QLineEdit*>("Lbl_Reg_X"), &QLineEdit::textChanged, this,
             [&] { ++refreshes; });
     s.trigger("Executer1");
     QTRY_VERIFY_WITH_TIMEOUT(!s.m.run.ModeRun, 20000);
@@ -432,7 +466,7 @@ class TestMainWindow : public WindowTest {
     QCOMPARE(s.m.regs.Reg_A_Num, 0);
     QCOMPARE(field(s, "Lbl_Reg_PC"), "FC0B");
     QCOMPARE(field(s, "Lbl_Reg_X"), "4000");
-    QCOMPARE(s.win->programWindow()->list()->currentIndex().row(), 6);
+    QCOMPARE(s.window<TWinPrg>()->list()->currentIndex().row(), 6);
     QCOMPARE(indicator(s, "StatusCycleCount"), QString::number(s.m.run.CmptCycle));
     QCOMPARE(s.masks(), "1111111 1111 111 11111 111");
     QCOMPARE(dialogs_.takeTexts(), QStringList());
@@ -446,7 +480,7 @@ class TestMainWindow : public WindowTest {
     MainSession s(dialogs_);
     s.open(program_);
     s.trigger("Programme1");
-    s.win->programWindow()->LBox_PrgDblClick(5);  // STA $0010
+    s.window<TWinPrg>()->LBox_PrgDblClick(5);  // STA $0010
     QCOMPARE(indicator(s, "StatusCyclesReset"), "Depuis la remise à zéro : 0 cycles");
     QCOMPARE(indicator(s, "StatusCyclesBreak"), "Depuis le point d'arrêt : -");
     const struct {
@@ -483,9 +517,9 @@ class TestMainWindow : public WindowTest {
     s.open(program_);
     s.trigger("Programme1");
     QVERIFY(s.action("Programme1")->isChecked());
-    TWinPrg* prg = s.win->programWindow();
+    TWinPrg* prg = s.window<TWinPrg>();
     // Where Arrange puts it: beside the register window.
-    QCOMPARE(prg->pos(), QPoint(s.win->registerWindow()->frameGeometry().width(), 126));
+    QCOMPARE(prg->pos(), QPoint(s.window<TuPWin>()->frameGeometry().width(), 126));
     prg->LBox_PrgDblClick(5);  // STA $0010
     QCOMPARE(indicator(s, "StatusBreakPoint"), "$FC02");
     s.trigger("Programme1");
@@ -562,13 +596,13 @@ class TestMainWindow : public WindowTest {
     MainSession s(dialogs_);
     s.open(program_);
     s.trigger("RAM1");
-    s.win->ramWindow()->close();
-    QVERIFY(!s.win->ramWindow()->isVisible());
+    s.window<TWinRAM>()->close();
+    QVERIFY(!s.window<TWinRAM>()->isVisible());
     QVERIFY(!s.action("RAM1")->isChecked());
     s.trigger("RAM1");
-    QVERIFY(s.win->ramWindow()->isVisible());
-    s.win->registerWindow()->close();
-    QVERIFY(s.win->registerWindow()->isMinimized());
+    QVERIFY(s.window<TWinRAM>()->isVisible());
+    s.window<TuPWin>()->close();
+    QVERIFY(s.window<TuPWin>()->isMinimized());
   }
 
   void arrangePlacesTheOpenWindows() {
@@ -577,20 +611,20 @@ class TestMainWindow : public WindowTest {
     s.trigger("Programme1");
     s.trigger("RAM1");
     s.trigger("ROM1");
-    s.win->registerWindow()->move(300, 300);
-    s.win->ramWindow()->move(700, 400);
+    s.window<TuPWin>()->move(300, 300);
+    s.window<TWinRAM>()->move(700, 400);
     // Enlarged by the student, the program window leaves no room for the
     // ROM window in the row.
     const int screenWidth = s.win->screen()->geometry().width();
-    const int rowEnd = s.win->registerWindow()->frameGeometry().width() + s.win->ramWindow()->frameGeometry().width();
-    s.win->programWindow()->resize(screenWidth - rowEnd - 10, 450);
+    const int rowEnd = s.window<TuPWin>()->frameGeometry().width() + s.window<TWinRAM>()->frameGeometry().width();
+    s.window<TWinPrg>()->resize(screenWidth - rowEnd - 10, 450);
     QTest::mouseClick(s.button("SBArranger"), Qt::LeftButton);
     QCOMPARE(s.win->y(), 1);
-    const QRect registers = s.win->registerWindow()->frameGeometry(), program = s.win->programWindow()->frameGeometry();
+    const QRect registers = s.window<TuPWin>()->frameGeometry(), program = s.window<TWinPrg>()->frameGeometry();
     QCOMPARE(registers.topLeft(), QPoint(0, 127));  // under the frame, which starts at 1
     QCOMPARE(program.topLeft(), QPoint(registers.right() + 1, 127));
-    QCOMPARE(s.win->ramWindow()->pos(), QPoint(program.right() + 1, 127));
-    QCOMPARE(s.win->romWindow()->pos(), QPoint(0, std::max(registers.bottom(), program.bottom()) + 1));
+    QCOMPARE(s.window<TWinRAM>()->pos(), QPoint(program.right() + 1, 127));
+    QCOMPARE(s.window<TWinROM>()->pos(), QPoint(0, std::max(registers.bottom(), program.bottom()) + 1));
   }
 
   void hintsShowTheirStatusTextInPanel4() {
@@ -609,7 +643,7 @@ class TestMainWindow : public WindowTest {
     s.action("Reset1")->showStatusText(s.win->menuBar());
     QCOMPARE(s.win->statusPanel(4), "Initialise le programme");
     // Hints of the other windows come here too.
-    QLineEdit* a = s.win->registerWindow()->findChild<QLineEdit*>("Lbl_Reg_A");
+    QLineEdit* a = s.window<TuPWin>()->findChild<QLineEdit*>("Lbl_Reg_A");
     QStatusTipEvent tip(a->statusTip());
     QApplication::sendEvent(a, &tip);
     QCOMPARE(s.win->statusPanel(4), "Contenu du registre A");
@@ -621,8 +655,8 @@ class TestMainWindow : public WindowTest {
       s.open(program_);
       s.trigger("Programme1");
       s.trigger("RAM1");
-      s.win->ramWindow()->move(600, 300);
-      s.win->ramWindow()->resize(180, 400);
+      s.window<TWinRAM>()->move(600, 300);
+      s.window<TWinRAM>()->resize(180, 400);
       dialogs_.fontAnswers.enqueue(QFont("Liberation Mono", 12));
       s.trigger("Police1");
       s.trigger("Sauver1");
@@ -636,22 +670,22 @@ class TestMainWindow : public WindowTest {
       QCOMPARE(setting("Bureau", "RAM_Y"), "300");
       QCOMPARE(setting("Bureau", "RAM_W"), "180");
       QCOMPARE(setting("Bureau", "RAM_H"), "400");
-      QCOMPARE(setting("Bureau", "Prg_X"), QString::number(s.win->programWindow()->x()));
+      QCOMPARE(setting("Bureau", "Prg_X"), QString::number(s.window<TWinPrg>()->x()));
       QCOMPARE(setting("Bureau", "ROM_X"), "(absent)");
       s.trigger("Quitter1");
     }
     MainSession s(dialogs_);
     QVERIFY(s.action("OldFile")->isVisible());
     QCOMPARE(s.action("OldFile")->text(), program_);
-    QCOMPARE(s.win->registerWindow()->registerFont().family(), "Liberation Mono");
+    QCOMPARE(s.window<TuPWin>()->registerFont().family(), "Liberation Mono");
     s.trigger("OldFile");
     QCOMPARE(s.win->statusPanel(2), "BOUCLE.AS9");
-    QVERIFY(s.win->programWindow()->isVisible() && s.action("Programme1")->isChecked());
-    QVERIFY(s.win->ramWindow()->isVisible());
-    QCOMPARE(s.win->ramWindow()->pos(), QPoint(600, 300));
-    QCOMPARE(s.win->ramWindow()->size(), QSize(180, 400));
-    QCOMPARE(s.win->programWindow()->size(), s.win->programWindow()->openingSize());
-    QVERIFY(!s.win->romWindow()->isVisible());
+    QVERIFY(s.window<TWinPrg>()->isVisible() && s.action("Programme1")->isChecked());
+    QVERIFY(s.window<TWinRAM>()->isVisible());
+    QCOMPARE(s.window<TWinRAM>()->pos(), QPoint(600, 300));
+    QCOMPARE(s.window<TWinRAM>()->size(), QSize(180, 400));
+    QCOMPARE(s.window<TWinPrg>()->size(), s.window<TWinPrg>()->openingSize());
+    QVERIFY(!s.window<TWinROM>()->isVisible());
 
     // Reopening is an open: not while the program runs.
     s.trigger("Executer1");
@@ -670,16 +704,16 @@ class TestMainWindow : public WindowTest {
     QCOMPARE(setting("Bureau", "Prg_X"), "11");
     QCOMPARE(setting("Bureau", "Prg_Y"), "12");
     QCOMPARE(setting("Bureau", "ROM_X"), "13");
-    QCOMPARE(setting("Bureau", "RAM_X"), QString::number(s.win->ramWindow()->x()));
+    QCOMPARE(setting("Bureau", "RAM_X"), QString::number(s.window<TWinRAM>()->x()));
     for (const char* key : {"Programme", "ROM", "PIA"}) QCOMPARE(setting("Bureau", key), "0");
     QCOMPARE(setting("Bureau", "Edit_X"), "(absent)");
     QCOMPARE(setting("Bureau", "Prg_W"), "(absent)");
-    QCOMPARE(setting("Bureau", "RAM_W"), QString::number(s.win->ramWindow()->openingSize().width()));
+    QCOMPARE(setting("Bureau", "RAM_W"), QString::number(s.window<TWinRAM>()->openingSize().width()));
     QVERIFY(env_->readFile("ETABLI.INI").startsWith("; réglages\n"));
     // A file of before the sizes: the place recorded, the window's own size.
     s.trigger("Programme1");
-    QCOMPARE(s.win->programWindow()->pos(), QPoint(11, 12));
-    QCOMPARE(s.win->programWindow()->size(), s.win->programWindow()->openingSize());
+    QCOMPARE(s.window<TWinPrg>()->pos(), QPoint(11, 12));
+    QCOMPARE(s.window<TWinPrg>()->size(), s.window<TWinPrg>()->openingSize());
   }
 
   void editorPlaceIsSavedWhileItIsOpen() {
@@ -769,7 +803,7 @@ class TestMainWindow : public WindowTest {
     QCOMPARE(dialogs_.takeTexts(), QStringList{"Le dossier de travail « " + env_->stateDir() +
                                                " » ne peut pas être créé.\nETABLI travaille dans un dossier "
                                                "temporaire pendant cette session."});
-    QVERIFY(!QString::fromStdString(s.m.files.SAVFile).startsWith(env_->stateDir()));
+    QVERIFY(!QString::fromStdString(s.w.files.SAVFile).startsWith(env_->stateDir()));
     s.open(program_);
     QCOMPARE(dialogs_.takeTexts(), QStringList());
     QCOMPARE(s.masks(), "1111111 1101 111 11111 111");
@@ -801,10 +835,10 @@ class TestMainWindow : public WindowTest {
     s.win->findChild<QSpinBox*>("RUNSpeedSE")->setValue(1000);
     s.trigger("Executer1");
     s.win->openHandedOverFile(other);
-    QCOMPARE(s.m.files.NomFichierASM, program_.toStdString());
+    QCOMPARE(s.w.files.NomFichierASM, program_.toStdString());
     QTest::mouseClick(s.button("SBStop1"), Qt::LeftButton);
     s.win->openHandedOverFile(other);
-    QCOMPARE(s.m.files.NomFichierASM, other.toStdString());
+    QCOMPARE(s.w.files.NomFichierASM, other.toStdString());
     QVERIFY(s.m.program.PrgOK && s.m.program.EndExiste);
   }
 

@@ -48,7 +48,7 @@ const char kWaitOnCA1[] =
 
 template <class Control>
 Control* control(const MainSession& s, const char* name) {
-  Control* found = s.win->piaWindow()->findChild<Control*>(name);
+  Control* found = s.window<TWinPIA>()->findChild<Control*>(name);
   if (!found) qFatal("no control %s", name);
   return found;
 }
@@ -230,7 +230,7 @@ class TestPiaWindow : public WindowTest {
     WritePIA(s.m, kCRA, 0x04);
     PIAPressC1(s.m, PiaPort::A);
     s.trigger("PIA1");
-    QVERIFY(s.win->piaWindow()->isVisible());
+    QVERIFY(s.window<TWinPIA>()->isVisible());
     QCOMPARE(field(s, "CRAEd"), "84");
     QCOMPARE(s.m.memory.pia.CRANum, 0x84);
     QCOMPARE(control<QLabel>(s, "PIAOrgAdress")->text(), "$8000");
@@ -277,17 +277,17 @@ class TestPiaWindow : public WindowTest {
     s.open(program_);
     s.trigger("PIA1");
     // By default under the program window's place, beside the registers.
-    const int besideRegisters = s.win->registerWindow()->frameGeometry().width();
-    QCOMPARE(s.win->piaWindow()->x(), besideRegisters);
-    QVERIFY(s.win->piaWindow()->y() > 126 + s.win->programWindow()->height());
-    s.win->piaWindow()->close();
-    QVERIFY(!s.win->piaWindow()->isVisible());
+    const int besideRegisters = s.window<TuPWin>()->frameGeometry().width();
+    QCOMPARE(s.window<TWinPIA>()->x(), besideRegisters);
+    QVERIFY(s.window<TWinPIA>()->y() > 126 + s.window<TWinPrg>()->height());
+    s.window<TWinPIA>()->close();
+    QVERIFY(!s.window<TWinPIA>()->isVisible());
     QVERIFY(!s.action("PIA1")->isChecked());
     s.trigger("PIA1");
-    QVERIFY(s.win->piaWindow()->isVisible());
+    QVERIFY(s.window<TWinPIA>()->isVisible());
     QTest::mouseClick(s.button("SBArranger"), Qt::LeftButton);
     // Alone in the program window's column, under the frame, which starts at 1.
-    QCOMPARE(s.win->piaWindow()->pos(), QPoint(besideRegisters, 127));
+    QCOMPARE(s.window<TWinPIA>()->pos(), QPoint(besideRegisters, 127));
   }
 
   void placeIsRecordedAndRestored() {
@@ -295,7 +295,7 @@ class TestPiaWindow : public WindowTest {
       MainSession s(dialogs_);
       s.open(program_);
       s.trigger("PIA1");
-      s.win->piaWindow()->move(500, 400);
+      s.window<TWinPIA>()->move(500, 400);
       s.trigger("Sauver1");
       QCOMPARE(setting("Bureau", "PIA"), "1");
       QCOMPARE(setting("Bureau", "PIA_X"), "500");
@@ -304,9 +304,9 @@ class TestPiaWindow : public WindowTest {
     }
     MainSession s(dialogs_);
     s.trigger("OldFile");
-    QVERIFY(s.win->piaWindow()->isVisible());
+    QVERIFY(s.window<TWinPIA>()->isVisible());
     QVERIFY(s.action("PIA1")->isChecked());
-    QCOMPARE(s.win->piaWindow()->pos(), QPoint(500, 400));
+    QCOMPARE(s.window<TWinPIA>()->pos(), QPoint(500, 400));
   }
 };
 

@@ -97,7 +97,7 @@ class TestPrintCommand : public WindowTest {
     QCOMPARE(dialogs_.printDialogs, printDialogs);
     QVERIFY(!QFile::exists(pdf()));
     QCOMPARE(env_->readFile("ETABLI.INI"), settings);
-    QVERIFY(s.m.options.PrintLineNo);
+    QVERIFY(s.w.options.PrintLineNo);
   }
 
   void printerThatCannotStartIsReported() {

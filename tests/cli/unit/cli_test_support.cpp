@@ -42,8 +42,9 @@ void loadProgram(Machine& m, const std::string& source) {
   ScratchFolder folder;
   GetIniValue(m, Settings());
   m.powerOn();
+  Workspace w;
   std::string failure;
-  const int status = cli::analyseSource(m, folder.write("prog.as9", source), folder.path("absent.ini"), failure);
+  const int status = cli::analyseSource(m, w, folder.write("prog.as9", source), failure);
   ASSERT_EQ(status, cli::kSuccess) << failure;
 }
 

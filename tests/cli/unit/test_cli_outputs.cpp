@@ -8,7 +8,9 @@
 #include <sstream>
 
 #include "cli_test_support.h"
+#include "cli/common.h"
 #include "machine/conversions.h"
+#include "settings/settings.h"
 
 namespace etabli::clitest {
 namespace {
@@ -22,6 +24,20 @@ std::vector<std::string> split(const std::string& text, char separator) {
   while (std::getline(in, field, separator)) fields.push_back(field);
   if (!text.empty() && text.back() == separator) fields.push_back("");
   return fields;
+}
+
+// A source is analysed as the desktop program reads its working copy back:
+// a CR left at the end of a line and a second byte order mark go.
+TEST(SourceText, IsAnalysedAsTheWorkingCopyReadsBack) {
+  ScratchFolder folder;
+  for (const char* bytes : {"  ORG $FC00\r\n  NOP\r\r\n  END\r\n", "\xEF\xBB\xBF\xEF\xBB\xBF  ORG $FC00\n  END\n"}) {
+    Machine m;
+    Workspace w;
+    GetIniValue(m, Settings());
+    m.powerOn();
+    std::string failure;
+    EXPECT_EQ(cli::analyseSource(m, w, folder.write("prog.as9", bytes), failure), cli::kSuccess) << bytes;
+  }
 }
 
 TEST(GradedRun, AButtonPressedByTheEventsLightsPortB) {

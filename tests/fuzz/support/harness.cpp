@@ -1,68 +1,23 @@
 #include "support/harness.h"
 
-#include <stdlib.h>
-
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <string>
-#include <system_error>
 
+#include "machine/text_file.h"
 #include "session/session.h"
 #include "settings/settings.h"
 
 namespace etabli::fuzz {
-namespace {
-
-// A folder of our own under the system's temporary folder, removed when the
-// process ends normally (a crash leaves it beside the finding).
-class PrivateFolder {
- public:
-  PrivateFolder() {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/etabli-fuzz-XXXXXX";
-    if (!mkdtemp(pattern.data())) {
-      std::perror("etabli-fuzz: mkdtemp");
-      std::abort();
-    }
-    path_ = pattern;
-  }
-  ~PrivateFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  PrivateFolder(const PrivateFolder&) = delete;
-  PrivateFolder& operator=(const PrivateFolder&) = delete;
-
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
-const std::string& folder() {
-  static const PrivateFolder made;
-  return made.path();
-}
-
-void writeBytes(const std::string& path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), std::streamsize(bytes.size()));
-  require(bool(out.flush()), "the private folder takes the file");
-}
-
-}  // namespace
-
-void prepareMachine(Machine& m, const Settings& settings) {
+Preferences prepareMachine(Machine& m, const Settings& settings) {
   GetIniValue(m, settings);
   m.powerOn();
-  setWorkingFiles(m, folder(), (std::filesystem::path(folder()) / "ETABLI.INI").string());
+  return preferencesOf(settings);
 }
 
-void analyse(Machine& m, std::string_view source) {
-  writeBytes(m.files.SAVFile, source);
-  OuvrirFile(m);
+std::vector<std::string> analyse(Machine& m, const Preferences& options, std::string_view source) {
+  std::vector<std::string> lines = decodeText(std::string(source)).lines;
+  OuvrirFile(m, lines, options);
+  return lines;
 }
 
 bool runnable(ProgramState state) { return state == ProgramState::Ready || state == ProgramState::Stepping; }

@@ -1,21 +1,23 @@
-// What the harnesses share: a private folder for the working copies, made
-// once per process, and a machine that analyses a source there as the
+// What the harnesses share: a machine that analyses a source's bytes as the
 // desktop program does when it opens a file.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "machine/machine.h"
 #include "machine/notifications.h"
+#include "session/workspace.h"
 #include "settings/settings_table.h"
 
 namespace etabli::fuzz {
 
-// Settings from `settings`, powered on, its working copies in the private
-// folder.
-void prepareMachine(Machine& m, const Settings& settings = {});
-// Writes `source` as the working copy and analyses it (OuvrirFile).
-void analyse(Machine& m, std::string_view source);
+// Settings from `settings`, powered on; returns the preferences they give.
+Preferences prepareMachine(Machine& m, const Settings& settings = {});
+// Decodes `source` as a file's bytes are read and analyses its lines
+// (OuvrirFile), which it returns for the analyses that follow.
+std::vector<std::string> analyse(Machine& m, const Preferences& options, std::string_view source);
 // Whether the main window enables the step and run commands: a program
 // analysed without error, neither running nor finished.
 bool runnable(ProgramState state);

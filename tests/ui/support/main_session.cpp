@@ -25,7 +25,7 @@ const char kFaultyProgram[] =
     "        END\n";
 
 MainSession::MainSession(ScriptedDialogs& d, const QStringList& commandLine) : dialogs(d) {
-  win = std::make_unique<TWinMain>(m, dialogs);
+  win = std::make_unique<TWinMain>(m, w, dialogs);
   win->setCommandLine(commandLine);
   win->show();
   if (!QTest::qWaitForWindowExposed(win.get())) qWarning("the main window was not shown");

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "machine/machine.h"
+#include "session/workspace.h"
 #include "support/scripted_dialogs.h"
 #include "ui/main_window.h"
 
@@ -36,8 +37,14 @@ class MainSession {
   QString masks() const;
   // The File menu's Open with the dialog answering `path`.
   void open(const QString& path);
+  // The main window's window of class W (TWinPrg, TWinRAM, TuPWin...).
+  template <class W>
+  W* window() const {
+    return win->findChild<W*>();
+  }
 
   Machine m;
+  Workspace w;
   ScriptedDialogs& dialogs;
   std::unique_ptr<TWinMain> win;
 };

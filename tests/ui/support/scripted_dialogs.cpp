@@ -81,6 +81,7 @@ void ScriptedDialogs::clear() {
   helpContexts.clear();
   answers.clear();
   onModal = nullptr;
+  onMessage = nullptr;
   fileNames.clear();
   pdfFiles.clear();
   printDialogs = 0;
