@@ -8,17 +8,16 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <limits>
 #include <memory>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "assembler/s19.h"
 #include "machine/memory.h"
+#include "machine/text_file.h"
 #include "session/session.h"
+#include "session/workspace.h"
 #include "settings/settings.h"
 #include "simulator/run.h"
 #include "simulator/simulator.h"
@@ -27,9 +26,6 @@ namespace etabli::web {
 namespace {
 
 using emscripten::val;
-
-// The working copies' folder in Emscripten's in-memory file system.
-constexpr const char* kWorkFolder = "/etabli";
 
 const char* programStateName(ProgramState state) {
   switch (state) {
@@ -191,12 +187,8 @@ class Workbench {
     Settings settings;
     settings.parse(settingsIni);
     powerOn(settings);
-    // The analysis reads its working copy: the text goes there, in memory.
-    std::error_code ignored;  // the in-memory file system has room for it
-    std::filesystem::create_directories(kWorkFolder, ignored);
-    setWorkingFiles(*m_, kWorkFolder, "");
-    std::ofstream(m_->files.SAVFile, std::ios::binary | std::ios::trunc) << source;
-    OuvrirFile(*m_);
+    // The text is read as a source file's bytes are, line ends included.
+    OuvrirFile(*m_, decodeText(source).lines, preferencesOf(settings));
 
     val errors = val::array();
     for (const TInstr& line : m_->program.ListeInstr)
@@ -273,7 +265,7 @@ class Workbench {
     for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = peekMem(*m_, uint16_t(first + i));
     return copyOut(bytes);
   }
-  std::string s19() const { return s19Text(*m_); }
+  std::string s19() const { return s19Text(m_->config, m_->memory.ListeROM); }
 
   // The commands of the command bar.
   void step() { SBPaPClick(*m_); }
