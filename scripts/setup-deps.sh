@@ -16,7 +16,11 @@ packages=(
   dpkg-dev file                                         # cpack -G DEB: dpkg-shlibdeps finds the dependencies
   desktop-file-utils appstream libxml2-utils groff-base # package test: menu entry, metadata, MIME type, manual pages
   lintian                                               # package test: Debian's checks
+  emscripten nodejs chromium                            # browser edition: WebAssembly build, its tests in Node and Chromium
 )
+# npm installs the page's bundler and test driver; a Node.js from elsewhere
+# brings its own (and Debian's npm would not install beside it).
+command -v npm >/dev/null || packages+=(npm)
 
 missing=()
 for package in "${packages[@]}"; do

@@ -1,0 +1,214 @@
+// The WebAssembly core under Node. Every sample program and a table of
+// faulty ones give the same analysis, listing, S19 image, final state and
+// RAM through the module as `etabli-cli asm --json` and `run --json --ram`;
+// then the page's commands (step, reverse step, PIA inputs, breakpoint, run
+// mode) on one program.
+//
+// Environment: ETABLI_CLI (the etabli-cli program), ETABLI_WEB_MODULE (the
+// module's loader, build-web/src/web/etabli-core.js). Exits with status 77
+// (skipped) when the module has not been built.
+import assert from "node:assert/strict";
+import { spawnSync } from "node:child_process";
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { test } from "node:test";
+import { fileURLToPath, pathToFileURL } from "node:url";
+
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
+const cli = process.env.ETABLI_CLI ?? path.join(root, "build/src/etabli-cli");
+const modulePath = process.env.ETABLI_WEB_MODULE ?? path.join(root, "build-web/src/web/etabli-core.js");
+if (!fs.existsSync(modulePath)) {
+  console.log(`${modulePath} absent (scripts/web.sh build): skipped`);
+  process.exit(77);
+}
+
+const { default: createEtabliCore } = await import(pathToFileURL(modulePath).href);
+const core = await createEtabliCore({ wasmBinary: fs.readFileSync(modulePath.replace(/\.js$/, ".wasm")) });
+
+const work = fs.mkdtempSync(path.join(os.tmpdir(), "etabli-web-test-"));
+process.on("exit", () => fs.rmSync(work, { recursive: true, force: true }));
+
+// A source as a page reads a file: UTF-8 when it is, else Windows-1252.
+function decodeSource(bytes) {
+  try {
+    return new TextDecoder("utf-8", { fatal: true }).decode(bytes);
+  } catch {
+    return new TextDecoder("windows-1252").decode(bytes);
+  }
+}
+
+function runCli(args) {
+  const result = spawnSync(cli, args, {
+    encoding: "utf8",
+    env: { ...process.env, ETABLI_INI: path.join(work, "absent.ini") },
+  });
+  assert.ok(result.stdout, `etabli-cli ${args.join(" ")} printed nothing: ${result.stderr}`);
+  return JSON.parse(result.stdout);
+}
+
+// Sources that the analysis or the run finds wrong, one fault each, and two
+// settings that change what the analysis and the run do; `outcome` is what
+// etabli-cli makes of each ("errors": the analysis'), so that each keeps
+// showing what it is here for. The samples all run to their END.
+const BAD_PROGRAMS = [
+  { name: "mnémonique inconnu", source: "        LDAA #$10\n        END\n", outcome: "errors" },
+  { name: "END absent", source: "        LDA #$10\n", outcome: "errors" },
+  { name: "valeur trop grande", source: "        LDA #$123\n        END\n", outcome: "errors" },
+  { name: "étiquette absente", source: "        BRA NULLEPART\n        END\n", outcome: "errors" },
+  {
+    name: "analyse complète après la première erreur",
+    source: "        LDAA #1\n        LDA #$123\n        BRA NULLE\n        END\n",
+    ini: "[Bureau]\nSpeedDebug=0\n",
+    outcome: "errors",
+  },
+  { name: "saut vers la RAM", source: "        LDA #$01\n        JMP $0100\n        END\n", outcome: "ERROR" },
+  { name: "boucle sans fin", source: "BOUCLE:\n        BRA BOUCLE\n        END\n", maxSteps: 1000, outcome: "LIMIT" },
+  { name: "CP1252 et CR LF", bytes: Buffer.from("* Élève : été\r\n        LDA #$10\r\n        END\r\n", "latin1"), outcome: "END" },
+  {
+    name: "ROM de 4 Ko et pile initialisée",
+    source: "        ORG $F000\n        LDA #$5A\n        PSHS A\n        END\n",
+    ini: "[ROM]\nTailleROM=2\n[Bureau]\nInitS=1\n",
+    outcome: "END",
+  },
+];
+
+const EXAMPLES = fs
+  .readdirSync(path.join(root, "examples"))
+  .filter((name) => name.endsWith(".as9"))
+  .sort()
+  .map((name) => ({ name, file: path.join(root, "examples", name), outcome: "END" }));
+
+// Writes a table entry's source (and settings) into the work folder.
+function filesOf(program, index) {
+  if (program.file) return { file: program.file, ini: "" };
+  const file = path.join(work, `programme${index}.as9`);
+  fs.writeFileSync(file, program.bytes ?? program.source);
+  const ini = program.ini ?? "";
+  if (ini) fs.writeFileSync(`${file}.ini`, ini);
+  return { file, ini, iniArgs: ini ? ["--ini", `${file}.ini`] : [] };
+}
+
+function checkAgainstCli(program, index) {
+  const { file, ini, iniArgs = [] } = filesOf(program, index);
+  const s19File = path.join(work, `programme${index}.s19`);
+  const expected = runCli(["asm", ...iniArgs, "--json", file, "--s19", s19File]);
+  const workbench = new core.Workbench();
+  try {
+    const analysis = workbench.analyse(decodeSource(fs.readFileSync(file)), ini);
+    assert.deepEqual(
+      { ...analysis, messages: analysis.messages.map((m) => m.text) },
+      expected.analysis,
+      "analysis",
+    );
+    const listing = workbench.listing();
+    assert.equal(listing.length, expected.listing.length, "listing's length");
+    listing.forEach((line, i) => assert.deepEqual(line, expected.listing[i], `listing, entry ${i}`));
+    if (!expected.analysis.ok) {
+      assert.equal("errors", program.outcome, "outcome");
+      return;
+    }
+    assert.equal(workbench.s19(), fs.readFileSync(s19File, "latin1"), "S19");
+
+    const maxSteps = program.maxSteps ?? 1000000;
+    const { run } = runCli(["run", ...iniArgs, "--json", "--ram", "--max-steps", String(maxSteps), file]);
+    assert.equal(run.stop, program.outcome, "outcome");
+    const outcome = workbench.run(maxSteps, false);
+    const state = workbench.state();
+    const { ramBase } = workbench.config();
+    const actual = {
+      stop: outcome.stop,
+      error: state.error,
+      steps: outcome.steps,
+      cycles: state.cycles,
+      registers: state.registers,
+      flags: state.flags,
+      pia: state.pia,
+      ram: { address: ramBase, bytes: Array.from(workbench.ram()) },
+    };
+    for (const field of Object.keys(run)) assert.deepEqual(actual[field], run[field], `run: ${field}`);
+  } finally {
+    workbench.delete();
+  }
+}
+
+for (const [index, program] of [...EXAMPLES, ...BAD_PROGRAMS].entries())
+  test(program.name, () => checkAgainstCli(program, index));
+
+// The commands of the page on one program: the PIA's CA1 wired to IRQ, a
+// wait loop that the interrupt routine ends.
+const WAIT_FOR_CA1 = `*$FFF8 DB $FD
+*$FFF9 DB $00
+        ORG $FC00
+        LDS #$0400
+        LDA #$05        ; port A: data, CA1 interrupt enabled
+        STA $8001
+        ANDCC #$EF
+ATTENTE:
+        LDA $30
+        BEQ ATTENTE
+        END
+        ORG $FD00
+TRAITEMENT:
+        INC $30
+        LDA $8000       ; clears CA1's flag
+        RTI
+`;
+
+test("pas, retour, interruption du PIA, point d'arrêt, exécution", () => {
+  const workbench = new core.Workbench();
+  try {
+    assert.equal(workbench.analyse(WAIT_FOR_CA1, "[PIA]\nIRQA=1\n").ok, true);
+    const indexOfLine = (n) => workbench.listing().findIndex((entry) => entry.line === n);
+    let state = workbench.state();
+    assert.equal(state.program, "ready");
+    assert.deepEqual(state.interrupts, { IRQ: true, FIRQ: false, NMI: false });
+
+    for (let i = 0; i < 3; ++i) workbench.step();
+    const beforeAndcc = workbench.state().registers;
+    workbench.step();
+    state = workbench.state();
+    assert.deepEqual([state.program, state.registers.S, state.registers.A, state.pia.CRA], ["stepping", 0x400, 5, 5]);
+    assert.deepEqual(state.previous, beforeAndcc);
+    assert.equal(state.flags.I, false);
+    workbench.undo();
+    assert.deepEqual(workbench.state().registers, beforeAndcc);
+    workbench.step();
+
+    assert.equal(workbench.run(100, true).stop, "LIMIT", "waits for CA1");
+    workbench.clickLed("A", 8);
+    workbench.pressC1("C");
+    assert.deepEqual(workbench.state().pia, state.pia, "no such line or port");
+    workbench.pressC1("A");
+    state = workbench.state();
+    assert.deepEqual([state.pia.CA1, state.registers.PC, state.flags.I], [true, 0xfd00, true], "IRQ entered");
+    workbench.releaseC1("A");
+
+    assert.equal(workbench.toggleBreakpoint(indexOfLine(8)), false, "a label line holds no code");
+    assert.equal(workbench.toggleBreakpoint(indexOfLine(11)), true);
+    assert.deepEqual(workbench.run(100, true), { stop: "BREAKPOINT", steps: 5 });
+    state = workbench.state();
+    assert.deepEqual([state.currentLine, state.breakpoint], [indexOfLine(11), indexOfLine(11)]);
+    assert.equal(workbench.memory(0x30, 1)[0], 1);
+    assert.deepEqual(Array.from(workbench.memory(0xfffe, 8)), [0xfc, 0x00], "cut at $FFFF");
+    workbench.undoToBreakpoint();
+    state = workbench.state();
+    const waitLoop = workbench.listing()[indexOfLine(9)].address;
+    assert.deepEqual([state.program, state.registers.PC], ["ready", waitLoop], "the history's ten steps undone");
+
+    workbench.startRun();
+    assert.equal(workbench.runFor(5), true, "waits for CA1");
+    assert.equal(workbench.state().program, "running");
+    workbench.pressC1("A");
+    workbench.releaseC1("A");
+    while (workbench.runFor(5));
+    state = workbench.state();
+    assert.deepEqual([state.program, state.currentLine], ["stepping", indexOfLine(11)], "run mode stops on the breakpoint");
+    assert.deepEqual(workbench.takeMessages(), []);
+    workbench.analyse("        JMP $0100\n        END\n", "");
+    workbench.step();  // a jump refused: its message left untaken
+    assert.deepEqual(workbench.analyse(WAIT_FOR_CA1, "").messages, [], "only the analysis' own messages");
+  } finally {
+    workbench.delete();
+  }
+});
