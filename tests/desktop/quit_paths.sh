@@ -31,21 +31,29 @@ fail() {
 
 # ---- The display and the window manager -----------------------------------
 
-# The server picks a free display itself and writes its number once ready.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
-started+=($!)
-for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.1; done
-[ -s "$scratch/display" ] || fail "Xvfb did not start: $(cat "$scratch/xvfb.log")"
-export DISPLAY=":$(head -1 "$scratch/display")"
-
-# openbox with its packaged settings, not the user's.
-XDG_CONFIG_HOME="$scratch/config" openbox --sm-disable 2>"$scratch/openbox.log" &
-started+=($!)
-for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.1
+# The server picks a free display itself and writes its number once ready;
+# openbox runs on it with its packaged settings, not the user's. Another
+# server starting at the same moment on a shared machine can take the
+# display away: the pair is started again, up to three times.
+start_display() {
+  : >"$scratch/display"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
+  started+=($!)
+  for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.1; done
+  [ -s "$scratch/display" ] || return 1
+  export DISPLAY=":$(head -1 "$scratch/display")"
+  XDG_CONFIG_HOME="$scratch/config" openbox --sm-disable 2>"$scratch/openbox.log" &
+  started+=($!)
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    sleep 0.1
+  done
+  return 1
+}
+for attempt in 1 2 3; do
+  start_display && break
+  [ "$attempt" -lt 3 ] || fail "Xvfb and openbox did not start: $(cat "$scratch/xvfb.log" "$scratch/openbox.log")"
 done
-xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "openbox did not start"
 
 # ---- ETABLI ------------------------------------------------------------------
 
