@@ -149,8 +149,20 @@ export class HexView {
   }
 }
 
+// A push button held with the mouse or the keyboard: pressing gives a
+// falling edge, releasing a rising one.
+function holdable(button, press, release) {
+  const isKey = (event) => event.key === " " || event.key === "Enter";
+  button.addEventListener("pointerdown", press);
+  button.addEventListener("pointerup", release);
+  button.addEventListener("pointerleave", (event) => event.buttons && release());
+  button.addEventListener("keydown", (event) => isKey(event) && !event.repeat && (event.preventDefault(), press()));
+  button.addEventListener("keyup", (event) => isKey(event) && release());
+}
+
 // The PIA: the LEDs of ports A and B (a click on an input line changes its
-// level), the CA1/CB1 push buttons, the CA2/CB2 lines and the registers.
+// level), the CA1/CB1 push buttons, the CA2/CB2 lines (LEDs that the
+// mouse presses when they are inputs) and the registers.
 export class PiaPanel {
   constructor(root, send) {
     this.leds = { A: [], B: [] };
@@ -167,15 +179,11 @@ export class PiaPanel {
         leds.append(led);
         this.leds[port][bit] = led;
       }
-      const button = group.querySelector(".c1");
-      const press = () => send({ cmd: "pressC1", port });
-      const release = () => send({ cmd: "releaseC1", port });
-      button.addEventListener("pointerdown", press);
-      button.addEventListener("pointerup", release);
-      button.addEventListener("pointerleave", (event) => event.buttons && release());
-      button.addEventListener("keydown", (event) => (event.key === " " || event.key === "Enter") && !event.repeat && press());
-      button.addEventListener("keyup", (event) => (event.key === " " || event.key === "Enter") && release());
-      this.lines[port] = { c1: button, c2: group.querySelector(".c2") };
+      const c1 = group.querySelector(".c1");
+      const c2 = group.querySelector(".c2");
+      holdable(c1, () => send({ cmd: "pressC1", port }), () => send({ cmd: "releaseC1", port }));
+      holdable(c2, () => send({ cmd: "pressC2", port }), () => send({ cmd: "releaseC2", port }));
+      this.lines[port] = { c1, c2 };
     }
     for (const cell of root.querySelectorAll("[data-registre]")) this.registers[cell.dataset.registre] = cell;
   }

@@ -129,6 +129,9 @@ test("page: analyse, pas à pas, retour arrière, point d'arrêt", async () => {
   const cursorLine = await page.$eval(".cm-activeLine", (line) => line.textContent);
   assert.match(cursorLine, /LDBB/);
 
+  await page.click("#message-fermer");
+  assert.ok(await page.$eval("#messages", (node) => node.offsetParent === null), "le message est fermé");
+
   PROGRAM[3] = "        LDB #$34";
   await typeProgram(PROGRAM);
   await analyse();
@@ -175,17 +178,53 @@ test("page: le PIA de l'exemple, CA1 et les entrées du port B", async () => {
   await stateIs("Programme terminé (END)");
   assert.equal(await text('[data-registre="ORA"]'), "$01");
 
-  // CA1 pressed and released: the PIA raises its interrupt flag (CRA bit 7).
-  const ca1 = await page.$('[data-port="A"] .c1');
-  const box = await ca1.boundingBox();
-  await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
-  await page.mouse.down();
-  await page.waitForSelector('[data-port="A"] .c1.enfonce');
-  await shot("4-pia");
-  await page.mouse.up();
-  await page.waitForFunction(() => !document.querySelector('[data-port="A"] .c1.enfonce'));
+  // CA1 pressed: the PIA raises its interrupt flag (CRA bit 7), which
+  // this program leaves disabled.
+  await holdButton('[data-port="A"] .c1', () => shot("4-pia"));
   const cra = parseInt((await text('[data-registre="CRA"]')).slice(1), 16);
   assert.equal(cra & 0x80, 0x80, `CRA = ${cra.toString(16)}`);
+});
+
+// Presses a button of the PIA panel with the mouse, does `meanwhile`, releases it.
+async function holdButton(selector, meanwhile) {
+  const box = await (await page.$(selector)).boundingBox();
+  await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+  await page.mouse.down();
+  await page.waitForSelector(`${selector}.enfonce`);
+  await meanwhile?.();
+  await page.mouse.up();
+  await page.waitForFunction((s) => !document.querySelector(`${s}.enfonce`), {}, selector);
+}
+
+test("page: CA1 relié à IRQ, l'interruption prise pendant l'exécution", async () => {
+  await page.select('#configuration [name="irqA"]', "1");
+  await typeProgram([
+    "*$FFF8 DB $FD",
+    "*$FFF9 DB $00",
+    "        ORG $FC00",
+    "        LDS #$0400",
+    "        LDA #$05        ; CA1 : front descendant, interruption permise",
+    "        STA $8001",
+    "        ANDCC #$EF",
+    "ATTENTE:",
+    "        BRA ATTENTE",
+    "        END",
+    "        ORG $FD00",
+    "TRAITEMENT:",
+    "        INC $30",
+    "        LDA $8000       ; la lecture du port efface l'indicateur",
+    "        RTI",
+  ]);
+  await analyse();
+  await stateIs("Programme prêt");
+  await page.select("#vitesse", "max");
+  await command("run");
+  await stateIs("Exécution en cours…");
+  await holdButton('[data-port="A"] .c1');
+  await page.waitForFunction(() => document.querySelector('#ram [data-adresse="0030"]').textContent === "01");
+  await command("stop");
+  await stateIs("Pas à pas");
+  await page.select('#configuration [name="irqA"]', "0");
 });
 
 test("page: exécution à la vitesse Max, STOP, texte retrouvé après rechargement", async () => {
