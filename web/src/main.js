@@ -12,6 +12,28 @@ const DEFAULT_EXAMPLE = "boucle.as9";
 
 const $ = (id) => document.getElementById(id);
 
+// A value the browser's storage kept, or null.
+function stored(key) {
+  try {
+    return localStorage.getItem(key);
+  } catch {
+    return null;
+  }
+}
+
+// Keeps a value in the browser's storage; when the storage is full or
+// forbidden, says once that the text is no longer kept.
+let storageWarned = false;
+function store(key, value) {
+  try {
+    localStorage.setItem(key, value);
+  } catch {
+    if (storageWarned) return;
+    storageWarned = true;
+    showMessages([{ kind: "warning", text: "Le navigateur refuse de conserver le texte : enregistrez-le dans un fichier pour ne pas le perdre." }]);
+  }
+}
+
 // Which commands each program state allows, as the desktop program's
 // switchboard: Pas à pas, Exécuter, Défaire, Défaire jusqu'au point
 // d'arrêt, RESET.
@@ -42,10 +64,10 @@ let interrupts = { IRQ: false, FIRQ: false, NMI: false };
 let config = null;
 let ready = false;
 let pendingSnapshot = null;
-let fileName = localStorage.getItem(FILE_NAME_KEY) || DEFAULT_EXAMPLE;
+let fileName = stored(FILE_NAME_KEY) || DEFAULT_EXAMPLE;
 
-const editor = createEditor($("editeur"), localStorage.getItem(SOURCE_KEY) ?? examples[DEFAULT_EXAMPLE] ?? "", (text) =>
-  localStorage.setItem(SOURCE_KEY, text),
+const editor = createEditor($("editeur"), stored(SOURCE_KEY) ?? examples[DEFAULT_EXAMPLE] ?? "", (text) =>
+  store(SOURCE_KEY, text),
 );
 const listing = new ListingPanel($("listing"), (index) => send({ cmd: "breakpoint", index }));
 const registers = new RegisterPanel($("registres"), $("drapeaux"));
@@ -172,11 +194,19 @@ worker.onmessage = ({ data }) => {
   } else if (data.type === "analysed") showAnalysis(data);
   else if (data.type === "state") queueSnapshot(data);
   else if (data.type === "s19") download(s19Name(), data.text, "text/plain");
-  else if (data.type === "failed") $("etat").textContent = `Le simulateur n'a pas pu être chargé : ${data.text}`;
+  else if (data.type === "failed") loadFailed(data.text);
 };
-worker.onerror = (event) => {
-  $("etat").textContent = `Le simulateur n'a pas pu être chargé : ${event.message ?? "erreur inconnue"}`;
-};
+worker.onerror = (event) => loadFailed(event.message);
+
+function loadFailed(reason) {
+  $("etat").textContent = "Le simulateur n'a pas pu être chargé";
+  showMessages([
+    {
+      kind: "error",
+      text: `Le simulateur n'a pas pu être chargé${reason ? ` (${reason})` : ""}. La page doit être ouverte depuis un serveur web (par exemple scripts/web.sh), dans un navigateur récent.`,
+    },
+  ]);
+}
 
 // ---- Configuration ------------------------------------------------------------
 
@@ -196,8 +226,13 @@ function settingsIni() {
 }
 
 function restoreConfiguration() {
-  const saved = JSON.parse(localStorage.getItem(CONFIG_KEY) || "{}");
-  for (const [name, value] of Object.entries(saved)) {
+  let saved = {};
+  try {
+    saved = JSON.parse(stored(CONFIG_KEY) || "{}");
+  } catch {
+    // A damaged record: the configuration by default.
+  }
+  for (const [name, value] of Object.entries(saved ?? {})) {
     const field = form.elements[name];
     if (!field) continue;
     if (field.type === "checkbox") field.checked = value;
@@ -207,7 +242,7 @@ function restoreConfiguration() {
 form.addEventListener("change", () => {
   const values = {};
   for (const field of form.elements) values[field.name] = field.type === "checkbox" ? field.checked : field.value;
-  localStorage.setItem(CONFIG_KEY, JSON.stringify(values));
+  store(CONFIG_KEY, JSON.stringify(values));
 });
 form.addEventListener("submit", (event) => event.preventDefault());
 
@@ -216,7 +251,7 @@ form.addEventListener("submit", (event) => event.preventDefault());
 function setText(text, name) {
   replaceText(editor, text);
   fileName = name;
-  localStorage.setItem(FILE_NAME_KEY, name);
+  store(FILE_NAME_KEY, name);
   if (ready) analyse();
 }
 
@@ -251,7 +286,7 @@ async function saveSource() {
     await writable.write(text);
     await writable.close();
     fileName = handle.name;
-    localStorage.setItem(FILE_NAME_KEY, fileName);
+    store(FILE_NAME_KEY, fileName);
   } catch (error) {
     if (error.name !== "AbortError") showMessages([{ kind: "error", text: `Le fichier n'a pas pu être enregistré : ${error.message}` }]);
   }
