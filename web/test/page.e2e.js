@@ -11,6 +11,7 @@
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import http from "node:http";
+import os from "node:os";
 import path from "node:path";
 import { after, before, test } from "node:test";
 import { fileURLToPath } from "node:url";
@@ -260,4 +261,14 @@ test("page: exécution à la vitesse Max, STOP, texte retrouvé après rechargem
   await stateIs("Programme prêt");
   const kept = await page.$eval(".cm-content", (node) => node.innerText.trimEnd());
   assert.equal(kept, endless.join("\n"));
+});
+
+test("page: un fichier en Windows-1252 s'ouvre avec ses accents", async () => {
+  const file = path.join(fs.mkdtempSync(path.join(os.tmpdir(), "etabli-page-")), "élève.as9");
+  fs.writeFileSync(file, Buffer.from("* Élève : été\r\n        LDA #$10\r\n        END\r\n", "latin1"));
+  const input = await page.$("#fichier");
+  await input.uploadFile(file);
+  await page.waitForFunction(() => document.querySelector(".cm-content").innerText.startsWith("* Élève : été"));
+  await stateIs("Programme prêt");
+  fs.rmSync(path.dirname(file), { recursive: true, force: true });
 });
