@@ -107,6 +107,7 @@ for (const button of document.querySelectorAll("[data-commande]")) {
     send({ cmd: command });
   });
 }
+$("vitesse").addEventListener("change", (event) => send({ cmd: "speed", speed: event.target.value }));
 $("analyser").addEventListener("click", analyse);
 $("raz-cycles").addEventListener("click", () => send({ cmd: "resetCycles" }));
 
@@ -126,11 +127,12 @@ $("message-fermer").addEventListener("click", () => {
 
 // ---- Analysis -----------------------------------------------------------------
 
-function showAnalysis({ result, listing: lines, config: newConfig }) {
+function showAnalysis({ result, listing: lines, config: newConfig, rom: romBytes }) {
   config = newConfig;
   listing.show(lines);
   ram.forget();
   rom.forget();
+  rom.show(config.romBase, romBytes);
   showErrors(editor, result.errors);
   const list = $("erreurs-liste");
   list.replaceChildren();
@@ -155,16 +157,13 @@ const zone = (base, size) => `${hexAddress(base)} – ${hexAddress(base + size -
 
 // ---- Snapshots ------------------------------------------------------------------
 
-function showSnapshot({ state, ram: ramBytes, rom: romBytes, messages }) {
+function showSnapshot({ state, ram: ramBytes, messages }) {
   programState = state.program;
   interrupts = state.interrupts;
   listing.refresh(state);
   registers.refresh(state);
   pia.refresh(state.pia);
-  if (config) {
-    ram.show(config.ramBase, ramBytes);
-    if (romBytes) rom.show(config.romBase, romBytes);
-  }
+  if (config) ram.show(config.ramBase, ramBytes);
   $("cycles").textContent = String(state.cycles);
   $("chrono").textContent = state.sinceBreakpoint < 0 ? "—" : `${state.sinceBreakpoint} cycles`;
   enableCommands();
@@ -173,10 +172,8 @@ function showSnapshot({ state, ram: ramBytes, rom: romBytes, messages }) {
 
 // Several snapshots within a frame: only the last is drawn, the messages of all.
 function queueSnapshot(snapshot) {
-  if (pendingSnapshot) {
-    snapshot.messages = pendingSnapshot.messages.concat(snapshot.messages);
-    snapshot.rom ??= pendingSnapshot.rom;
-  } else {
+  if (pendingSnapshot) snapshot.messages = pendingSnapshot.messages.concat(snapshot.messages);
+  else {
     requestAnimationFrame(() => {
       const latest = pendingSnapshot;
       pendingSnapshot = null;

@@ -1,7 +1,8 @@
 // The simulator's thread: the core's module lives here, runs the commands the
 // page posts and answers with snapshots of the machine. A run goes on in
 // slices between which the worker reads its messages, so that STOP is
-// answered within a slice; the page gets at most about 30 snapshots a second.
+// answered within a slice; the page gets at most about 30 snapshots a second,
+// each with the state and the RAM.
 import createEtabliCore from "./etabli-core.js";
 
 const SNAPSHOT_INTERVAL_MS = 33;
@@ -12,20 +13,15 @@ const MAX_SLICE_MS = 20;
 let workbench = null;
 let run = null; // { speed: milliseconds per step or "max", timer }
 let lastSnapshot = 0;
-let romSent = null;
 
 const yieldChannel = new MessageChannel();
 
 function snapshot(extra = {}) {
   lastSnapshot = performance.now();
-  const rom = workbench.rom();
-  const romChanged = !romSent || rom.length !== romSent.length || rom.some((b, i) => b !== romSent[i]);
-  if (romChanged) romSent = rom;
   postMessage({
     type: "state",
     state: workbench.state(),
     ram: workbench.ram(),
-    rom: romChanged ? rom : null,
     messages: workbench.takeMessages(),
     running: run !== null,
     ...extra,
@@ -53,9 +49,12 @@ function runSlice() {
 }
 yieldChannel.port1.onmessage = runSlice;
 
+// "max", or the milliseconds between two steps.
+const speedOf = (value) => (value === "max" ? "max" : Math.max(0, Number(value) || 0));
+
 function startRun(speed) {
   workbench.startRun();
-  run = { speed: speed === "max" ? "max" : Math.max(0, Number(speed) || 0), timer: null };
+  run = { speed: speedOf(speed), timer: null };
   snapshot();
   runSlice();
 }
@@ -64,14 +63,18 @@ function startRun(speed) {
 const COMMANDS = {
   analyse: ({ source, ini }) => {
     if (run) endRun();
-    romSent = null;
     const result = workbench.analyse(source, ini);
-    postMessage({ type: "analysed", result, listing: workbench.listing(), config: workbench.config() });
+    // Only the analysis writes the ROM: it is sent with it.
+    postMessage({ type: "analysed", result, listing: workbench.listing(), config: workbench.config(), rom: workbench.rom() });
   },
   step: () => workbench.step(),
   undo: () => workbench.undo(),
   undoToBreakpoint: () => workbench.undoToBreakpoint(),
   run: ({ speed }) => startRun(speed),
+  // A new speed takes effect from the next slice of the run.
+  speed: ({ speed }) => {
+    if (run) run.speed = speedOf(speed);
+  },
   stop: () => {
     if (run?.timer) clearTimeout(run.timer);
     run = null;

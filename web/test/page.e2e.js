@@ -119,12 +119,14 @@ test("page: analyse, pas à pas, retour arrière, point d'arrêt", async () => {
   await typeProgram(PROGRAM);
   await analyse();
   await stateIs("Le programme contient des erreurs");
+  // The reason marks its line in the editor's margin, in a tooltip there.
+  await page.hover(".cm-lint-marker-error");
+  await page.waitForSelector(".cm-tooltip-lint");
+  assert.match(await text(".cm-tooltip-lint"), /LDBB : mnémonique inconnu/);
   await shot("1-erreur");
   const errors = await page.$$eval("#erreurs-liste button", (items) => items.map((i) => i.textContent));
   assert.deepEqual(errors.length, 1, errors.join("\n"));
   assert.match(errors[0], /^Ligne 4 : LDBB : mnémonique inconnu/);
-  // The reason marks its line in the editor's margin.
-  await page.waitForSelector(".cm-lint-marker-error");
   // A click on the error goes to its line.
   await page.click("#erreurs-liste button");
   const cursorLine = await page.$eval(".cm-activeLine", (line) => line.textContent);
