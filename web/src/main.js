@@ -107,6 +107,16 @@ for (const button of document.querySelectorAll("[data-commande]")) {
     send({ cmd: command });
   });
 }
+// The desktop program's shortcuts, for the buttons that have one
+// (data-touche); Alt+Backspace stays the editor's own while it has the focus.
+const keyName = (event) => (event.ctrlKey ? "Ctrl+" : "") + (event.altKey ? "Alt+" : "") + event.key;
+document.addEventListener("keydown", (event) => {
+  const button = document.querySelector(`[data-touche="${CSS.escape(keyName(event))}"]`);
+  if (!button || button.disabled || button.hidden) return;
+  if (event.key === "Backspace" && event.target.closest(".cm-editor")) return;
+  event.preventDefault();
+  button.click();
+});
 $("vitesse").addEventListener("change", (event) => send({ cmd: "speed", speed: event.target.value }));
 $("analyser").addEventListener("click", analyse);
 $("raz-cycles").addEventListener("click", () => send({ cmd: "resetCycles" }));

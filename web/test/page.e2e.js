@@ -144,7 +144,10 @@ test("page: analyse, pas à pas, retour arrière, point d'arrêt", async () => {
   await stepThen("step", () => document.querySelector("#etat").textContent === "Pas à pas");
   assert.equal(await register("A"), "$12");
   assert.ok(await registerChanged("A"));
-  await command("step");
+  // The desktop's shortcut steps too.
+  await page.keyboard.down("Control");
+  await page.keyboard.press("F10");
+  await page.keyboard.up("Control");
   await stepThen("step", () => document.querySelector('#ram [data-adresse="0010"]')?.textContent === "12");
   assert.equal(await register("B"), "$34");
   assert.ok(!(await registerChanged("B")), "B n'a pas changé au dernier pas");
@@ -225,7 +228,7 @@ test("page: CA1 relié à IRQ, l'interruption prise pendant l'exécution", async
   await stateIs("Exécution en cours…");
   await holdButton('[data-port="A"] .c1');
   await page.waitForFunction(() => document.querySelector('#ram [data-adresse="0030"]').textContent === "01");
-  await command("stop");
+  await page.keyboard.press("Escape");
   await stateIs("Pas à pas");
   await page.select('#configuration [name="irqA"]', "0");
 });
