@@ -76,7 +76,8 @@ const ramByte = (address) => text(`#ram [data-adresse="${address}"]`);
 const command = (name) => page.click(`[data-commande="${name}"]`);
 
 async function typeProgram(lines) {
-  await page.click(".cm-content");
+  // The scroller's middle is in view; a long line makes the content wider.
+  await page.click(".cm-scroller");
   await page.keyboard.down("Control");
   await page.keyboard.press("a");
   await page.keyboard.up("Control");
