@@ -38,8 +38,12 @@ fi
 
 rm -rf "$site"
 mkdir -p "$site"
-cp "$build/src/web/etabli-core.js" "$build/src/web/etabli-core.wasm" web/index.html "$site/"
-(cd web && ETABLI_SITE="$site" npm run --silent bundle)
+cp "$build/src/web/etabli-core.js" "$build/src/web/etabli-core.wasm" web/index.html web/etabli.css "$site/"
+# The sample programs go into the page's bundle, by name.
+examples="$(realpath -m "$build/examples.json")"
+python3 -c 'import json, pathlib, sys
+print(json.dumps({p.name: p.read_text("utf-8") for p in sorted(pathlib.Path("examples").glob("*.as9"))}, ensure_ascii=False))' > "$examples"
+(cd web && ETABLI_SITE="$site" ETABLI_EXAMPLES="$examples" npm run --silent bundle)
 echo "Site : $site"
 
 if [ "$command" = serve ]; then

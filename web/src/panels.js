@@ -1,0 +1,204 @@
+// The panels that show the machine: listing, registers, memories, PIA.
+// Each is built once and then refreshed from the worker's snapshots.
+
+const hex = (value, digits) => value.toString(16).toUpperCase().padStart(digits, "0");
+export const hexAddress = (value) => "$" + hex(value, 4);
+
+function element(tag, className, text) {
+  const node = document.createElement(tag);
+  if (className) node.className = className;
+  if (text !== undefined) node.textContent = text;
+  return node;
+}
+
+// The listing: one row per line; a click on a code line sets or removes
+// the breakpoint there.
+export class ListingPanel {
+  constructor(body, onToggleBreakpoint) {
+    this.body = body;
+    this.rows = [];
+    this.current = -1;
+    this.breakpoint = null;
+    body.addEventListener("click", (event) => {
+      const row = event.target.closest("tr");
+      if (row && row.dataset.index !== undefined) onToggleBreakpoint(Number(row.dataset.index));
+    });
+  }
+
+  show(listing) {
+    this.body.replaceChildren();
+    this.rows = listing.map((entry, index) => {
+      const row = element("tr", entry.kind === "error" ? "erreur" : entry.kind === "code" ? "code" : "");
+      row.dataset.index = index;
+      const bytes = entry.bytes.map((b) => hex(b, 2)).join(" ");
+      row.append(
+        element("td", "marque"),
+        element("td", "numero", String(entry.line)),
+        element("td", "adresse", entry.address === null ? "" : hexAddress(entry.address)),
+        element("td", "octets", bytes),
+        element("td", "cycles", entry.cycles ? String(entry.cycles) : ""),
+        element("td", "texte", entry.text),
+      );
+      if (entry.reason) row.title = entry.reason;
+      this.body.append(row);
+      return row;
+    });
+    this.current = -1;
+    this.breakpoint = null;
+  }
+
+  refresh(state) {
+    const current = state.program === "ready" || state.program === "none" ? -1 : state.currentLine;
+    if (current !== this.current) {
+      this.rows[this.current]?.classList.remove("courante");
+      this.rows[current]?.classList.add("courante");
+      this.rows[current]?.scrollIntoView({ block: "nearest" });
+      this.current = current;
+    }
+    if (state.breakpoint !== this.breakpoint) {
+      this.rows[this.breakpoint]?.classList.remove("arret");
+      this.rows[state.breakpoint]?.classList.add("arret");
+      this.breakpoint = state.breakpoint;
+    }
+  }
+}
+
+const REGISTERS = [
+  ["PC", 4], ["A", 2], ["B", 2], ["DP", 2], ["CC", 2], ["X", 4], ["Y", 4], ["U", 4], ["S", 4],
+];
+
+// The registers, those the last change altered in colour, and CC's flags.
+export class RegisterPanel {
+  constructor(table, flags) {
+    this.cells = {};
+    for (const [name] of REGISTERS) {
+      const row = element("tr");
+      const value = element("td", "valeur");
+      row.append(element("th", "", name), value);
+      table.append(row);
+      this.cells[name] = value;
+    }
+    this.flags = {};
+    for (const letter of "EFHINZVC") {
+      const flag = element("span", "drapeau", letter);
+      flags.append(flag);
+      this.flags[letter] = flag;
+    }
+  }
+
+  refresh(state) {
+    for (const [name, digits] of REGISTERS) {
+      const cell = this.cells[name];
+      const value = state.registers[name];
+      cell.textContent = "$" + hex(value, digits);
+      cell.classList.toggle("change", value !== state.previous[name]);
+    }
+    for (const [letter, flag] of Object.entries(this.flags)) flag.classList.toggle("leve", state.flags[letter]);
+  }
+}
+
+const ROW_HEIGHT = 18;
+const BYTES_PER_ROW = 16;
+
+// A memory in hexadecimal, 16 bytes a row; only the rows in view exist in
+// the page, so that 32 KB scroll as smoothly as 1 KB.
+export class HexView {
+  constructor(container) {
+    this.container = container;
+    this.spacer = element("div", "hex-espace");
+    this.rows = element("div", "hex-lignes");
+    container.append(this.spacer);
+    this.spacer.append(this.rows);
+    this.bytes = new Uint8Array(0);
+    this.previous = null;
+    this.base = 0;
+    container.addEventListener("scroll", () => this.render());
+  }
+
+  // A new program: nothing to show as changed.
+  forget() {
+    this.previous = null;
+  }
+
+  show(base, bytes) {
+    this.previous = this.previous === null || this.bytes.length !== bytes.length ? bytes : this.bytes;
+    this.base = base;
+    this.bytes = bytes;
+    this.spacer.style.height = `${Math.ceil(bytes.length / BYTES_PER_ROW) * ROW_HEIGHT}px`;
+    this.render();
+  }
+
+  render() {
+    const first = Math.floor(this.container.scrollTop / ROW_HEIGHT);
+    const count = Math.ceil(this.container.clientHeight / ROW_HEIGHT) + 1;
+    const last = Math.min(first + count, Math.ceil(this.bytes.length / BYTES_PER_ROW));
+    this.rows.style.transform = `translateY(${first * ROW_HEIGHT}px)`;
+    const lines = [];
+    for (let row = first; row < last; ++row) lines.push(this.rowHtml(row));
+    this.rows.innerHTML = lines.join("");
+  }
+
+  rowHtml(row) {
+    const start = row * BYTES_PER_ROW;
+    const cells = [];
+    for (let i = start; i < Math.min(start + BYTES_PER_ROW, this.bytes.length); ++i) {
+      const changed = this.previous[i] !== this.bytes[i] ? " class=\"change\"" : "";
+      cells.push(`<span${changed} data-adresse="${hex(this.base + i, 4)}">${hex(this.bytes[i], 2)}</span>`);
+    }
+    return `<div class="hex-ligne"><span class="hex-adresse">${hexAddress(this.base + start)}</span>${cells.join(" ")}</div>`;
+  }
+}
+
+// A push button held with the mouse or the keyboard: pressing gives a
+// falling edge, releasing a rising one.
+function holdable(button, press, release) {
+  const isKey = (event) => event.key === " " || event.key === "Enter";
+  button.addEventListener("pointerdown", press);
+  button.addEventListener("pointerup", release);
+  button.addEventListener("pointerleave", (event) => event.buttons && release());
+  button.addEventListener("keydown", (event) => isKey(event) && !event.repeat && (event.preventDefault(), press()));
+  button.addEventListener("keyup", (event) => isKey(event) && release());
+}
+
+// The PIA: the LEDs of ports A and B (a click on an input line changes its
+// level), the CA1/CB1 push buttons, the CA2/CB2 lines (LEDs that the
+// mouse presses when they are inputs) and the registers.
+export class PiaPanel {
+  constructor(root, send) {
+    this.leds = { A: [], B: [] };
+    this.lines = {};
+    this.registers = {};
+    for (const port of ["A", "B"]) {
+      const group = root.querySelector(`[data-port="${port}"]`);
+      const leds = group.querySelector(".leds");
+      for (let bit = 7; bit >= 0; --bit) {
+        const led = element("button", "led", String(bit));
+        led.type = "button";
+        led.title = `Ligne P${port}${bit} : cliquez pour changer le niveau d'une entrée`;
+        led.addEventListener("click", () => send({ cmd: "clickLed", port, line: bit }));
+        leds.append(led);
+        this.leds[port][bit] = led;
+      }
+      const c1 = group.querySelector(".c1");
+      const c2 = group.querySelector(".c2");
+      holdable(c1, () => send({ cmd: "pressC1", port }), () => send({ cmd: "releaseC1", port }));
+      holdable(c2, () => send({ cmd: "pressC2", port }), () => send({ cmd: "releaseC2", port }));
+      this.lines[port] = { c1, c2 };
+    }
+    for (const cell of root.querySelectorAll("[data-registre]")) this.registers[cell.dataset.registre] = cell;
+  }
+
+  refresh(pia) {
+    for (const port of ["A", "B"]) {
+      const data = pia[`OR${port}`];
+      const direction = pia[`DDR${port}`];
+      this.leds[port].forEach((led, bit) => {
+        led.classList.toggle("allumee", (data >> bit & 1) === 1);
+        led.classList.toggle("sortie", (direction >> bit & 1) === 1);
+      });
+      this.lines[port].c1.classList.toggle("enfonce", pia[`C${port}1`]);
+      this.lines[port].c2.classList.toggle("allumee", pia[`C${port}2`]);
+    }
+    for (const [name, cell] of Object.entries(this.registers)) cell.textContent = "$" + hex(pia[name], 2);
+  }
+}

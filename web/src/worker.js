@@ -1,0 +1,120 @@
+// The simulator's thread: the core's module lives here, runs the commands the
+// page posts and answers with snapshots of the machine. A run goes on in
+// slices between which the worker reads its messages, so that STOP is
+// answered within a slice; the page gets at most about 30 snapshots a second,
+// each with the state and the RAM.
+import createEtabliCore from "./etabli-core.js";
+
+const SNAPSHOT_INTERVAL_MS = 33;
+// At "Max", the length of one slice of the run: short enough for STOP to
+// feel immediate, long enough for the slices' overhead to stay small.
+const MAX_SLICE_MS = 20;
+
+let workbench = null;
+let run = null; // { speed: milliseconds per step or "max", timer }
+let lastSnapshot = 0;
+
+const yieldChannel = new MessageChannel();
+
+function snapshot(extra = {}) {
+  lastSnapshot = performance.now();
+  postMessage({
+    type: "state",
+    state: workbench.state(),
+    ram: workbench.ram(),
+    messages: workbench.takeMessages(),
+    running: run !== null,
+    ...extra,
+  });
+}
+
+function snapshotDue() {
+  return performance.now() - lastSnapshot >= SNAPSHOT_INTERVAL_MS;
+}
+
+function endRun() {
+  if (run?.timer) clearTimeout(run.timer);
+  run = null;
+  snapshot();
+}
+
+// One slice of the run, then the next one queued behind the page's messages.
+function runSlice() {
+  if (!run) return;
+  const going = run.speed === "max" ? workbench.runFor(MAX_SLICE_MS) : workbench.runTick();
+  if (!going) return endRun();
+  if (snapshotDue()) snapshot();
+  if (run.speed === "max") yieldChannel.port2.postMessage(null);
+  else run.timer = setTimeout(runSlice, run.speed);
+}
+yieldChannel.port1.onmessage = runSlice;
+
+// "max", or the milliseconds between two steps.
+const speedOf = (value) => (value === "max" ? "max" : Math.max(0, Number(value) || 0));
+
+function startRun(speed) {
+  workbench.startRun();
+  run = { speed: speedOf(speed), timer: null };
+  snapshot();
+  runSlice();
+}
+
+// The commands that change the machine: after each, a snapshot.
+const COMMANDS = {
+  analyse: ({ source, ini }) => {
+    if (run) endRun();
+    const result = workbench.analyse(source, ini);
+    // Only the analysis writes the ROM: it is sent with it.
+    postMessage({ type: "analysed", result, listing: workbench.listing(), config: workbench.config(), rom: workbench.rom() });
+  },
+  step: () => workbench.step(),
+  undo: () => workbench.undo(),
+  undoToBreakpoint: () => workbench.undoToBreakpoint(),
+  run: ({ speed }) => startRun(speed),
+  // A new speed takes effect from the next slice of the run.
+  speed: ({ speed }) => {
+    if (run) run.speed = speedOf(speed);
+  },
+  stop: () => {
+    if (run?.timer) clearTimeout(run.timer);
+    run = null;
+    workbench.stop();
+  },
+  irq: () => workbench.irq(),
+  firq: () => workbench.firq(),
+  nmi: () => workbench.nmi(),
+  resetCycles: () => workbench.resetCycles(),
+  breakpoint: ({ index }) => workbench.toggleBreakpoint(index),
+  clickLed: ({ port, line }) => workbench.clickLed(port, line),
+  pressC1: ({ port }) => workbench.pressC1(port),
+  releaseC1: ({ port }) => workbench.releaseC1(port),
+  pressC2: ({ port }) => workbench.pressC2(port),
+  releaseC2: ({ port }) => workbench.releaseC2(port),
+};
+
+// Questions answered with their own message.
+const QUESTIONS = {
+  s19: () => ({ type: "s19", text: workbench.s19() }),
+};
+
+function handle({ data }) {
+  if (QUESTIONS[data.cmd]) return postMessage(QUESTIONS[data.cmd](data));
+  const command = COMMANDS[data.cmd];
+  if (!command) return;
+  command(data);
+  // A run reports itself; a command during a run shows at the next snapshot.
+  if (!run && data.cmd !== "run") snapshot();
+}
+
+// Messages that arrive before the module is ready wait for it.
+const early = [];
+onmessage = (event) => early.push(event);
+
+createEtabliCore()
+  .then((core) => {
+    workbench = new core.Workbench();
+    onmessage = handle;
+    postMessage({ type: "ready", config: workbench.config() });
+    early.forEach(handle);
+  })
+  .catch((error) => postMessage({ type: "failed", text: String(error) }));

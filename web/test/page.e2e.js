@@ -1,0 +1,280 @@
+// The workbench page in headless Chromium, as a student uses it: a program
+// typed with an error, its reason on its line, the fix, steps and reverse
+// steps, the breakpoint, the PIA, a run at "Max" stopped, the text found
+// again after a reload. Prints the figures it measures (time to a usable
+// page, cycles per second at "Max"); saves screenshots into
+// $ETABLI_SCREENSHOTS when it is set.
+//
+// Environment: ETABLI_WEB_SITE (the built site, build-web/site), CHROMIUM
+// (default /usr/bin/chromium). Exits with status 77 (skipped) when either is
+// missing.
+import assert from "node:assert/strict";
+import fs from "node:fs";
+import http from "node:http";
+import os from "node:os";
+import path from "node:path";
+import { after, before, test } from "node:test";
+import { fileURLToPath } from "node:url";
+
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
+const site = process.env.ETABLI_WEB_SITE ?? path.join(root, "build-web/site");
+const chromium = process.env.CHROMIUM ?? "/usr/bin/chromium";
+const screenshots = process.env.ETABLI_SCREENSHOTS;
+for (const needed of [path.join(site, "index.html"), chromium]) {
+  if (!fs.existsSync(needed)) {
+    console.log(`${needed} absent: skipped`);
+    process.exit(77);
+  }
+}
+const { default: puppeteer } = await import("puppeteer-core");
+
+const TYPES = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css", ".wasm": "application/wasm" };
+
+// The site as any static server gives it, on the loopback address.
+function serve(folder) {
+  const server = http.createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, "http://x").pathname).replace(/\/$/, "/index.html");
+    const file = path.join(folder, path.normalize(name));
+    if (!file.startsWith(folder) || !fs.existsSync(file)) {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, { "Content-Type": TYPES[path.extname(file)] ?? "application/octet-stream" });
+    fs.createReadStream(file).pipe(response);
+  });
+  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
+}
+
+let server, browser, page, address;
+
+before(async () => {
+  server = await serve(site);
+  address = `http://127.0.0.1:${server.address().port}/`;
+  browser = await puppeteer.launch({ executablePath: chromium, headless: true, args: ["--no-sandbox"] });
+  page = await browser.newPage();
+  await page.setViewport({ width: 1400, height: 900 });
+  page.on("pageerror", (error) => assert.fail(`erreur dans la page : ${error.message}`));
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+async function shot(name) {
+  if (screenshots) await page.screenshot({ path: path.join(screenshots, `${name}.png`) });
+}
+
+const text = (selector) => page.$eval(selector, (node) => node.textContent);
+const stateIs = (caption) =>
+  page.waitForFunction((c) => document.getElementById("etat").textContent === c, { timeout: 5000 }, caption);
+const register = (name) =>
+  page.$$eval("#registres tr", (rows, n) => rows.find((r) => r.cells[0].textContent === n).cells[1].textContent, name);
+const registerChanged = (name) =>
+  page.$$eval("#registres tr", (rows, n) => rows.find((r) => r.cells[0].textContent === n).cells[1].classList.contains("change"), name);
+const ramByte = (address) => text(`#ram [data-adresse="${address}"]`);
+const command = (name) => page.click(`[data-commande="${name}"]`);
+
+async function typeProgram(lines) {
+  // The scroller's middle is in view; a long line makes the content wider.
+  await page.click(".cm-scroller");
+  await page.keyboard.down("Control");
+  await page.keyboard.press("a");
+  await page.keyboard.up("Control");
+  await page.keyboard.press("Backspace");
+  await page.keyboard.type(lines.join("\n") + "\n");
+}
+
+async function analyse() {
+  await page.click("#analyser");
+  await page.waitForFunction(() => document.querySelector("#listing tr"));
+}
+
+// Clicks a command and waits until the page shows its snapshot.
+async function stepThen(name, check) {
+  await command(name);
+  await page.waitForFunction(check, { timeout: 5000 });
+}
+
+const PROGRAM = [
+  "* Une boucle de comptage",
+  "DEBUT:",
+  "        LDA #$12",
+  "        LDBB #$34",
+  "        STA $10",
+  "BOUCLE:",
+  "        INCA",
+  "        CMPA #$20",
+  "        BNE BOUCLE",
+  "        END",
+];
+
+test("page: analyse, pas à pas, retour arrière, point d'arrêt", async () => {
+  await page.goto(address);
+  await page.evaluate(() => localStorage.clear());
+  const loading = Date.now();
+  await page.reload();
+  await stateIs("Programme prêt");
+  console.log(`page utilisable en ${Date.now() - loading} ms`);
+
+  await typeProgram(PROGRAM);
+  await analyse();
+  await stateIs("Le programme contient des erreurs");
+  // The reason marks its line in the editor's margin, in a tooltip there.
+  await page.hover(".cm-lint-marker-error");
+  await page.waitForSelector(".cm-tooltip-lint");
+  assert.match(await text(".cm-tooltip-lint"), /LDBB : mnémonique inconnu/);
+  await shot("1-erreur");
+  const errors = await page.$$eval("#erreurs-liste button", (items) => items.map((i) => i.textContent));
+  assert.deepEqual(errors.length, 1, errors.join("\n"));
+  assert.match(errors[0], /^Ligne 4 : LDBB : mnémonique inconnu/);
+  // A click on the error goes to its line.
+  await page.click("#erreurs-liste button");
+  const cursorLine = await page.$eval(".cm-activeLine", (line) => line.textContent);
+  assert.match(cursorLine, /LDBB/);
+
+  await page.click("#message-fermer");
+  assert.ok(await page.$eval("#messages", (node) => node.offsetParent === null), "le message est fermé");
+
+  PROGRAM[3] = "        LDB #$34";
+  await typeProgram(PROGRAM);
+  await analyse();
+  await stateIs("Programme prêt");
+  assert.ok(await page.$eval("#erreurs", (node) => node.hidden));
+
+  await stepThen("step", () => document.querySelector("#etat").textContent === "Pas à pas");
+  assert.equal(await register("A"), "$12");
+  assert.ok(await registerChanged("A"));
+  // The desktop's shortcut steps too.
+  await page.keyboard.down("Control");
+  await page.keyboard.press("F10");
+  await page.keyboard.up("Control");
+  await stepThen("step", () => document.querySelector('#ram [data-adresse="0010"]')?.textContent === "12");
+  assert.equal(await register("B"), "$34");
+  assert.ok(!(await registerChanged("B")), "B n'a pas changé au dernier pas");
+  await shot("2-pas-a-pas");
+
+  await stepThen("undo", () => document.querySelector('#ram [data-adresse="0010"]').textContent === "00");
+  assert.equal(await register("B"), "$34");
+
+  // The breakpoint on CMPA: the run stops there, with A incremented once.
+  const cmpa = await page.$$eval("#listing tr", (rows) => rows.findIndex((r) => r.textContent.includes("CMPA")));
+  await page.click(`#listing tr[data-index="${cmpa}"]`);
+  await page.waitForSelector("#listing tr.arret");
+  await page.select("#vitesse", "max");
+  await command("run");
+  await page.waitForFunction(() => document.querySelector("#listing tr.courante")?.textContent.includes("CMPA"));
+  await stateIs("Pas à pas");
+  assert.equal(await register("A"), "$13");
+  await shot("3-point-d-arret");
+
+  // No earlier pass at the breakpoint in the history: back to the start.
+  await command("undoToBreakpoint");
+  await stateIs("Programme prêt");
+  assert.equal(await register("A"), "$00");
+});
+
+test("page: le PIA de l'exemple, CA1 et les entrées du port B", async () => {
+  await page.select("#exemples", "pia.as9");
+  await page.waitForFunction(() => document.querySelector("#listing").textContent.includes("CHENILLARD"));
+  await stateIs("Programme prêt");
+  // Port B's line 0 high, then the whole program: port A shows it.
+  for (let i = 0; i < 9; ++i) await stepThen("step", () => true);
+  await page.click('[data-port="B"] .led:last-child');
+  await command("run");
+  await stateIs("Programme terminé (END)");
+  assert.equal(await text('[data-registre="ORA"]'), "$01");
+
+  // CA1 pressed: the PIA raises its interrupt flag (CRA bit 7), which
+  // this program leaves disabled.
+  await holdButton('[data-port="A"] .c1', () => shot("4-pia"));
+  const cra = parseInt((await text('[data-registre="CRA"]')).slice(1), 16);
+  assert.equal(cra & 0x80, 0x80, `CRA = ${cra.toString(16)}`);
+});
+
+// Presses a button of the PIA panel with the mouse, does `meanwhile`, releases it.
+async function holdButton(selector, meanwhile) {
+  const box = await (await page.$(selector)).boundingBox();
+  await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+  await page.mouse.down();
+  await page.waitForSelector(`${selector}.enfonce`);
+  await meanwhile?.();
+  await page.mouse.up();
+  await page.waitForFunction((s) => !document.querySelector(`${s}.enfonce`), {}, selector);
+}
+
+test("page: CA1 relié à IRQ, l'interruption prise pendant l'exécution", async () => {
+  await page.select('#configuration [name="irqA"]', "1");
+  await typeProgram([
+    "*$FFF8 DB $FD",
+    "*$FFF9 DB $00",
+    "        ORG $FC00",
+    "        LDS #$0400",
+    "        LDA #$05        ; CA1 : front descendant, interruption permise",
+    "        STA $8001",
+    "        ANDCC #$EF",
+    "ATTENTE:",
+    "        BRA ATTENTE",
+    "        END",
+    "        ORG $FD00",
+    "TRAITEMENT:",
+    "        INC $30",
+    "        LDA $8000       ; la lecture du port efface l'indicateur",
+    "        RTI",
+  ]);
+  await analyse();
+  await stateIs("Programme prêt");
+  await page.select("#vitesse", "max");
+  await command("run");
+  await stateIs("Exécution en cours…");
+  await holdButton('[data-port="A"] .c1');
+  await page.waitForFunction(() => document.querySelector('#ram [data-adresse="0030"]').textContent === "01");
+  await page.keyboard.press("Escape");
+  await stateIs("Pas à pas");
+  await page.select('#configuration [name="irqA"]', "0");
+});
+
+test("page: exécution à la vitesse Max, STOP, texte retrouvé après rechargement", async () => {
+  const endless = ["        LDX #$0000", "TOUR:", "        LEAX $01,X", "        BRA TOUR", "        END"];
+  await typeProgram(endless);
+  await analyse();
+  await stateIs("Programme prêt");
+  await page.select("#vitesse", "max");
+  await command("run");
+  await stateIs("Exécution en cours…");
+  const cycles = async () => Number(await text("#cycles"));
+  const first = await cycles();
+  const start = Date.now();
+  await new Promise((resolve) => setTimeout(resolve, 1000));
+  const counted = (await cycles()) - first;
+  const seconds = (Date.now() - start) / 1000;
+  // LEAX 1,X (5 cycles) and BRA (3 cycles): two steps every 8 cycles.
+  console.log(`vitesse Max : ${Math.round(counted / seconds)} cycles/s, ${Math.round(counted / 4 / seconds)} pas/s`);
+  assert.ok(counted > 0);
+  // The page answers while the worker runs.
+  assert.equal(await page.$eval('[data-commande="stop"]', (b) => b.disabled), false);
+  await shot("5-execution-max");
+
+  const stopping = Date.now();
+  await command("stop");
+  await stateIs("Pas à pas");
+  console.log(`STOP obéi en ${Date.now() - stopping} ms`);
+  const stopped = await cycles();
+  await new Promise((resolve) => setTimeout(resolve, 100));
+  assert.equal(await cycles(), stopped);
+
+  await page.reload();
+  await stateIs("Programme prêt");
+  const kept = await page.$eval(".cm-content", (node) => node.innerText.trimEnd());
+  assert.equal(kept, endless.join("\n"));
+});
+
+test("page: un fichier en Windows-1252 s'ouvre avec ses accents", async () => {
+  const file = path.join(fs.mkdtempSync(path.join(os.tmpdir(), "etabli-page-")), "élève.as9");
+  fs.writeFileSync(file, Buffer.from("* Élève : été\r\n        LDA #$10\r\n        END\r\n", "latin1"));
+  const input = await page.$("#fichier");
+  await input.uploadFile(file);
+  await page.waitForFunction(() => document.querySelector(".cm-content").innerText.startsWith("* Élève : été"));
+  await stateIs("Programme prêt");
+  fs.rmSync(path.dirname(file), { recursive: true, force: true });
+});
