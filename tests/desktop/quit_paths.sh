@@ -74,7 +74,15 @@ launch() {
 # The first visible window of the process whose title matches; empty when
 # none is shown within the deadline.
 shown_window() {
-  timeout "$kShowDeadlineS" xdotool search --sync --all --onlyvisible --pid "$pid" --name "$1" 2>/dev/null | head -1
+  # One search can fail outright when a window vanishes while it walks the
+  # window tree (another program's, on a busy machine): search again until
+  # the deadline, as long as the process lives.
+  local deadline=$((SECONDS + kShowDeadlineS)) found
+  while [ "$SECONDS" -lt "$deadline" ] && kill -0 "$pid" 2>/dev/null; do
+    found=$(xdotool search --all --onlyvisible --pid "$pid" --name "$1" 2>/dev/null | head -1)
+    [ -n "$found" ] && { echo "$found"; return; }
+    sleep 0.1
+  done
 }
 
 # Client geometry of a window as "X Y WIDTH HEIGHT".
@@ -139,7 +147,11 @@ check() {  # name, then the test: a command; returns the test's result
 launch_and_wait() {
   launch
   main=$(shown_window '^ETABLI|ETABLI$')
-  [ -n "$main" ] || { echo "  no main window shown" >&2; return 1; }
+  if [ -z "$main" ]; then
+    kill -0 "$pid" 2>/dev/null && echo "  no main window shown" >&2 ||
+      echo "  no main window shown: the process ended with status $(wait "$pid"; echo $?)" >&2
+    return 1
+  fi
   for title in 'Architecture' '^Programme$' '^RAM$' 'PIA'; do
     [ -n "$(shown_window "$title")" ] || { echo "  no window $title shown" >&2; return 1; }
   done
