@@ -57,8 +57,9 @@ void step(Machine& m) {
   ChercheInstrCourante(m);
 }
 
-// The argument is the depth of the history (the default 10, the deepest
-// offered).
+// The argument is the depth of the history (0: turned off, as etabli-cli's;
+// the default 10; the deepest offered, whose step should cost at most 1.3
+// times the step without history).
 void BM_Step(benchmark::State& state) {
   Machine m;
   m.run.ListeUndo.setCapacity(size_t(state.range(0)));
@@ -67,7 +68,7 @@ void BM_Step(benchmark::State& state) {
   if (m.run.ExecErreur != 0) state.SkipWithError("simulation error");
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_Step)->Arg(10)->Arg(1000000);
+BENCHMARK(BM_Step)->Arg(0)->Arg(10)->Arg(1000000);
 
 // A step followed by its reverse step: an upper bound of the reverse step.
 void BM_StepThenReverseStep(benchmark::State& state) {

@@ -10,7 +10,6 @@
 #include "cli/program_run.h"
 #include "cli/run_scripts.h"
 #include "machine/text_file.h"
-#include "settings/settings.h"
 #include "simulator/simulator.h"
 
 namespace etabli::cli {
@@ -71,9 +70,7 @@ BatchRow runSource(const std::string& source, const BatchContext& context) {
   StderrNotifications messages(false);
   Machine m(&messages);
   Workspace w;
-  GetIniValue(m, context.settings);
-  GetIniValue(w, context.settings);
-  m.powerOn();
+  setUpMachine(m, w, context.settings);
   BatchRow row;
   std::string failure;
   row.status = analyseSource(m, w, source, failure);

@@ -61,10 +61,15 @@ int loadSettings(Machine& m, Workspace& w, const Options& options) {
     printError(failure);
     return kUsageOrFileError;
   }
+  setUpMachine(m, w, settings);
+  return kSuccess;
+}
+
+void setUpMachine(Machine& m, Workspace& w, const Settings& settings) {
+  m.run.ListeUndo.setCapacity(0);
   GetIniValue(m, settings);
   GetIniValue(w, settings);
   m.powerOn();
-  return kSuccess;
 }
 
 int analyseSource(Machine& m, Workspace& w, const std::string& sourcePath, std::string& failure) {

@@ -40,6 +40,10 @@ bool readSettings(const Options& options, Settings& settings, std::string& failu
 // Reads the settings into `m` and `w`, and powers the machine on. Returns kSuccess, or
 // kUsageOrFileError (with its message) when --ini names an unreadable file.
 int loadSettings(Machine& m, Workspace& w, const Options& options);
+// Puts the settings into `m` and `w`, and powers the machine on. Nobody can
+// undo a run of etabli-cli: the machine's history is turned off, so that
+// its steps record nothing whatever depth the settings give.
+void setUpMachine(Machine& m, Workspace& w, const Settings& settings);
 
 // Reads the source file and loads its text into `m` with the preferences
 // of `w`, as the desktop program does; `w` names the file.

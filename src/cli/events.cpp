@@ -148,4 +148,11 @@ void EventPlayer::applyDue(Machine& m, uint64_t step) {
   while (const TimedInput* input = nextDue(m, step)) input->apply(m, input->value);
 }
 
+InputsDue EventPlayer::due() const {
+  InputsDue due;
+  if (nextStep_ < bySteps_.size()) due.step = bySteps_[nextStep_].at;
+  if (nextCycle_ < byCycles_.size()) due.cycle = int64_t(byCycles_[nextCycle_].at);
+  return due;
+}
+
 }  // namespace etabli::cli

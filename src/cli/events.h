@@ -14,6 +14,7 @@
 
 #include "cli/script_file.h"
 #include "machine/machine.h"
+#include "simulator/run.h"
 
 namespace etabli::cli {
 
@@ -36,6 +37,8 @@ class EventPlayer {
   // Applies, in file order, the inputs due before step `step` (from 1) at
   // the machine's cycle count.
   void applyDue(Machine& m, uint64_t step);
+  // When the next input not yet applied falls due.
+  InputsDue due() const;
 
  private:
   const TimedInput* nextDue(const Machine& m, uint64_t step);

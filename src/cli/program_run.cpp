@@ -8,7 +8,13 @@ RunOutcome runProgram(Machine& m, const RunRules& rules) {
   m.setNotifications(nullptr);
   StepHooks hooks;
   hooks.trace = rules.beforeStep;
-  if (rules.events) hooks.inputs = [&rules](Machine& machine, uint64_t step) { rules.events->applyDue(machine, step); };
+  if (rules.events) {
+    hooks.due = rules.events->due();
+    hooks.inputs = [&rules](Machine& machine, uint64_t step) {
+      rules.events->applyDue(machine, step);
+      return rules.events->due();
+    };
+  }
   RunOutcome outcome;
   outcome.stop = runSteps(m, {.maxSteps = rules.maxSteps}, outcome.steps, hooks);
   return outcome;

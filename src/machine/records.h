@@ -136,19 +136,23 @@ struct TUndo {
 // The last steps, oldest first, as compact records in rings allocated once
 // (the step never allocates): one record per step, the written cells of all
 // steps in one ring, the PIA registers only for the steps that changed them.
+// A history of depth 0 is turned off: it holds no ring and records nothing.
 class UndoHistory {
  public:
   static constexpr size_t kDefaultSteps = 10;
   UndoHistory() { setCapacity(kDefaultSteps); }
-  // Empties the history and makes room for `steps` steps.
+  // Empties the history and makes room for `steps` steps (0: turned off),
+  // releasing the room it held beyond.
   void setCapacity(size_t steps);
   size_t capacity() const { return steps_.size(); }
+  bool recording() const { return !steps_.empty(); }
   void clear();
   size_t size() const { return count_; }
   // The memory the rings hold, in bytes.
   size_t bytesReserved() const;
   // Appends a step; `piaBefore` is null when the step left the PIA's
-  // registers unchanged. The oldest steps are dropped to make room.
+  // registers unchanged. The oldest steps are dropped to make room. A
+  // history turned off ignores it.
   void push(const TUndo& step, const WrittenCells& cells, const PiaRegisters* piaBefore);
   // Removes the newest step, giving its cells (in the order written) and,
   // when its kPiaChanged flag is set, the PIA registers before it. The

@@ -24,10 +24,12 @@ size_t ringIndex(size_t position, size_t n) { return position >= n ? position - 
 }  // namespace
 
 void UndoHistory::setCapacity(size_t steps) {
-  if (steps == 0) steps = 1;
   steps_.assign(steps, TUndo{});
-  cells_.assign(cellRoomFor(steps), PackedCell{});
+  cells_.assign(steps == 0 ? 0 : cellRoomFor(steps), PackedCell{});
   pias_.assign(steps, PiaRegisters{});
+  steps_.shrink_to_fit();
+  cells_.shrink_to_fit();
+  pias_.shrink_to_fit();
   clear();
 }
 
@@ -50,6 +52,7 @@ void UndoHistory::dropOldest() {
 }
 
 void UndoHistory::push(const TUndo& step, const WrittenCells& cells, const PiaRegisters* piaBefore) {
+  if (!recording()) return;
   if (count_ == steps_.size()) dropOldest();
   while (cellCount_ + cells.count > cells_.size()) dropOldest();
   TUndo& record = steps_[ringIndex(first_ + count_++, steps_.size())];

@@ -100,9 +100,11 @@ void GetIniValue(Machine& m, const Settings& settings) {
   m.config.IRQAConnect = uint8_t(settings.number(Key::IrqA));
   m.config.IRQBConnect = uint8_t(settings.number(Key::IrqB));
 
-  // A new depth empties the history; the same one keeps it.
+  // A new depth empties the history; the same one keeps it. A history
+  // turned off (etabli-cli's, whose runs nobody undoes) stays off, its
+  // rings never allocated.
   const size_t undoDepth = size_t(undoDepthOf(settings));
-  if (m.run.ListeUndo.capacity() != undoDepth) m.run.ListeUndo.setCapacity(undoDepth);
+  if (m.run.ListeUndo.recording() && m.run.ListeUndo.capacity() != undoDepth) m.run.ListeUndo.setCapacity(undoDepth);
 
 }
 

@@ -146,13 +146,15 @@ void iLEA(Machine& m, const Op& op);
 
 // Reverse-execution recording around a step or an interrupt entry
 // (undo.cpp): the first point keeps the state before it and empties the
-// written cells; the second appends the record to the history.
+// written cells; the second appends the record to the history. The state
+// is filled in place: a record returned by value would be read back, whole,
+// right after its parts were written, which stalls the step.
 struct StateBefore {
-  int32_t cycle;
-  bool cWait;
+  int32_t cycle = 0;
+  bool cWait = false;
   PiaRegisters pia;
 };
-StateBefore beginRecord(Machine& m);
+void beginRecord(Machine& m, StateBefore& before);
 void commitRecord(Machine& m, const StateBefore& before);
 
 }  // namespace etabli

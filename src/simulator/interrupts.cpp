@@ -66,7 +66,8 @@ bool raiseInterrupt(Machine& m, Interrupt which) {
   if (!interruptAvailable(m, which) || m.run.EndPrg || !m.program.PrgOK) return false;
   const EntryRule& rule = ruleOf(which);
   if (m.regs.Reg_CC_Num & rule.maskedBy) return false;
-  const StateBefore before = beginRecord(m);
+  StateBefore before;
+  beginRecord(m, before);
   const uint16_t vector = uint16_t(ContenuMem(m, rule.vector) << 8 | ContenuMem(m, uint16_t(rule.vector + 1)));
   // A waiting CWAI has stacked the state already; once entered, the machine
   // no longer waits, so a second entry before the next step stacks again.

@@ -19,10 +19,11 @@ void runStep(Machine& m) {
 }
 
 RunStop runSteps(Machine& m, const StopRules& rules, uint64_t& steps, const StepHooks& hooks) {
+  InputsDue due = hooks.inputs ? hooks.due : InputsDue{};
   for (;;) {
     RunStop reason = stopReason(m, rules, steps);
-    if (reason == RunStop::None && hooks.inputs) {
-      hooks.inputs(m, steps + 1);
+    if (reason == RunStop::None && due.before(m, steps + 1)) {
+      due = hooks.inputs(m, steps + 1);
       reason = stopReason(m, rules, steps);
     }
     if (reason != RunStop::None) return reason;

@@ -21,11 +21,24 @@ struct StopRules {
   uint64_t maxSteps = std::numeric_limits<uint64_t>::max();
 };
 
+// When the next timed input falls due: before step `step` (counted from 1),
+// or before the first step started at `cycle` cycles or more; never, as
+// given.
+struct InputsDue {
+  uint64_t step = std::numeric_limits<uint64_t>::max();
+  int64_t cycle = std::numeric_limits<int64_t>::max();
+  bool before(const Machine& m, uint64_t nextStep) const { return nextStep >= step || m.run.CmptCycle >= cycle; }
+};
+
 // What a run does before each step, apart from the step itself.
 struct StepHooks {
-  // The inputs that fall due at `step` (counted from 1); one may enter an
-  // interrupt whose vector has no line, which stops the run before the step.
-  std::function<void(Machine& m, uint64_t step)> inputs;
+  // When the first timed input falls due; the run checks each step against
+  // it, and calls nothing until then.
+  InputsDue due;
+  // Applies the inputs due before `step` and says when the next falls due;
+  // one may enter an interrupt whose vector has no line, which stops the
+  // run before the step.
+  std::function<InputsDue(Machine& m, uint64_t step)> inputs;
   void (*trace)(const Machine& m) = nullptr;  // the machine the step starts from
 };
 

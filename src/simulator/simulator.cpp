@@ -206,7 +206,11 @@ void UnPas(Machine& m) {
   const TInstr& line = *current;
   m.run.ExecErreur = 0;
   if (m.regs.Reg_PC_Num == m.run.BreakAdress && m.run.BreakAdress != 0) m.run.CmptCycleBreak = m.run.CmptCycle;
-  const StateBefore before = beginRecord(m);
+  // A run nobody can undo (its history turned off) records nothing, not
+  // even the last change, which only the windows show.
+  const bool recording = m.run.ListeUndo.recording();
+  StateBefore before;
+  if (recording) beginRecord(m, before);
 
   const bool prefixed = isPagePrefix(line.bytes[0]);
   const Op op = decodeInstruction(line, m.regs.Reg_PC_Num);
@@ -227,7 +231,7 @@ void UnPas(Machine& m) {
   }
 
   countCycles(m, cycles);
-  commitRecord(m, before);
+  if (recording) commitRecord(m, before);
 }
 
 }  // namespace etabli

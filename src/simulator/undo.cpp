@@ -56,10 +56,12 @@ void showRestoredCells(Machine& m) {
 
 }  // namespace
 
-StateBefore beginRecord(Machine& m) {
+void beginRecord(Machine& m, StateBefore& before) {
   m.run.registersBefore = m.regs;
   m.memory.written.clear();
-  return {m.run.CmptCycle, m.run.CWait, m.memory.pia};
+  before.cycle = m.run.CmptCycle;
+  before.cWait = m.run.CWait;
+  before.pia = m.memory.pia;
 }
 
 void commitRecord(Machine& m, const StateBefore& before) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "machine/text_file.h"
+#include "simulator/simulator.h"
 #include "test_assembler_fixture.h"
 
 namespace etabli {
@@ -79,6 +80,42 @@ TEST_F(AnalysisTest, ResetVectorIsTheFirstOriginOrTheRomStart) {
   analyse("*$FFFE DB $F8\n*$FFFF DB $00\nORG $F000\nNOP\nORG $F800\nEND\n");
   EXPECT_EQ(m.regs.Reg_PC_Num, 0xF800);
   EXPECT_EQ(m.run.LigneCourante, 5);
+}
+
+// Code placed over code: the line at an address is the first line of the
+// program placed there, found from the table the analysis makes, for every
+// address as a search through the list would find it; an address inside
+// an instruction, or where no code lies, has no line (error 6).
+TEST_F(AnalysisTest, TheLineAtAnAddressIsTheFirstPlacedThere) {
+  analyse(
+      "        ORG $F000\n"
+      "        LDX #$1234\n"   // line 2: $F000..$F002
+      "        NOP\n"          // line 3: $F003
+      "        ORG $F001\n"
+      "        CLRA\n"         // line 5: $F001, inside LDX
+      "        ORG $F000\n"
+      "        INCA\n"         // line 7: $F000 again
+      "        NOP\n"          // line 8: $F001 again
+      "        END\n");        // line 9: $F002
+  ASSERT_TRUE(m.program.PrgOK);
+  const std::pair<uint16_t, int> rows[] = {
+      {0xF000, 2}, {0xF001, 5}, {0xF002, 9}, {0xF003, 3}, {0xF004, -1}, {0xEFFF, -1}, {0x0000, -1},
+  };
+  for (const auto& [address, sourceLine] : rows) {
+    m.run.ExecErreur = 0;
+    m.regs.Reg_PC_Num = address;
+    ChercheInstrCourante(m);
+    EXPECT_EQ(m.run.ExecErreur, sourceLine < 0 ? kNoLineAtPC : kNoError) << address;
+    if (sourceLine > 0) {
+      EXPECT_EQ(m.currentLine()->Ligne, sourceLine) << address;
+    }
+  }
+  for (uint32_t address = 0; address <= 0xFFFF; ++address) {
+    int32_t first = -1;
+    for (size_t i = 0; i < m.program.ListeInstr.size() && first < 0; ++i)
+      if (m.program.ListeInstr[i].isCode() && m.program.ListeInstr[i].address == address) first = int32_t(i);
+    ASSERT_EQ(m.program.lineAtAddress[address], first) << address;
+  }
 }
 
 TEST_F(AnalysisTest, DataBytesFillRamAndRomAndEnableInterrupts) {

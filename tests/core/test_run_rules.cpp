@@ -64,22 +64,26 @@ TEST_F(StopRulesTest, AnErrorIsTheReasonWhateverElseHolds) {
   EXPECT_EQ(stopReason(m, {.maxSteps = 0}, 0), RunStop::End);
 }
 
-// The inputs of step n come before the trace of step n; an input that
-// raises an error stops the run before its step, untraced.
-TEST_F(StopRulesTest, InputsComeBeforeEachStepAndMayStopTheRun) {
-  analyse(kLoop);
+// The inputs are applied only when due, by step or by cycle count, those of
+// step n before the trace of step n; an input that raises an error stops
+// the run before its step, untraced.
+TEST_F(StopRulesTest, InputsComeWhenDueBeforeTheStepAndMayStopTheRun) {
+  analyse(kLoop);  // BRA: 3 cycles a step
   static std::vector<std::string> seen;
   seen.clear();
   StepHooks hooks;
-  hooks.inputs = [](Machine& machine, uint64_t step) {
+  hooks.due = {.step = 2};
+  hooks.inputs = [](Machine& machine, uint64_t step) -> InputsDue {
     seen.push_back("inputs " + std::to_string(step));
-    if (step == 3) machine.run.ExecErreur = 6;
+    if (step == 2) return {.cycle = 10};  // reached after the 4th step
+    machine.run.ExecErreur = 6;
+    return {};
   };
   hooks.trace = [](const Machine&) { seen.push_back("trace"); };
   uint64_t steps = 0;
   EXPECT_EQ(runSteps(m, {}, steps, hooks), RunStop::Error);
-  EXPECT_EQ(steps, 2u);
-  EXPECT_EQ(seen, (std::vector<std::string>{"inputs 1", "trace", "inputs 2", "trace", "inputs 3"}));
+  EXPECT_EQ(steps, 4u);
+  EXPECT_EQ(seen, (std::vector<std::string>{"trace", "inputs 2", "trace", "trace", "trace", "inputs 5"}));
 }
 
 }  // namespace

@@ -226,19 +226,25 @@ class LongHistory : public SimMachine {
   }
 };
 
-TEST_F(LongHistory, ThousandStepsAreUndoneExactly) {
-  m.run.ListeUndo.setCapacity(1000);
-  const MachineState before = stateOf(m);
+// 1000 records: steps, with an IRQ tried every 37th; how many entries were taken.
+size_t stepsAndInterrupts(Machine& m) {
   size_t entries = 0;
   for (int i = 0; i < 1000; ++i) {
-    if (i % 37 == 36 && m.run.ListeUndo.size() < 1000) {
-      const size_t records = m.run.ListeUndo.size();
+    if (i % 37 == 36) {
+      const uint16_t pc = m.regs.Reg_PC_Num;
       SBIRQClick(m);
-      entries += m.run.ListeUndo.size() - records;
+      entries += m.regs.Reg_PC_Num != pc;  // taken: at the handler
     } else {
       SBPaPClick(m);
     }
   }
+  return entries;
+}
+
+TEST_F(LongHistory, ThousandStepsAreUndoneExactly) {
+  m.run.ListeUndo.setCapacity(1000);
+  const MachineState before = stateOf(m);
+  const size_t entries = stepsAndInterrupts(m);
   ASSERT_EQ(ui.messages, std::vector<std::string>{});
   ASSERT_GT(entries, 10u);  // the loop unmasks IRQ, so most entries are taken
   ASSERT_NE(static_cast<const PiaRegisters&>(m.memory.pia), before.pia);
@@ -246,6 +252,27 @@ TEST_F(LongHistory, ThousandStepsAreUndoneExactly) {
   for (int i = 0; i < 1000; ++i) Defaire1Click(m);
   EXPECT_EQ(stateOf(m), before);
   EXPECT_EQ(m.run.ListeUndo.size(), 0u);
+}
+
+// A history turned off (etabli-cli's) holds no ring and records neither the
+// steps nor the interrupt entries, which change the machine as they do
+// when recorded; a reverse step then has nothing to put back.
+TEST_F(LongHistory, HistoryTurnedOffRecordsNothing) {
+  const MachineState start = stateOf(m);
+  m.run.ListeUndo.setCapacity(1000);
+  stepsAndInterrupts(m);
+  const MachineState recorded = stateOf(m);
+  for (int i = 0; i < 1000; ++i) Defaire1Click(m);
+  ASSERT_EQ(stateOf(m), start);
+
+  m.run.ListeUndo.setCapacity(0);
+  EXPECT_EQ(m.run.ListeUndo.bytesReserved(), 0u);
+  EXPECT_GT(stepsAndInterrupts(m), 10u);
+  EXPECT_EQ(ui.messages, std::vector<std::string>{});
+  EXPECT_EQ(stateOf(m), recorded);
+  EXPECT_EQ(m.run.ListeUndo.size(), 0u);
+  Defaire1Click(m);
+  EXPECT_EQ(stateOf(m), recorded);
 }
 
 // With a history shorter than the steps made, the oldest steps are dropped:

@@ -9,7 +9,6 @@
 #include <sstream>
 
 #include "cli/common.h"
-#include "settings/settings.h"
 
 extern char** environ;
 
@@ -40,9 +39,8 @@ std::vector<std::string> linesOf(const std::string& text) {
 
 void loadProgram(Machine& m, const std::string& source) {
   ScratchFolder folder;
-  GetIniValue(m, Settings());
-  m.powerOn();
   Workspace w;
+  cli::setUpMachine(m, w, Settings());
   std::string failure;
   const int status = cli::analyseSource(m, w, folder.write("prog.as9", source), failure);
   ASSERT_EQ(status, cli::kSuccess) << failure;

@@ -4,9 +4,11 @@
 
 #include "cli/events.h"
 #include "cli/expectations.h"
+#include "cli/common.h"
 #include "cli/program_run.h"
 #include "cli_test_support.h"
 #include "machine/memory.h"
+#include "settings/settings.h"
 
 namespace etabli::cli {
 namespace {
@@ -158,6 +160,34 @@ TEST(EventPlayer, InterruptsEnterAsTheButtonsDo) {
   const RunOutcome outcome = runWith(m, "pas 10 : IRQ\npas 100 : IRQ\npas 101 : IRQ", 5000);
   EXPECT_EQ(outcome.stop, RunStop::End);
   EXPECT_EQ(peekMem(m, 0x30), 2);
+}
+
+// Nobody undoes a run of etabli-cli: whatever depth the settings give, its
+// machine holds no history and its steps and interrupt entries record
+// nothing, where a machine set up as the desktop's records them all.
+TEST(ProgramRun, RecordsNoHistoryWhateverTheDepthSet) {
+  clitest::ScratchFolder folder;
+  const std::string source = folder.write("bouton.as9", kButtonProgram);
+  Settings settings;
+  settings.setNumber(Key::UndoDepth, 1000000);
+  for (const bool asTheDesktop : {false, true}) {
+    SCOPED_TRACE(asTheDesktop ? "desktop" : "etabli-cli");
+    Machine m;
+    Workspace w;
+    if (asTheDesktop) {
+      GetIniValue(m, settings);
+      GetIniValue(w, settings);
+      m.powerOn();
+    } else {
+      setUpMachine(m, w, settings);
+    }
+    std::string failure;
+    ASSERT_EQ(analyseSource(m, w, source, failure), kSuccess) << failure;
+    const RunOutcome outcome = runWith(m, "cycle 10 : PA = $0F\npas 190 : CA1 appui");
+    ASSERT_EQ(outcome.stop, RunStop::End);
+    EXPECT_EQ(m.run.ListeUndo.size(), asTheDesktop ? outcome.steps : 0u);
+    EXPECT_EQ(m.run.ListeUndo.bytesReserved() == 0, !asTheDesktop);
+  }
 }
 
 struct GoodExpectation {
