@@ -26,4 +26,14 @@ std::string CodeHexa(const TInstr& line) {
   return text;
 }
 
+const char* lineKindName(LineKind kind) {
+  switch (kind) {
+    case LineKind::Code: return "code";
+    case LineKind::Label: return "label";
+    case LineKind::Erroneous: return "error";
+    case LineKind::NoCode: break;
+  }
+  return "none";
+}
+
 }  // namespace etabli

@@ -15,5 +15,8 @@ std::string Adresse(const TInstr& line);
 // blanks; a branch lacking its displacement ends with a blank, then "**"
 // when it is out of range. A label line shows its address.
 std::string CodeHexa(const TInstr& line);
+// The kind of a line as the JSON listings name it: "code", "label",
+// "error" or "none".
+const char* lineKindName(LineKind kind);
 
 }  // namespace etabli

@@ -2,20 +2,11 @@
 
 #include <cstdio>
 
+#include "assembler/listing.h"
 #include "simulator/simulator.h"
 
 namespace etabli::cli {
 namespace {
-
-const char* kindName(LineKind kind) {
-  switch (kind) {
-    case LineKind::Code: return "code";
-    case LineKind::Label: return "label";
-    case LineKind::Erroneous: return "error";
-    case LineKind::NoCode: break;
-  }
-  return "none";
-}
 
 Json registersJson(const Registers& r) {
   return {{"PC", r.Reg_PC_Num}, {"A", r.Reg_A_Num}, {"B", r.Reg_B_Num}, {"DP", r.Reg_DP_Num}, {"CC", r.Reg_CC_Num},
@@ -62,7 +53,7 @@ Json analysisJson(const Machine& m, const std::vector<std::string>& messages) {
 Json listingJson(const Machine& m) {
   Json listing = Json::array();
   for (const TInstr& line : m.program.ListeInstr) {
-    Json entry = {{"line", line.Ligne}, {"kind", kindName(line.kind)}};
+    Json entry = {{"line", line.Ligne}, {"kind", lineKindName(line.kind)}};
     const bool placed = line.kind == LineKind::Code || line.kind == LineKind::Label;
     entry["address"] = placed ? Json(line.address) : Json(nullptr);
     entry["bytes"] = std::vector<uint8_t>(line.bytes.begin(), line.bytes.begin() + line.nbBytes);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "assembler/listing.h"
 #include "assembler/s19.h"
 #include "machine/memory.h"
 #include "machine/text_file.h"
@@ -49,16 +50,6 @@ const char* stopName(RunStop stop) {
     case RunStop::Limit: return "LIMIT";
   }
   return "NONE";
-}
-
-const char* lineKindName(LineKind kind) {
-  switch (kind) {
-    case LineKind::Code: return "code";
-    case LineKind::Label: return "label";
-    case LineKind::Erroneous: return "error";
-    case LineKind::NoCode: break;
-  }
-  return "none";
 }
 
 const char* messageKindName(MessageKind kind) {
