@@ -260,6 +260,20 @@ void PIAReleaseC1(Machine& m, PiaPort port) { enterInterrupt(m, releaseC1(m, por
 void PIAPressC2(Machine& m, PiaPort port) { enterInterrupt(m, pressC2(m, port)); }
 void PIAReleaseC2(Machine& m, PiaPort port) { enterInterrupt(m, releaseC2(m, port)); }
 
+bool toggleBreakpoint(Machine& m, int index) {
+  const bool codeLine = index >= 0 && size_t(index) < m.program.ListeInstr.size() &&
+                        m.program.ListeInstr[size_t(index)].isCode();
+  if (codeLine) {
+    const uint16_t address = m.program.ListeInstr[size_t(index)].address;
+    // The marked line again removes the breakpoint; 0 stands for none.
+    const bool removing = address == m.run.BreakAdress;
+    m.run.BreakAdress = removing ? 0 : address;
+    m.run.BreakIDX = removing || address == 0 ? 0 : index;
+  }
+  m.ui().breakpointChanged(m.run.BreakAdress);
+  return codeLine;
+}
+
 void StatusCycleCountDblClick(Machine& m) {
   m.run.CmptCycle = 0;
   m.run.CmptCycleBreak = -1;

@@ -58,6 +58,10 @@ void PIAPressC1(Machine& m, PiaPort port);
 void PIAReleaseC1(Machine& m, PiaPort port);
 void PIAPressC2(Machine& m, PiaPort port);
 void PIAReleaseC2(Machine& m, PiaPort port);
+// Sets the breakpoint on the line of ListeInstr at `index`, or removes it
+// when that line holds it already; false, with nothing changed, for a line
+// without code. The windows hear of the breakpoint either way.
+bool toggleBreakpoint(Machine& m, int index);
 // Cycle counter back to 0, and the stopwatch with it.
 void StatusCycleCountDblClick(Machine& m);
 // The stopwatch: the cycles since the breakpoint line was last executed

@@ -6,6 +6,7 @@
 
 #include "assembler/listing.h"
 #include "machine/help_contexts.h"
+#include "session/session.h"
 
 namespace etabli {
 
@@ -93,26 +94,15 @@ void TWinPrg::showEvent(QShowEvent* event) {
 
 void TWinPrg::LBox_PrgDblClick(int row) {
   if (row < 0 || row >= int(m_.program.ListeInstr.size())) return;
-  const TInstr& line = m_.program.ListeInstr[size_t(row)];
-  if (!line.isCode()) {
+  const int previous = m_.run.BreakIDX;
+  if (!toggleBreakpoint(m_, row)) {
     dialogs_.ask(this, QMessageBox::Critical, QStringLiteral("Erreur"),
                  QStringLiteral("La ligne sélectionnée ne pointe pas vers\nune ligne contenant une instruction."),
                  QMessageBox::Ok);
-  } else {
-    const int previous = m_.run.BreakIDX;
-    const uint16_t a = line.address;
-    // The marked line again removes the breakpoint; 0 stands for none.
-    if (a == m_.run.BreakAdress) {
-      m_.run.BreakAdress = 0;
-      m_.run.BreakIDX = 0;
-    } else {
-      m_.run.BreakAdress = a;
-      m_.run.BreakIDX = a != 0 ? row : 0;
-    }
-    refreshLine(previous);
-    refreshLine(row);
+    return;
   }
-  m_.ui().breakpointChanged(m_.run.BreakAdress);
+  refreshLine(previous);
+  refreshLine(row);
 }
 
 }  // namespace etabli

@@ -290,16 +290,7 @@ class Workbench {
 
   // Sets the breakpoint on the code line of listing index `index`, or
   // removes it when it is there; false for a line that holds no code.
-  bool toggleBreakpoint(int index) {
-    Machine& m = *m_;
-    if (index < 0 || size_t(index) >= m.program.ListeInstr.size()) return false;
-    const TInstr& line = m.program.ListeInstr[size_t(index)];
-    if (!line.isCode()) return false;
-    const bool removing = line.address == m.run.BreakAdress;
-    m.run.BreakAdress = removing ? 0 : line.address;
-    m.run.BreakIDX = removing || line.address == 0 ? 0 : index;
-    return true;
-  }
+  bool toggleBreakpoint(int index) { return etabli::toggleBreakpoint(*m_, index); }
 
   // The PIA panel's inputs; an unknown port or line is ignored.
   void clickLed(const std::string& port, int line) {
