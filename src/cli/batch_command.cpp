@@ -7,10 +7,10 @@
 
 #include "cli/commands.h"
 #include "cli/common.h"
-#include "cli/program_run.h"
+#include "cli/case_run.h"
 #include "cli/run_scripts.h"
 #include "machine/text_file.h"
-#include "simulator/simulator.h"
+#include "settings/settings.h"
 
 namespace etabli::cli {
 namespace {
@@ -18,52 +18,55 @@ namespace {
 // What every run of the batch shares, read once.
 struct BatchContext {
   Settings settings;
-  RunScripts scripts;
+  Exercise exercise;
   uint64_t maxSteps = 0;
 };
 
-// One source's line of the table.
+// One source's line of the table: its cases' results put together.
 struct BatchRow {
-  int status = kSuccess;  // as run would exit
+  int status = kSuccess;  // as run would exit: that of the first case that lost its points
   std::string analysis;   // "OK", "erreurs", "sans END", "illisible"
   bool ran = false;
-  std::string stop;
+  std::string stop;  // the stop, steps and cycles of the first case that lost its points, else of the last
   uint64_t steps = 0;
-  int32_t cycles = 0;
-  size_t passed = 0;
-  std::string firstFailed;  // "ligne N : text (trouvé value)"
-  std::string message;      // why the source did not run, or its simulation error
+  int64_t cycles = 0;
+  size_t passed = 0, expected = 0;  // expectations over every case
+  uint32_t score = 0;
+  std::vector<std::string> failed;    // "ligne N : text (trouvé value)", every expectation not met
+  std::vector<std::string> messages;  // why the source did not run, or each case's error or step limit
+  std::vector<std::string> remarks;   // the inputs that did nothing
 };
 
 constexpr const char* kHeader =
-    "fichier,code,analyse,arrêt,pas,cycles,attentes réussies,attentes,première attente échouée,message";
+    "fichier,code,note,sur,analyse,arrêt,pas,cycles,attentes réussies,attentes,attentes échouées,message,remarques";
 
-// Why the analysis refused the program: its first wrong line, else its first message.
-std::string analysisFailure(const Machine& m, const StderrNotifications& messages) {
-  for (const TInstr& line : m.program.ListeInstr)
-    if (!line.Raison.empty()) return "ligne " + std::to_string(line.Ligne) + " : " + line.Raison.text();
-  return messages.texts().empty() ? std::string() : messages.texts().front();
+// Why the analysis refused the program: every wrong line, else its message.
+std::vector<std::string> analysisFailure(const Machine& m, const StderrNotifications& messages) {
+  std::vector<std::string> reasons = analysisReasons(m);
+  if (reasons.empty() && !messages.texts().empty()) reasons.push_back(messages.texts().front());
+  return reasons;
 }
 
-void recordRun(BatchRow& row, const Machine& m, const RunOutcome& outcome, const BatchContext& context) {
-  row.ran = true;
-  row.stop = stopText(m, outcome.stop);
-  row.steps = outcome.steps;
-  row.cycles = m.run.CmptCycle;
-  row.status = statusOf(outcome.stop);
-  if (outcome.stop == RunStop::Error) row.message = ErrorMessage(m);
-  if (!context.scripts.expectations) return;
-  const std::vector<Expectation>& expectations = *context.scripts.expectations;
-  const std::vector<Verdict> verdicts = checkExpectations(m, outcome, expectations);
-  for (size_t i = 0; i < verdicts.size(); ++i) {
-    if (verdicts[i].passed) {
-      ++row.passed;
-    } else if (row.firstFailed.empty()) {
-      row.firstFailed = "ligne " + std::to_string(expectations[i].line) + " : " + expectations[i].text + " (trouvé " +
-                        verdicts[i].found + ")";
-      row.status = kExpectationFailed;
-    }
+// Adds what a case gave to the row; a feedback of a named case says which.
+void recordCase(BatchRow& row, const Machine& m, const ExerciseCase& c, const CaseResult& result) {
+  const std::string prefix = c.name.empty() ? "" : "cas " + guillemets(c.name) + " : ";
+  const auto add = [&prefix](std::vector<std::string>& texts, const std::string& text) { texts.push_back(prefix + text); };
+  if (row.status == kSuccess) {
+    row.status = result.status;
+    row.stop = stopText(m, result.outcome.stop);
+    row.steps = result.outcome.steps;
+    row.cycles = m.run.CmptCycle;
   }
+  row.ran = true;
+  row.score += result.earned;
+  if (c.expectations) {
+    row.expected += c.expectations->size();
+    row.passed += size_t(std::count_if(result.verdicts.begin(), result.verdicts.end(),
+                                       [](const Verdict& v) { return v.passed; }));
+    for (const std::string& failed : failedExpectations(*c.expectations, result.verdicts)) add(row.failed, failed);
+  }
+  if (!result.problem.empty()) add(row.messages, result.problem);
+  for (const InputRemark& remark : result.remarks) add(row.remarks, remark.text);
 }
 
 BatchRow runSource(const std::string& source, const BatchContext& context) {
@@ -72,18 +75,24 @@ BatchRow runSource(const std::string& source, const BatchContext& context) {
   Workspace w;
   setUpMachine(m, w, context.settings);
   BatchRow row;
-  std::string failure;
-  row.status = analyseSource(m, w, source, failure);
-  if (row.status == kUsageOrFileError) {
+  std::vector<std::string> lines;
+  if (std::string failure; !readSource(source, lines, failure)) {
+    row.status = kUsageOrFileError;
     row.analysis = "illisible";
-    row.message = failure;
-  } else if (row.status == kProgramErrors) {
+    row.messages.push_back(failure);
+    return row;
+  }
+  row.status = loadProgram(m, w, lines);
+  if (row.status == kProgramErrors) {
     row.analysis = m.program.PrgOK ? "sans END" : "erreurs";
-    row.message = analysisFailure(m, messages);
-  } else {
-    row.analysis = "OK";
-    EventPlayer events(context.scripts.inputs);
-    recordRun(row, m, runProgram(m, {context.maxSteps, &events}), context);
+    row.messages = analysisFailure(m, messages);
+    return row;
+  }
+  row.analysis = "OK";
+  const std::vector<ExerciseCase>& cases = context.exercise.cases;
+  for (size_t i = 0; i < cases.size(); ++i) {
+    if (i > 0) loadProgram(m, w, lines);  // each case starts as loading left the program
+    recordCase(row, m, cases[i], runCase(m, cases[i], context.maxSteps));
   }
   return row;
 }
@@ -110,19 +119,29 @@ std::string csvField(const std::string& text) {
   return quotedText + '"';
 }
 
+// Texts in one cell, apart.
+std::string joined(const std::vector<std::string>& texts) {
+  std::string cell;
+  for (const std::string& text : texts) cell += (cell.empty() ? "" : " ; ") + text;
+  return cell;
+}
+
 std::string csvLine(const std::string& source, const BatchRow& row, const BatchContext& context) {
-  const bool graded = row.ran && context.scripts.expectations;
+  const bool graded = row.ran && context.exercise.cases.front().expectations;
   const std::string fields[] = {
       source,
       std::to_string(row.status),
+      std::to_string(row.score),
+      std::to_string(context.exercise.total()),
       row.analysis,
       row.stop,
       row.ran ? std::to_string(row.steps) : "",
       row.ran ? std::to_string(row.cycles) : "",
       graded ? std::to_string(row.passed) : "",
-      graded ? std::to_string(context.scripts.expectations->size()) : "",
-      row.firstFailed,
-      row.message,
+      graded ? std::to_string(row.expected) : "",
+      joined(row.failed),
+      joined(row.messages),
+      joined(row.remarks),
   };
   std::string line;
   for (size_t i = 0; i < std::size(fields); ++i) {
@@ -147,9 +166,11 @@ int batchCommand(const Options& options) {
     printError(failure);
     return kUsageOrFileError;
   }
-  std::optional<RunScripts> scripts = loadRunScripts(options);
-  if (!scripts) return kUsageOrFileError;
-  context.scripts = std::move(*scripts);
+  Machine probe;  // the memory map the settings give, for the exercise's RAM addresses
+  GetIniValue(probe, context.settings);
+  std::optional<Exercise> exercise = loadExercise(options, probe.config);
+  if (!exercise) return kUsageOrFileError;
+  context.exercise = std::move(*exercise);
   context.maxSteps = options.maxSteps;
 
   const std::vector<BatchRow> rows = runAll(options.sources, context, jobsFor(options));

@@ -90,6 +90,12 @@ Json expectationsJson(const std::vector<Expectation>& expectations, const std::v
   return {{"passed", passed}, {"total", expectations.size()}, {"results", std::move(results)}};
 }
 
+Json remarksJson(const std::vector<InputRemark>& remarks) {
+  Json texts = Json::array();
+  for (const InputRemark& remark : remarks) texts.push_back(remark.text);
+  return texts;
+}
+
 void printJson(const Json& document) {
   // A file name need not be UTF-8: its wrong bytes are replaced, not refused.
   const std::string text = document.dump(2, ' ', false, Json::error_handler_t::replace) + '\n';

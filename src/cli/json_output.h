@@ -24,6 +24,9 @@ Json finalStateJson(const Machine& m, const RunOutcome& outcome, bool withRam);
 // Each expectation, whether it was met and the value found.
 Json expectationsJson(const std::vector<Expectation>& expectations, const std::vector<Verdict>& verdicts);
 
+// The remarks on the inputs that did nothing, as texts.
+Json remarksJson(const std::vector<InputRemark>& remarks);
+
 // The document on standard output, indented, ended by a line end.
 void printJson(const Json& document);
 

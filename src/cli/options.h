@@ -29,6 +29,7 @@ struct Options {
   std::string pdfPath;     // print: the PDF file to write
   std::string eventsPath;  // run, batch: the timed inputs; empty: none
   std::string expectPath;  // run, batch: the expectations; empty: none
+  std::string exercisePath;  // run, batch: the exercise's cases; empty: none
   std::string csvPath;     // batch: the CSV file to write; empty: standard output
   uint64_t maxSteps = 1000000;
   unsigned jobs = 0;       // batch: parallel runs; 0: one per core
