@@ -3,6 +3,8 @@
 // each student gets.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "cli/exercise.h"
 #include "cli_test_support.h"
 
@@ -254,6 +256,28 @@ TEST_F(ClassGrading, RunGivesEachCaseThenTheNote) {
   EXPECT_EQ(lines.front(), "cas « un appui » (1 point) :");
   EXPECT_NE(std::find(lines.begin(), lines.end(), "cas « trois appuis » (2 points) :"), lines.end());
   EXPECT_EQ(lines.back(), "note : 2 sur 5");
+}
+
+TEST_F(ClassGrading, TheJsonDocumentGivesEachCase) {
+  const CliResult result = runCli({"run", "--json", "--exercice", exercise, wrong});
+  EXPECT_EQ(result.status, 5);
+  const nlohmann::json document = nlohmann::json::parse(result.out);
+  EXPECT_EQ(document["score"], 3);
+  EXPECT_EQ(document["out_of"], 5);
+  EXPECT_EQ(document["status"], 5);
+  const nlohmann::json& cases = document["cases"];
+  ASSERT_EQ(cases.size(), 4u);
+  EXPECT_EQ(cases[1]["name"], "trois appuis");
+  EXPECT_EQ(cases[1]["points"], 2);
+  EXPECT_EQ(cases[1]["earned"], 2);
+  EXPECT_EQ(cases[1]["status"], 0);
+  EXPECT_EQ(cases[2]["name"], "compte de départ");
+  EXPECT_EQ(cases[2]["earned"], 0);
+  EXPECT_EQ(cases[2]["status"], 5);
+  EXPECT_EQ(cases[2]["run"]["registers"]["B"], 0x02);
+  EXPECT_EQ(cases[2]["expectations"]["passed"], 1);
+  EXPECT_EQ(cases[2]["expectations"]["results"][1]["found"], "$02");
+  EXPECT_EQ(cases[2]["notes"], nlohmann::json::array());
 }
 
 TEST_F(ClassGrading, TheExerciseReplacesTheEventsAndTheExpectations) {
