@@ -1,99 +1,89 @@
+// The print-out needs Qt's fonts and PDF writer: it is the program
+// etabli-print, started here, so that no other command loads Qt. It reads
+// the same options and reports its failures itself, in etabli-cli's words.
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "cli/commands.h"
 #include "cli/common.h"
-
-#ifdef ETABLI_PRINT
-#include <QBuffer>
-#include <QGuiApplication>
-#include <QLocale>
-#include <QPdfWriter>
-#include <QTemporaryDir>
-
-#include <memory>
-#include <optional>
-
 #include "machine/text_file.h"
-#include "print/listing_print.h"
-#endif
+
+extern char** environ;
 
 namespace etabli::cli {
-
-#ifdef ETABLI_PRINT
 namespace {
 
-// Qt's own notices are English and meant for developers (a runtime folder
-// it guessed, a painter that did not start): the tool reports its failures
-// itself, in French. Only what ends Qt goes through.
-QtMessageHandler qtHandler = nullptr;
-void keepQtNoticesQuiet(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-  if (type == QtCriticalMsg || type == QtFatalMsg) qtHandler(type, context, text);
+namespace fs = std::filesystem;
+
+constexpr const char* kPrintProgram = "etabli-print";
+
+// Where etabli-print may be, in order: beside this program (a build
+// folder, or an installation in one folder), then in the installation's
+// folder of helper programs, found from this program's own folder.
+std::vector<fs::path> printProgramCandidates() {
+  std::error_code error;
+  const fs::path self = fs::read_symlink("/proc/self/exe", error);
+  if (error) return {};
+  const fs::path folder = self.parent_path();
+  return {folder / kPrintProgram, (folder / ETABLI_HELPERS_FROM_BIN / kPrintProgram).lexically_normal()};
 }
 
-// The fonts and the PDF writer need a GUI application: made for this
-// command only, on no screen unless QT_QPA_PLATFORM names one, and French
-// as the desktop program (the footer's date).
-std::unique_ptr<QGuiApplication> makeApplication() {
-  static int argc = 1;
-  static char name[] = "etabli-cli";
-  static char* argv[] = {name, nullptr};
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  qtHandler = qInstallMessageHandler(keepQtNoticesQuiet);
-  auto application = std::make_unique<QGuiApplication>(argc, argv);
-  QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-  return application;
+std::optional<fs::path> findPrintProgram() {
+  for (const fs::path& candidate : printProgramCandidates())
+    if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+  return std::nullopt;
 }
 
-// The listing's pages as a PDF document, in memory.
-bool printToPdf(const Machine& m, const Workspace& w, QByteArray& pdf, QString& error) {
-  QBuffer buffer(&pdf);
-  buffer.open(QIODevice::WriteOnly);
-  QPdfWriter writer(&buffer);
-  writer.setCreator("ETABLI");
-  const auto nameJob = [&writer](const QString& title) { writer.setTitle(title); };
-  return printListing(m, w.options, w.files.NomFichierASM, writer, nameJob, error);
+// etabli-print's arguments: the options `print` was given, the source after
+// "--" so that a name starting with a dash stays a name.
+std::vector<std::string> printArguments(const fs::path& program, const Options& options) {
+  std::vector<std::string> args{program.string(), "--pdf", options.pdfPath};
+  if (!options.iniPath.empty()) args.insert(args.end(), {"--ini", options.iniPath});
+  args.insert(args.end(), {"--", options.source});
+  return args;
 }
 
-// Prints the analysed program, then writes the PDF file in one piece.
-int printAnalysed(const Machine& m, const Workspace& w, const Options& options) {
-  // Qt wants a runtime folder of the user's own; lacking one, it would make
-  // one in the temporary folder and leave it there. A private one serves,
-  // removed when the print-out is written.
-  std::optional<QTemporaryDir> runtime;
-  if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") && runtime.emplace().isValid())
-    qputenv("XDG_RUNTIME_DIR", runtime->path().toLocal8Bit());
-  const auto application = makeApplication();
-  QByteArray pdf;
-  QString reason;
-  if (!printToPdf(m, w, pdf, reason)) {
-    printError(reason.toStdString());
+// Runs `args` (no shell) with this process's standard streams and
+// environment; its exit status, or kUsageOrFileError after a message.
+int runProgram(const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  std::fflush(nullptr);  // nothing written so far may come after its output
+  pid_t pid = 0;
+  if (const int error = ::posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ); error != 0) {
+    printError("impossible de lancer " + guillemets(args[0]) + " : " + frenchReason(error) + ".");
     return kUsageOrFileError;
   }
-  const std::string_view bytes(pdf.constData(), size_t(pdf.size()));
-  if (std::string error; !writeFileAtomic(options.pdfPath, bytes, error)) {
-    printError("Impossible d'écrire le fichier PDF " + guillemets(options.pdfPath) + " : " + error);
-    return kUsageOrFileError;
-  }
-  return kSuccess;
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0)
+    if (errno != EINTR) {
+      printError("l'impression n'a pas pu être suivie : " + frenchReason(errno) + ".");
+      return kUsageOrFileError;
+    }
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  printError("l'impression s'est interrompue (signal " + std::to_string(WTERMSIG(status)) + ").");
+  return kUsageOrFileError;
 }
 
 }  // namespace
 
 int printCommand(const Options& options) {
-  if (!checkOutput(options.pdfPath, options, "PDF")) return kUsageOrFileError;
-  StderrNotifications messages;
-  Machine m(&messages);
-  Workspace w;
-  if (const int status = loadSettings(m, w, options); status != kSuccess) return status;
-  const int analysed = analyseSource(m, w, options);
-  return analysed == kSuccess ? printAnalysed(m, w, options) : analysed;
+  const std::optional<fs::path> program = findPrintProgram();
+  if (!program) {
+    printError("la commande print n'est pas disponible : etabli-print est introuvable ; l'impression demande le "
+               "paquet etabli.");
+    return kUsageOrFileError;
+  }
+  return runProgram(printArguments(*program, options));
 }
-
-#else
-
-int printCommand(const Options&) {
-  printError("la commande print n'est pas disponible : etabli-cli a été construit sans Qt (ETABLI_DESKTOP=OFF).");
-  return kUsageOrFileError;
-}
-
-#endif
 
 }  // namespace etabli::cli

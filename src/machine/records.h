@@ -150,10 +150,13 @@ class UndoHistory {
   size_t size() const { return count_; }
   // The memory the rings hold, in bytes.
   size_t bytesReserved() const;
-  // Appends a step; `piaBefore` is null when the step left the PIA's
-  // registers unchanged. The oldest steps are dropped to make room. A
-  // history turned off ignores it.
-  void push(const TUndo& step, const WrittenCells& cells, const PiaRegisters* piaBefore);
+  // Appends a step and gives its record, for the caller to fill in with the
+  // registers, the cycle counter and the waiting state before it: written in
+  // place, a million-step history costs the step no more than a short one.
+  // `cells` are the RAM cells the step wrote; `piaBefore` is null when it
+  // left the PIA's registers unchanged. The oldest steps are dropped to make
+  // room. The history must be recording.
+  TUndo& push(const WrittenCells& cells, const PiaRegisters* piaBefore);
   // Removes the newest step, giving its cells (in the order written) and,
   // when its kPiaChanged flag is set, the PIA registers before it. The
   // caller checks size() first.
@@ -164,6 +167,7 @@ class UndoHistory {
     uint8_t addressHigh, addressLow, oldByte;
   };
   void dropOldest();
+  void fetchAhead() const;
 
   std::vector<TUndo> steps_;
   std::vector<PackedCell> cells_;

@@ -51,19 +51,30 @@ void UndoHistory::dropOldest() {
   --count_;
 }
 
-void UndoHistory::push(const TUndo& step, const WrittenCells& cells, const PiaRegisters* piaBefore) {
-  if (!recording()) return;
+// A history larger than the caches would wait on memory at every step: the
+// slots the next steps write (the oldest ones once the history is full) are
+// fetched ahead.
+void UndoHistory::fetchAhead() const {
+  constexpr size_t kAheadSteps = 32, kAheadCells = 128;
+  if (steps_.size() > kAheadSteps)
+    __builtin_prefetch(&steps_[ringIndex(ringIndex(first_ + count_, steps_.size()) + kAheadSteps, steps_.size())], 1);
+  if (cells_.size() > kAheadCells)
+    __builtin_prefetch(&cells_[ringIndex(ringIndex(cellFirst_ + cellCount_, cells_.size()) + kAheadCells, cells_.size())], 1);
+}
+
+TUndo& UndoHistory::push(const WrittenCells& cells, const PiaRegisters* piaBefore) {
+  fetchAhead();
   if (count_ == steps_.size()) dropOldest();
   while (cellCount_ + cells.count > cells_.size()) dropOldest();
   TUndo& record = steps_[ringIndex(first_ + count_++, steps_.size())];
-  record = step;
   record.ramCells = cells.count;
-  record.flags = uint8_t((step.flags & TUndo::kCWait) | (piaBefore ? TUndo::kPiaChanged : 0));
+  record.flags = piaBefore ? TUndo::kPiaChanged : 0;
   for (uint8_t i = 0; i < cells.count; ++i) {
     const RamCell& c = cells.cells[i];
     cells_[ringIndex(cellFirst_ + cellCount_++, cells_.size())] = {uint8_t(c.address >> 8), uint8_t(c.address), c.oldByte};
   }
   if (piaBefore) pias_[ringIndex(piaFirst_ + piaCount_++, pias_.size())] = *piaBefore;
+  return record;
 }
 
 TUndo UndoHistory::pop(WrittenCells& cells, PiaRegisters& piaBefore) {

@@ -10,13 +10,11 @@ namespace etabli {
 
 namespace {
 
-TUndo recordOf(const Registers& r, const StateBefore& before) {
-  TUndo u;
+void fillRecord(TUndo& u, const Registers& r, const StateBefore& before) {
   u.PC = r.Reg_PC_Num, u.S = r.Reg_S_Num, u.U = r.Reg_U_Num, u.X = r.Reg_X_Num, u.Y = r.Reg_Y_Num;
   u.A = r.Reg_A_Num, u.B = r.Reg_B_Num, u.DP = r.Reg_DP_Num, u.CC = r.Reg_CC_Num;
   u.cycle = before.cycle;
-  u.flags = before.cWait ? TUndo::kCWait : 0;
-  return u;
+  if (before.cWait) u.flags |= TUndo::kCWait;
 }
 
 void restoreRegisters(Registers& r, const TUndo& u) {
@@ -65,8 +63,9 @@ void beginRecord(Machine& m, StateBefore& before) {
 }
 
 void commitRecord(Machine& m, const StateBefore& before) {
+  if (!m.run.ListeUndo.recording()) return;
   const bool piaChanged = !(static_cast<const PiaRegisters&>(m.memory.pia) == before.pia);
-  m.run.ListeUndo.push(recordOf(m.run.registersBefore, before), m.memory.written, piaChanged ? &before.pia : nullptr);
+  fillRecord(m.run.ListeUndo.push(m.memory.written, piaChanged ? &before.pia : nullptr), m.run.registersBefore, before);
 }
 
 void InitListeUndo(Machine& m) { m.run.ListeUndo.clear(); }
