@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <mutex>
@@ -163,21 +164,23 @@ class FinishedSources {
   // Clears the count; false, with the reason, when the --jsonl file could not be written.
   bool close(std::string& error) {
     if (progress_) std::fprintf(stderr, "\r%*s\r", int(2 * std::to_string(total_).size() + 1), "");
-    if (jsonl_ && (std::fflush(jsonl_) != 0 || std::ferror(jsonl_))) failed_ = true;
-    if (failed_) error = frenchReason(errno);
-    return !failed_;
+    if (failure_ == 0 && jsonl_ && (std::fflush(jsonl_) != 0 || std::ferror(jsonl_))) failure_ = errno ? errno : EIO;
+    if (failure_ != 0) error = frenchReason(failure_);
+    return failure_ == 0;
   }
 
  private:
   void write(const std::string& line) {
-    if (!jsonl_ || failed_) return;
-    failed_ = std::fwrite(line.data(), 1, line.size(), jsonl_) != line.size() || std::fflush(jsonl_) != 0;
+    if (!jsonl_ || failure_ != 0) return;
+    if (std::fwrite(line.data(), 1, line.size(), jsonl_) != line.size() || std::fflush(jsonl_) != 0)
+      failure_ = errno ? errno : EIO;
   }
 
   std::mutex lock_;
   std::FILE* jsonl_;
   size_t total_, done_ = 0;
-  bool progress_, failed_ = false;
+  bool progress_;
+  int failure_ = 0;  // the errno of the first failed write
 };
 
 // Runs the sources on `jobs` threads until all are done or a stop signal
@@ -291,11 +294,9 @@ int batchCommand(const Options& options) {
 
   FinishedSources finished(jsonl, options.sources.size());
   std::string failure;
-  std::vector<BatchRow> rows;
-  {
-    const StopSignals signals;
-    rows = runAll(options.sources, context, jobsFor(options), finished, failure);
-  }
+  // Noted until the outputs are written: a signal then must not cut them short.
+  const StopSignals signals;
+  const std::vector<BatchRow> rows = runAll(options.sources, context, jobsFor(options), finished, failure);
   if (!failure.empty()) {
     std::string ignored;
     finished.close(ignored);

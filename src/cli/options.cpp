@@ -166,6 +166,7 @@ std::string conflictOf(const Options& o) {
     return "la commande print attend l'option --pdf et le fichier PDF à écrire.";
   if (o.json && o.trace) return "les options --json et --trace ne vont pas ensemble.";
   if (o.desktopSettings && !o.iniPath.empty()) return "les options --ini et --ini-bureau ne vont pas ensemble.";
+  if (!o.csvPath.empty() && o.csvPath == o.jsonlPath) return "les options --csv et --jsonl nomment le même fichier.";
   return {};
 }
 
