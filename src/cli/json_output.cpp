@@ -3,6 +3,9 @@
 #include <cstdio>
 
 #include "assembler/listing.h"
+#include "cli/common.h"
+#include "cli/output_text.h"
+#include "machine/text_file.h"
 #include "simulator/simulator.h"
 
 namespace etabli::cli {
@@ -37,7 +40,39 @@ Json errorJson(const Machine& m) {
           {"line", onLine ? Json(m.program.ListeInstr[size_t(place.line)].Ligne) : Json(nullptr)}};
 }
 
+// Texts need not be UTF-8 (a file name in a message): their wrong bytes are
+// replaced, not refused.
+std::string dumped(const Json& document, int indent) {
+  return document.dump(indent, ' ', false, Json::error_handler_t::replace) + '\n';
+}
+
 }  // namespace
+
+Json sourceJson(const std::string& source) {
+  Json document = {{"source", utf8Repaired(source)}};
+  if (!isValidUtf8(source)) document["rawSource"] = escapedName(source);
+  return document;
+}
+
+Json runJson(const std::string& source, const Machine& m, const std::vector<std::string>& messages,
+             const RunOutcome* outcome, const std::vector<Expectation>* expectations,
+             const std::vector<Verdict>& verdicts, bool withRam, int status) {
+  Json document = sourceJson(source);
+  document["analysis"] = analysisJson(m, messages);
+  if (outcome) {
+    document["run"] = finalStateJson(m, *outcome, withRam);
+    if (expectations) document["expectations"] = expectationsJson(*expectations, verdicts);
+  }
+  document["status"] = status;
+  return document;
+}
+
+Json failureJson(const std::string& source, int status, const std::string& message) {
+  Json document = source.empty() ? Json::object() : sourceJson(source);
+  document["status"] = status;
+  document["message"] = message;
+  return document;
+}
 
 Json analysisJson(const Machine& m, const std::vector<std::string>& messages) {
   Json errors = Json::array();
@@ -91,9 +126,11 @@ Json expectationsJson(const std::vector<Expectation>& expectations, const std::v
 }
 
 void printJson(const Json& document) {
-  // A file name need not be UTF-8: its wrong bytes are replaced, not refused.
-  const std::string text = document.dump(2, ' ', false, Json::error_handler_t::replace) + '\n';
+  const std::string text = dumped(document, 2);
   std::fwrite(text.data(), 1, text.size(), stdout);
+  printedSoFar().document = true;
 }
+
+std::string jsonLine(const Json& document) { return dumped(document, -1); }
 
 }  // namespace etabli::cli

@@ -15,6 +15,20 @@ namespace etabli::cli {
 
 using Json = nlohmann::ordered_json;
 
+// A document's first fields: "source", the file's name in UTF-8 (a byte
+// that is not becomes U+FFFD), and, only for such a name, "rawSource": its
+// bytes as escapedName writes them, so that a script finds the file.
+Json sourceJson(const std::string& source);
+// What a run of `source` gives: its analysis, and when it ran (`outcome`),
+// its final state and the verdicts of its expectations; then its status.
+// run --json prints it, batch --jsonl writes it on a line.
+Json runJson(const std::string& source, const Machine& m, const std::vector<std::string>& messages,
+             const RunOutcome* outcome, const std::vector<Expectation>* expectations,
+             const std::vector<Verdict>& verdicts, bool withRam, int status);
+// A failure's document: the source when there is one, the status and the
+// French message.
+Json failureJson(const std::string& source, int status, const std::string& message);
+
 // Whether the program is right, the messages shown, each wrong line and why.
 Json analysisJson(const Machine& m, const std::vector<std::string>& messages);
 // One entry per line of the listing.
@@ -26,5 +40,7 @@ Json expectationsJson(const std::vector<Expectation>& expectations, const std::v
 
 // The document on standard output, indented, ended by a line end.
 void printJson(const Json& document);
+// The document on one line, ended by a line end (JSON Lines).
+std::string jsonLine(const Json& document);
 
 }  // namespace etabli::cli

@@ -15,7 +15,7 @@ namespace {
 // "A=XX B=XX DP=XX CC=XX X=XXXX Y=XXXX U=XXXX S=XXXX CYCLES=n".
 void printRegisters(const Machine& m) {
   const Registers& r = m.regs;
-  std::printf("A=%02X B=%02X DP=%02X CC=%02X X=%04X Y=%04X U=%04X S=%04X CYCLES=%" PRId32, r.Reg_A_Num, r.Reg_B_Num,
+  std::printf("A=%02X B=%02X DP=%02X CC=%02X X=%04X Y=%04X U=%04X S=%04X CYCLES=%" PRId64, r.Reg_A_Num, r.Reg_B_Num,
               r.Reg_DP_Num, r.Reg_CC_Num, r.Reg_X_Num, r.Reg_Y_Num, r.Reg_U_Num, r.Reg_S_Num, m.run.CmptCycle);
 }
 
@@ -65,15 +65,10 @@ int runCommand(const Options& options) {
   if (const int status = loadSettings(m, w, options); status != kSuccess) return status;
   const std::optional<RunScripts> scripts = loadRunScripts(options);
   if (!scripts) return kUsageOrFileError;
-  Json document = {{"source", options.source}};
   const int analysed = analyseSource(m, w, options);
   if (analysed == kUsageOrFileError) return analysed;
-  if (options.json) document["analysis"] = analysisJson(m, messages.texts());
   if (analysed != kSuccess) {
-    if (options.json) {
-      document["status"] = analysed;
-      printJson(document);
-    }
+    if (options.json) printJson(runJson(options.source, m, messages.texts(), nullptr, nullptr, {}, false, analysed));
     return analysed;
   }
 
@@ -84,10 +79,8 @@ int runCommand(const Options& options) {
   const int status = allPassed(verdicts) ? statusOf(outcome.stop) : kExpectationFailed;
 
   if (options.json) {
-    document["run"] = finalStateJson(m, outcome, options.dumpRam);
-    if (scripts->expectations) document["expectations"] = expectationsJson(*scripts->expectations, verdicts);
-    document["status"] = status;
-    printJson(document);
+    const std::vector<Expectation>* expectations = scripts->expectations ? &*scripts->expectations : nullptr;
+    printJson(runJson(options.source, m, messages.texts(), &outcome, expectations, verdicts, options.dumpRam, status));
   } else {
     printFinalLine(m, outcome);
     if (options.dumpRam) printRam(m);
