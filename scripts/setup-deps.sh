@@ -13,6 +13,7 @@ packages=(
   openbox xdotool x11-utils                             # desktop and package tests: a window manager, the windows and their class
   clang libclang-rt-14-dev llvm                         # fuzz harnesses: libFuzzer, stack traces
   nlohmann-json3-dev                                    # JSON output of etabli-cli
+  python3                                               # batch's CSV and JSON read back by csv and json
   dpkg-dev file                                         # cpack -G DEB: dpkg-shlibdeps finds the dependencies
   desktop-file-utils appstream libxml2-utils groff-base # package test: menu entry, metadata, MIME type, manual pages
   lintian                                               # package test: Debian's checks

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "machine/text_file.h"
 #include "session/session.h"
@@ -31,7 +32,11 @@ std::string readFailure(ReadStatus status, const std::string& path, const std::s
   return file + " ne peut pas être lu.";
 }
 
-std::string iniPathOf(const Options& options) { return options.iniPath.empty() ? settingsPath() : options.iniPath; }
+std::string iniPathOf(const Options& options) {
+  if (!options.iniPath.empty()) return options.iniPath;
+  const char* forced = std::getenv("ETABLI_INI");
+  return options.desktopSettings || (forced && *forced) ? settingsPath() : std::string();
+}
 
 void StderrNotifications::message(MessageKind, const std::string& text, int) {
   // Message boxes break lines with CR; a terminal wants LF.
@@ -45,14 +50,30 @@ void StderrNotifications::message(MessageKind, const std::string& text, int) {
   texts_.push_back(std::move(shown));
 }
 
-void printError(const std::string& text) { std::fprintf(stderr, "etabli-cli : %s\n", text.c_str()); }
+PrintedSoFar& printedSoFar() {
+  static PrintedSoFar printed;
+  return printed;
+}
+
+void printError(const std::string& text) {
+  std::fprintf(stderr, "etabli-cli : %s\n", text.c_str());
+  printedSoFar().errors.push_back(text);
+}
 
 bool readSettings(const Options& options, Settings& settings, std::string& failure) {
-  // A missing user settings file means the defaults; a file named on the
-  // command line must exist.
-  if (settings.load(iniPathOf(options)) || options.iniPath.empty()) return true;
-  failure = "Le fichier de paramètres " + guillemets(options.iniPath) + " ne peut pas être lu.";
-  return false;
+  const std::string path = iniPathOf(options);
+  if (path.empty()) return true;
+  // A file named on the command line must exist; a missing user file (or
+  // $ETABLI_INI's) means the defaults.
+  if (!settings.load(path) && !options.iniPath.empty()) {
+    failure = "Le fichier de paramètres " + guillemets(path) + " ne peut pas être lu.";
+    return false;
+  }
+  if (const std::string wrong = firstWrongValue(settings); !wrong.empty()) {
+    failure = "Le fichier de paramètres " + guillemets(path) + " comporte une erreur : " + wrong + ".";
+    return false;
+  }
+  return true;
 }
 
 int loadSettings(Machine& m, Workspace& w, const Options& options) {
@@ -104,6 +125,18 @@ int analyseSource(Machine& m, Workspace& w, const Options& options) {
   return status;
 }
 
+namespace {
+
+// Whether the output can be written now; prints why not.
+bool writableNow(const std::string& output, const char* kind) {
+  std::string error;
+  if (canWriteAtomically(output, error)) return true;
+  printError("Impossible d'écrire le fichier " + std::string(kind) + " " + guillemets(output) + " : " + error);
+  return false;
+}
+
+}  // namespace
+
 std::vector<std::string> analysisReasons(const Machine& m) {
   std::vector<std::string> reasons;
   for (const TInstr& line : m.program.ListeInstr)
@@ -117,7 +150,7 @@ void printReasons(const Machine& m) {
 
 bool checkOutput(const std::string& output, const Options& options, const char* kind) {
   struct stat target;
-  if (::stat(output.c_str(), &target) != 0) return true;  // a new name
+  if (::stat(output.c_str(), &target) != 0) return writableNow(output, kind);  // a new name
   const std::string shown = "Le fichier " + std::string(kind) + " " + guillemets(output);
   if (!S_ISREG(target.st_mode)) {
     printError(shown + " n'est pas un fichier ordinaire.");
@@ -134,7 +167,7 @@ bool checkOutput(const std::string& output, const Options& options, const char* 
       printError(shown + " est le fichier " + guillemets(*read) + " que la commande lit.");
       return false;
     }
-  return true;
+  return writableNow(output, kind);
 }
 
 }  // namespace etabli::cli

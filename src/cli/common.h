@@ -33,9 +33,17 @@ std::string readFailure(ReadStatus status, const std::string& path, const std::s
 // A French error of the tool itself on standard error.
 void printError(const std::string& text);
 
-// Reads the settings file (--ini, else the user's; a missing user file
-// gives the defaults). False, with the reason, when the file given with
-// --ini cannot be read.
+// What the command printed of its own failures, so that --json can always
+// end with one document: the errors, and whether a document went out.
+struct PrintedSoFar {
+  std::vector<std::string> errors;
+  bool document = false;
+};
+PrintedSoFar& printedSoFar();
+
+// Reads the settings file the options name (see iniPathOf; none: the
+// built-in defaults). False, with the reason, when the file named cannot be
+// read or holds a value its key refuses ("ligne 4 : IRQA : ...").
 bool readSettings(const Options& options, Settings& settings, std::string& failure);
 // Reads the settings into `m` and `w`, and powers the machine on. Returns kSuccess, or
 // kUsageOrFileError (with its message) when --ini names an unreadable file.
@@ -65,13 +73,16 @@ std::vector<std::string> analysisReasons(const Machine& m);
 // The same on standard error, one a line.
 void printReasons(const Machine& m);
 
-// The settings file the options name: --ini, else the user's.
+// The settings file the options name: --ini, else $ETABLI_INI, else with
+// --ini-bureau the desktop program's; empty: none, the built-in defaults
+// (a grading must not depend on whoever runs it).
 std::string iniPathOf(const Options& options);
 
 // An output file ("S19", "PDF", "CSV": `kind`) must be a regular file or a
-// new name, and none of the files the command reads: its sources, settings,
-// events and expectations (whatever the path's spelling); otherwise the
-// reason is printed.
+// new name that can be written now, and none of the files the command
+// reads: its sources, settings, events and expectations (whatever the
+// path's spelling); otherwise the reason is printed. Checked before any
+// work, so that nothing is lost to an output found wrong at the end.
 bool checkOutput(const std::string& output, const Options& options, const char* kind);
 
 }  // namespace etabli::cli

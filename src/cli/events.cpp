@@ -62,7 +62,7 @@ void parseWhen(std::string_view text, TimedInput& input, std::string& reason) {
     reason = guillemets(text) + " : « pas » ou « cycle » suivi d'un nombre attendu, par exemple « pas 120 : IRQ »";
     return;
   }
-  const std::optional<uint32_t> at = parseNumber(words[1]);
+  const std::optional<uint64_t> at = parseNumber(words[1]);
   if (!at) {
     reason = guillemets(words[1]) + " : nombre entier attendu après « " + std::string(words[0]) + " »";
   } else if (byStep && *at == 0) {
@@ -99,7 +99,7 @@ void parseWhat(std::string_view text, TimedInput& input, std::string& reason) {
     case Argument::Levels: {
       const std::vector<std::string_view> value =
           equals == std::string_view::npos ? std::vector<std::string_view>{} : splitWords(text.substr(equals + 1));
-      const std::optional<uint32_t> levels = value.size() == 1 ? parseNumber(value[0]) : std::nullopt;
+      const std::optional<uint64_t> levels = value.size() == 1 ? parseNumber(value[0]) : std::nullopt;
       if (words.size() == 1 && levels && *levels <= 0xFF) input.value = uint8_t(*levels);
       else reason = subject + " : valeur sur 8 bits attendue, par exemple « cycle 5000 : " + subject + " = $0F »";
       break;

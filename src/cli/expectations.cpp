@@ -78,7 +78,7 @@ bool compare(uint64_t found, Comparison comparison, uint64_t expected) {
 
 bool isEquality(Comparison c) { return c == Comparison::Equal || c == Comparison::NotEqual; }
 
-std::string hexValue(uint32_t value, bool wide) { return std::string(1, '$').append(Hex(int32_t(value), wide ? 4 : 2)); }
+std::string hexValue(uint64_t value, bool wide) { return std::string(1, '$').append(Hex(int32_t(value), wide ? 4 : 2)); }
 
 // What a statement says, split at its comparison.
 struct Parts {
@@ -127,7 +127,7 @@ bool readSubject(std::string_view subject, Expectation& e) {
 // when the text is not an address or the range runs backwards.
 size_t readAddresses(std::string_view subject, uint16_t& first) {
   const size_t dots = subject.find("..");
-  const auto address = [](std::string_view word) -> std::optional<uint32_t> {
+  const auto address = [](std::string_view word) -> std::optional<uint64_t> {
     word = trimmed(word);
     const auto value = !word.empty() && word.front() == '$' ? parseNumber(word) : std::nullopt;
     return value && *value <= 0xFFFF ? value : std::nullopt;
@@ -140,7 +140,7 @@ size_t readAddresses(std::string_view subject, uint16_t& first) {
 }
 
 // The largest value a subject holds.
-uint32_t maximumOf(const Expectation& e) {
+uint64_t maximumOf(const Expectation& e) {
   switch (e.subject) {
     case Subject::Register: return kRegisters[e.item].wide ? 0xFFFF : 0xFF;
     case Subject::Flag: return 1;
@@ -150,7 +150,7 @@ uint32_t maximumOf(const Expectation& e) {
     case Subject::Cycles:
     case Subject::Steps: break;
   }
-  return 0xFFFFFFFF;
+  return UINT64_MAX;  // the counters are 64 bits wide
 }
 
 // "END", "ERROR", "ERROR n", "LIMIT" (or their French words), as the final
@@ -211,20 +211,20 @@ std::string parseExpectation(std::string_view text, Expectation& e) {
 namespace {
 
 // The value found for a numeric subject.
-uint32_t numberFound(const Machine& m, const RunOutcome& outcome, const Expectation& e) {
+uint64_t numberFound(const Machine& m, const RunOutcome& outcome, const Expectation& e) {
   switch (e.subject) {
     case Subject::Register: return kRegisters[e.item].get(m.regs);
     case Subject::Flag: return m.regs.Reg_CC_Num >> e.item & 1;
     case Subject::Pia: return m.memory.pia.*kPiaRegisters[e.item].field;
-    case Subject::Cycles: return uint32_t(m.run.CmptCycle);
-    case Subject::Steps: return uint32_t(outcome.steps);
+    case Subject::Cycles: return uint64_t(m.run.CmptCycle);
+    case Subject::Steps: return outcome.steps;
     case Subject::Memory:
     case Subject::Stop: break;
   }
   return peekMem(m, e.address);
 }
 
-std::string numberText(const Expectation& e, uint32_t value) {
+std::string numberText(const Expectation& e, uint64_t value) {
   switch (e.subject) {
     case Subject::Register: return hexValue(value, kRegisters[e.item].wide);
     case Subject::Memory:
@@ -254,7 +254,7 @@ Verdict verdictOf(const Machine& m, const RunOutcome& outcome, const Expectation
     }
     return {same == (e.comparison == Comparison::Equal), found};
   }
-  const uint32_t found = numberFound(m, outcome, e);
+  const uint64_t found = numberFound(m, outcome, e);
   return {compare(found, e.comparison, e.values.front()), numberText(e, found)};
 }
 

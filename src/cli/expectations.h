@@ -31,7 +31,7 @@ struct Expectation {
   Comparison comparison = Comparison::Equal;
   int item = 0;          // which register, flag bit or PIA register
   uint16_t address = 0;  // memory: the first byte
-  std::vector<uint32_t> values;  // memory: one per byte
+  std::vector<uint64_t> values;  // memory: one per byte
   std::string stop;              // "END", "ERROR", "ERROR n", "LIMIT"
 };
 

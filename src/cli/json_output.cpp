@@ -3,6 +3,9 @@
 #include <cstdio>
 
 #include "assembler/listing.h"
+#include "cli/common.h"
+#include "cli/output_text.h"
+#include "machine/text_file.h"
 #include "simulator/simulator.h"
 
 namespace etabli::cli {
@@ -37,7 +40,52 @@ Json errorJson(const Machine& m) {
           {"line", onLine ? Json(m.program.ListeInstr[size_t(place.line)].Ligne) : Json(nullptr)}};
 }
 
+// Texts need not be UTF-8 (a file name in a message): their wrong bytes are
+// replaced, not refused.
+std::string dumped(const Json& document, int indent) {
+  return document.dump(indent, ' ', false, Json::error_handler_t::replace) + '\n';
+}
+
 }  // namespace
+
+Json sourceJson(const std::string& source) {
+  Json document = {{"source", utf8Repaired(source)}};
+  if (!isValidUtf8(source)) document["rawSource"] = escapedName(source);
+  return document;
+}
+
+Json runJson(const std::string& source, const Machine& m, const std::vector<std::string>& messages,
+             const Exercise& exercise, const Json& cases, uint32_t score, int status) {
+  Json document = sourceJson(source);
+  document["analysis"] = analysisJson(m, messages);
+  if (!cases.empty() && exercise.named()) {
+    document["cases"] = cases;
+    document["score"] = score;
+    document["out_of"] = exercise.total();
+  } else if (!cases.empty()) {
+    document.update(cases.front());
+  }
+  document["status"] = status;
+  return document;
+}
+
+Json caseJson(const Machine& m, const ExerciseCase& c, const CaseResult& result, bool withRam) {
+  Json document = Json::object();
+  if (!c.name.empty()) document = {{"name", c.name}, {"points", c.points}, {"earned", result.earned}};
+  document["run"] = finalStateJson(m, result.outcome, withRam);
+  if (c.expectations) document["expectations"] = expectationsJson(*c.expectations, result.verdicts);
+  document["notes"] = remarksJson(result.remarks);
+  if (!result.problem.empty()) document["feedback"] = result.problem;
+  document["status"] = result.status;
+  return document;
+}
+
+Json failureJson(const std::string& source, int status, const std::string& message) {
+  Json document = source.empty() ? Json::object() : sourceJson(source);
+  document["status"] = status;
+  document["message"] = message;
+  return document;
+}
 
 Json analysisJson(const Machine& m, const std::vector<std::string>& messages) {
   Json errors = Json::array();
@@ -97,9 +145,11 @@ Json remarksJson(const std::vector<InputRemark>& remarks) {
 }
 
 void printJson(const Json& document) {
-  // A file name need not be UTF-8: its wrong bytes are replaced, not refused.
-  const std::string text = document.dump(2, ' ', false, Json::error_handler_t::replace) + '\n';
+  const std::string text = dumped(document, 2);
   std::fwrite(text.data(), 1, text.size(), stdout);
+  printedSoFar().document = true;
 }
+
+std::string jsonLine(const Json& document) { return dumped(document, -1); }
 
 }  // namespace etabli::cli

@@ -6,6 +6,7 @@
 
 #include "cli/commands.h"
 #include "cli/common.h"
+#include "cli/json_output.h"
 #include "cli/options.h"
 #include "machine/text_file.h"
 
@@ -19,24 +20,39 @@ int dispatch(const Options& options) {
     case Command::Run: return runCommand(options);
     case Command::Print: return printCommand(options);
     case Command::Batch: return batchCommand(options);
+    case Command::Version: std::fputs(versionText().c_str(), stdout); return kSuccess;
     case Command::Help: break;
   }
   std::fputs(kUsage, stdout);
   return kSuccess;
 }
 
+// --json promises one document whatever happens: a failure that printed
+// none gets one with its status and the errors reported.
+void ensureJsonDocument(const std::string& source, int status) {
+  PrintedSoFar& printed = printedSoFar();
+  if (printed.document) return;
+  std::string message;
+  for (const std::string& error : printed.errors) message += (message.empty() ? "" : "\n") + error;
+  printJson(failureJson(source, status, message));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   using namespace etabli::cli;
+  const std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;
-  const auto options = parseArguments(std::vector<std::string>(argv + 1, argv + argc), error);
+  const auto options = parseArguments(args, error);
   if (!options) {
     printError(error);
     std::fprintf(stderr, "\n%s", kUsage);
+    if (asksForJson(args)) ensureJsonDocument({}, kUsageOrFileError);
+    std::fflush(stdout);
     return kUsageOrFileError;
   }
   const int status = dispatch(*options);
+  if (options->json) ensureJsonDocument(options->source, status);
   // What could not be written is lost: that is a failure, whatever the command found.
   const bool flushed = std::fflush(stdout) == 0;
   if (!flushed || std::ferror(stdout)) {

@@ -12,7 +12,9 @@ const char* const kUsage =
     "                 [--expect FICHIER] [--exercice FICHIER] [--json] SOURCE\n"
     "  etabli-cli print [--ini FICHIER] SOURCE --pdf SORTIE\n"
     "  etabli-cli batch [--ini FICHIER] [--max-steps N] [--events FICHIER] [--expect FICHIER]\n"
-    "                   [--exercice FICHIER] [--jobs N] [--csv SORTIE] SOURCE...\n"
+    "                   [--exercice FICHIER] [--jobs N] [--csv SORTIE] [--csv-fr] [--jsonl SORTIE]\n"
+    "                   SOURCE...\n"
+    "  etabli-cli --help | --version\n"
     "\n"
     "  asm    analyse SOURCE et affiche le listing (adresse, code, cycles, instruction)\n"
     "  run    analyse SOURCE puis l'exécute pas à pas jusqu'à END, une erreur ou N pas\n"
@@ -21,7 +23,8 @@ const char* const kUsage =
     "  batch  exécute chaque SOURCE comme run, en parallèle, et écrit une ligne CSV\n"
     "         par source (fichier, code, note, analyse, arrêt, pas, cycles, attentes)\n"
     "\n"
-    "  --ini FICHIER     fichier de paramètres à utiliser au lieu de ETABLI.INI\n"
+    "  --ini FICHIER     fichier de paramètres (sinon $ETABLI_INI, sinon les valeurs par défaut)\n"
+    "  --ini-bureau      lit le fichier de paramètres du programme ETABLI (ETABLI.INI)\n"
     "  --s19 SORTIE      écrit l'image de la ROM au format S19 dans SORTIE\n"
     "  --pdf SORTIE      le fichier PDF où imprimer le listing (obligatoire avec print)\n"
     "  --max-steps N     nombre maximal de pas (1000000 par défaut)\n"
@@ -34,16 +37,26 @@ const char* const kUsage =
     "  --json            un document JSON au lieu du texte (listing ou état final)\n"
     "  --jobs N          nombre d'exécutions simultanées (une par cœur par défaut)\n"
     "  --csv SORTIE      le fichier CSV à écrire (la sortie standard par défaut)\n"
+    "  --csv-fr          CSV pour tableur français : « ; » et marque d'ordre des octets\n"
+    "  --jsonl SORTIE    un document JSON par source, une ligne chacun, écrit dès qu'elle est finie\n"
+    "  --                la suite n'est faite que de fichiers sources, même commençant par -\n"
     "\n"
     "Code de sortie : 0 succès, 1 programme erroné, 2 erreur d'utilisation ou de fichier,\n"
     "3 erreur de simulation, 4 limite de pas atteinte, 5 attente non satisfaite.\n"
-    "batch : 0 si toutes les sources réussissent, 1 sinon, 2 erreur d'utilisation ou de fichier.\n";
+    "batch : 0 si toutes les sources réussissent, 1 sinon, 2 erreur d'utilisation ou de fichier,\n"
+    "130 interrompu (Ctrl+C) : les lignes des sources finies sont écrites.\n";
+
+std::string versionText() {
+  return "etabli-cli (ETABLI) " ETABLI_VERSION "\n"
+         "Copyright (c) 2026 The ETABLI authors\n"
+         "Logiciel libre sous licence MIT : il est fourni sans aucune garantie.\n";
+}
 
 std::string guillemets(std::string_view name) { return "« " + std::string(name) + " »"; }
 
 namespace {
 
-enum class Field { Ini, S19, Pdf, MaxSteps, Ram, Trace, Events, Expect, Exercise, Json, Jobs, Csv };
+enum class Field { Ini, DesktopIni, S19, Pdf, MaxSteps, Ram, Trace, Events, Expect, Exercise, Json, Jobs, Csv, CsvFrench, Jsonl };
 
 // The commands an option applies to, as a set of bits.
 constexpr unsigned bitOf(Command c) { return 1u << unsigned(c); }
@@ -61,6 +74,7 @@ struct OptionRule {
 constexpr const char* kFileHint = "un nom de fichier";
 constexpr OptionRule kOptions[] = {
     {"--ini", Field::Ini, true, kAll, kFileHint},
+    {"--ini-bureau", Field::DesktopIni, false, kAll, nullptr},
     {"--s19", Field::S19, true, kAsm, kFileHint},
     {"--pdf", Field::Pdf, true, kPrint, kFileHint},
     {"--max-steps", Field::MaxSteps, true, kRun | kBatch, "un nombre entier positif ou nul"},
@@ -72,6 +86,8 @@ constexpr OptionRule kOptions[] = {
     {"--json", Field::Json, false, kAsm | kRun, nullptr},
     {"--jobs", Field::Jobs, true, kBatch, "un nombre entier de 1 à 64"},
     {"--csv", Field::Csv, true, kBatch, kFileHint},
+    {"--csv-fr", Field::CsvFrench, false, kBatch, nullptr},
+    {"--jsonl", Field::Jsonl, true, kBatch, kFileHint},
 };
 
 const OptionRule* findOption(std::string_view name) {
@@ -104,6 +120,9 @@ bool apply(Options& o, const OptionRule& rule, std::string_view value, std::stri
     case Field::Expect: o.expectPath = value; break;
     case Field::Exercise: o.exercisePath = value; break;
     case Field::Csv: o.csvPath = value; break;
+    case Field::Jsonl: o.jsonlPath = value; break;
+    case Field::CsvFrench: o.csvFrench = true; break;
+    case Field::DesktopIni: o.desktopSettings = true; break;
     case Field::Ram: o.dumpRam = true; break;
     case Field::Trace: o.trace = true; break;
     case Field::Json: o.json = true; break;
@@ -151,12 +170,22 @@ std::string conflictOf(const Options& o) {
   if (o.command == Command::Print && o.pdfPath.empty())
     return "la commande print attend l'option --pdf et le fichier PDF à écrire.";
   if (o.json && o.trace) return "les options --json et --trace ne vont pas ensemble.";
+  if (o.desktopSettings && !o.iniPath.empty()) return "les options --ini et --ini-bureau ne vont pas ensemble.";
+  if (!o.csvPath.empty() && o.csvPath == o.jsonlPath) return "les options --csv et --jsonl nomment le même fichier.";
   if (!o.exercisePath.empty() && !(o.eventsPath.empty() && o.expectPath.empty()))
     return "l'option --exercice remplace --events et --expect : un exercice donne ses entrées et ses attentes.";
   return {};
 }
 
 }  // namespace
+
+bool asksForJson(const std::vector<std::string>& args) {
+  for (const std::string& arg : args) {
+    if (arg == "--") return false;
+    if (arg == "--json") return true;
+  }
+  return false;
+}
 
 std::optional<Options> parseArguments(const std::vector<std::string>& args, std::string& error) {
   Options o;
@@ -165,6 +194,10 @@ std::optional<Options> parseArguments(const std::vector<std::string>& args, std:
     return std::nullopt;
   }
   if (isHelp(args[0])) return o;
+  if (args[0] == "--version") {
+    o.command = Command::Version;
+    return o;
+  }
   if (const std::optional<Command> command = findCommand(args[0])) {
     o.command = *command;
   } else {

@@ -15,7 +15,7 @@ namespace {
 // "A=XX B=XX DP=XX CC=XX X=XXXX Y=XXXX U=XXXX S=XXXX CYCLES=n".
 void printRegisters(const Machine& m) {
   const Registers& r = m.regs;
-  std::printf("A=%02X B=%02X DP=%02X CC=%02X X=%04X Y=%04X U=%04X S=%04X CYCLES=%" PRId32, r.Reg_A_Num, r.Reg_B_Num,
+  std::printf("A=%02X B=%02X DP=%02X CC=%02X X=%04X Y=%04X U=%04X S=%04X CYCLES=%" PRId64, r.Reg_A_Num, r.Reg_B_Num,
               r.Reg_DP_Num, r.Reg_CC_Num, r.Reg_X_Num, r.Reg_Y_Num, r.Reg_U_Num, r.Reg_S_Num, m.run.CmptCycle);
 }
 
@@ -66,17 +66,6 @@ void printCase(const Machine& m, const ExerciseCase& c, const CaseResult& result
   if (!result.problem.empty()) std::fprintf(stderr, "%s\n", result.problem.c_str());
 }
 
-Json caseJson(const Machine& m, const ExerciseCase& c, const CaseResult& result, const Options& options) {
-  Json document = Json::object();
-  if (!c.name.empty()) document = {{"name", c.name}, {"points", c.points}, {"earned", result.earned}};
-  document["run"] = finalStateJson(m, result.outcome, options.dumpRam);
-  if (c.expectations) document["expectations"] = expectationsJson(*c.expectations, result.verdicts);
-  document["notes"] = remarksJson(result.remarks);
-  if (!result.problem.empty()) document["feedback"] = result.problem;
-  document["status"] = result.status;
-  return document;
-}
-
 }  // namespace
 
 int runCommand(const Options& options) {
@@ -92,15 +81,10 @@ int runCommand(const Options& options) {
     return kUsageOrFileError;
   }
   w.files.NomFichierASM = options.source;
-  Json document = {{"source", options.source}};
   const int analysed = loadProgram(m, w, lines);
   printReasons(m);
-  if (options.json) document["analysis"] = analysisJson(m, messages.texts());
   if (analysed != kSuccess) {
-    if (options.json) {
-      document["status"] = analysed;
-      printJson(document);
-    }
+    if (options.json) printJson(runJson(options.source, m, messages.texts(), *exercise, Json::array(), 0, analysed));
     return analysed;
   }
 
@@ -114,21 +98,11 @@ int runCommand(const Options& options) {
     const CaseResult result = runCase(m, c, options.maxSteps, options.trace ? printTrace : nullptr);
     score += result.earned;
     if (status == kSuccess) status = result.status;
-    if (options.json) cases.push_back(caseJson(m, c, result, options));
+    if (options.json) cases.push_back(caseJson(m, c, result, options.dumpRam));
     else printCase(m, c, result, options);
   }
   if (exercise->named() && !options.json) std::printf("note : %u sur %u\n", score, exercise->total());
-  if (options.json) {
-    if (exercise->named()) {
-      document["cases"] = std::move(cases);
-      document["score"] = score;
-      document["out_of"] = exercise->total();
-    } else {
-      document.update(cases.front());
-    }
-    document["status"] = status;
-    printJson(document);
-  }
+  if (options.json) printJson(runJson(options.source, m, messages.texts(), *exercise, cases, score, status));
   return status;
 }
 

@@ -18,8 +18,7 @@ auto loadScript(const std::string& path, const char* kind, Parse parse) -> declt
   ScriptError error;
   auto parsed = parse(scriptLines(file.lines), error);
   if (!parsed) {
-    printError("Le fichier " + std::string(kind) + " " + guillemets(path) + " comporte une erreur.");
-    std::fprintf(stderr, "%s\n", error.text().c_str());
+    printError("Le fichier " + std::string(kind) + " " + guillemets(path) + " comporte une erreur.\n" + error.text());
   }
   return parsed;
 }
@@ -40,6 +39,11 @@ std::optional<Exercise> loadExercise(const Options& options, const MemoryConfig&
   if (!options.expectPath.empty()) {
     only.expectations = loadScript(options.expectPath, "d'attentes", parseExpectations);
     if (!only.expectations) return std::nullopt;
+    // "0 sur 0" would let every program pass.
+    if (only.expectations->empty()) {
+      printError("Le fichier d'attentes " + guillemets(options.expectPath) + " ne contient aucune attente.");
+      return std::nullopt;
+    }
   }
   return Exercise{{std::move(only)}};
 }

@@ -10,9 +10,9 @@ namespace {
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
 // The value of `digits` in `base`; nothing when a digit is wrong or the value
-// needs more than 32 bits.
-std::optional<uint32_t> valueIn(std::string_view digits, int base) {
-  uint32_t value = 0;
+// needs more than 64 bits.
+std::optional<uint64_t> valueIn(std::string_view digits, int base) {
+  uint64_t value = 0;
   const char* end = digits.data() + digits.size();
   const auto [ptr, ec] = std::from_chars(digits.data(), end, value, base);
   if (digits.empty() || ec != std::errc() || ptr != end) return std::nullopt;
@@ -38,7 +38,7 @@ std::vector<ScriptLine> scriptLines(const std::vector<std::string>& lines) {
   return statements;
 }
 
-std::optional<uint32_t> parseNumber(std::string_view word) {
+std::optional<uint64_t> parseNumber(std::string_view word) {
   if (word.empty()) return std::nullopt;
   if (word.front() == '$') return valueIn(word.substr(1), 16);
   if (word.front() == '%') return valueIn(word.substr(1), 2);

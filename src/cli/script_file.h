@@ -48,8 +48,9 @@ std::optional<std::vector<Item>> parseStatements(const std::vector<ScriptLine>& 
   return items;
 }
 
-// A number: "$" hexadecimal, "%" binary or decimal digits, at most 32 bits.
-std::optional<uint32_t> parseNumber(std::string_view word);
+// A number: "$" hexadecimal, "%" binary or decimal digits, at most 64 bits
+// (cycle and step counts grow past 32).
+std::optional<uint64_t> parseNumber(std::string_view word);
 
 // The blank-separated words of a text.
 std::vector<std::string_view> splitWords(std::string_view text);

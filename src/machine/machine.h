@@ -123,11 +123,11 @@ enum SimError : uint8_t {
 struct RunState {
   uint8_t ExecErreur = 0;
   ErrorPlace ErreurLieu;
-  int32_t CmptCycle = 0;
+  int64_t CmptCycle = 0;  // 64 bits: a long run never wraps it
   // The stopwatch's mark: the counter when the breakpoint line was last
   // executed (the count at which a run had stopped on it); -1 when it was
   // not executed since the counter's reset.
-  int32_t CmptCycleBreak = -1;
+  int64_t CmptCycleBreak = -1;
   uint16_t BreakAdress = 0;
   int32_t BreakIDX = 0;
   bool EndPrg = false, ModeRun = false, CWait = false;

@@ -128,10 +128,11 @@ struct TUndo {
   static constexpr uint8_t kCWait = 1, kPiaChanged = 2;
   uint16_t PC = 0, S = 0, U = 0, X = 0, Y = 0;
   uint8_t A = 0, B = 0, DP = 0, CC = 0;
-  int32_t cycle = 0;
   uint8_t ramCells = 0;  // how many cells of the cell ring are its own
   uint8_t flags = 0;
+  int64_t cycle = 0;  // last, so that the record packs into 24 bytes
 };
+static_assert(sizeof(TUndo) == 24, "a million-step history keeps its size");
 
 // The last steps, oldest first, as compact records in rings allocated once
 // (the step never allocates): one record per step, the written cells of all

@@ -66,6 +66,23 @@ bool isValidUtf8(std::string_view bytes) {
   return true;
 }
 
+std::string utf8Repaired(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  char32_t cp;
+  for (size_t i = 0; i < bytes.size();) {
+    const size_t len = decodeUtf8(bytes, i, cp);
+    if (len == 0) {
+      appendUtf8(out, U'\uFFFD');
+      ++i;
+    } else {
+      out.append(bytes.substr(i, len));
+      i += len;
+    }
+  }
+  return out;
+}
+
 std::string windows1252ToUtf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
@@ -232,6 +249,20 @@ std::string frenchReason(int code) {
   for (const ErrorText& reason : kReasons)
     if (reason.code == code) return reason.text;
   return "erreur système " + std::to_string(code) + " (" + std::strerror(code) + ")";
+}
+
+bool canWriteAtomically(const std::string& path, std::string& error) {
+  struct stat target;
+  if (::stat(path.c_str(), &target) == 0 && !S_ISREG(target.st_mode)) return true;  // written in place
+  std::string temp = path + ".XXXXXX";
+  const int fd = mkstemp(temp.data());
+  if (fd < 0) {
+    error = frenchReason(errno);
+    return false;
+  }
+  ::close(fd);
+  std::remove(temp.c_str());
+  return true;
 }
 
 bool writeFileAtomic(const std::string& path, std::string_view bytes, std::string& error, WriteMode mode) {

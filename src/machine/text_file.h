@@ -38,6 +38,9 @@ std::string joinLines(const std::vector<std::string>& lines, LineEnd end);
 std::string windows1252ToUtf8(std::string_view bytes);
 std::string utf8ToWindows1252(std::string_view text);
 bool isValidUtf8(std::string_view bytes);
+// Valid UTF-8: each byte that starts no character is replaced by U+FFFD
+// (a file name need not be UTF-8; a table or a JSON document must be).
+std::string utf8Repaired(std::string_view bytes);
 
 // What is written: a user's file (durable: on the disk before the rename;
 // it keeps the permissions the target had, the usual ones when new), a
@@ -51,6 +54,10 @@ enum class WriteMode { Durable, WorkingCopy, Scratch };
 // remains, and `error` holds the reason, in French.
 bool writeFileAtomic(const std::string& path, std::string_view bytes, std::string& error,
                      WriteMode mode = WriteMode::Durable);
+// Whether writeFileAtomic could write `path` now: a temporary file can be
+// made beside it (and is removed at once). False with the reason in French,
+// so that a command finds out before its work rather than after.
+bool canWriteAtomically(const std::string& path, std::string& error);
 // Why a file operation failed (an errno code), in French.
 std::string frenchReason(int code);
 // Encodes and writes a text file the same way.

@@ -282,9 +282,9 @@ void StatusCycleCountDblClick(Machine& m) {
   m.ui().registersChanged();
 }
 
-int32_t cyclesSinceBreakpoint(const Machine& m) {
+int64_t cyclesSinceBreakpoint(const Machine& m) {
   if (m.run.CmptCycleBreak < 0) return -1;
-  return std::max(0, m.run.CmptCycle - m.run.CmptCycleBreak);
+  return std::max<int64_t>(0, m.run.CmptCycle - m.run.CmptCycleBreak);
 }
 
 }  // namespace etabli

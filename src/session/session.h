@@ -73,6 +73,6 @@ void StatusCycleCountDblClick(Machine& m);
 // The stopwatch: the cycles since the breakpoint line was last executed
 // (a run that stopped on it went on), never negative when undo takes the
 // counter back; -1 when it was not executed since the counter's reset.
-int32_t cyclesSinceBreakpoint(const Machine& m);
+int64_t cyclesSinceBreakpoint(const Machine& m);
 
 }  // namespace etabli

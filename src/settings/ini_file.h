@@ -17,6 +17,8 @@ class IniFile {
   void parse(std::string_view text);
 
   std::optional<std::string> value(std::string_view section, std::string_view key) const;
+  // The line (from 1) the key's value is read from; 0 when it is absent.
+  int lineOf(std::string_view section, std::string_view key) const { return find(section, key) + 1; }
   std::string readString(std::string_view section, std::string_view key, std::string_view def) const;
   // Text that is not a number gives `def`.
   long readInteger(std::string_view section, std::string_view key, long def) const;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,12 +19,20 @@ std::string environment(const char* name) {
   return v ? std::string(v) : std::string();
 }
 
+// $HOME, else the home the password database gives the user (a service or
+// a cron job may run without HOME: the current folder is nobody's home).
+fs::path homeFolder() {
+  const std::string home = environment("HOME");
+  if (!home.empty()) return home;
+  const struct passwd* user = ::getpwuid(::getuid());
+  return user && user->pw_dir ? fs::path(user->pw_dir) : fs::path("/");
+}
+
 // $XDG_<kind> when set, else ~/<fallback>, followed by "etabli".
 fs::path userFolder(const char* xdgVariable, const char* homeFallback) {
   const std::string xdg = environment(xdgVariable);
   if (!xdg.empty()) return fs::path(xdg) / "etabli";
-  const std::string home = environment("HOME");
-  return fs::path(home.empty() ? "." : home) / homeFallback / "etabli";
+  return homeFolder() / homeFallback / "etabli";
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "settings/settings_table.h"
 
+#include "machine/conversions.h"
+
 namespace etabli {
 namespace {
 
@@ -69,9 +71,42 @@ constexpr std::array<Setting, kSettingCount> kTable = {{
     editorPlace("Edit_X", 294), editorPlace("Edit_Y", 113), editorPlace("Edit_W", 217), editorPlace("Edit_H", 333),
 }};
 
+// A bound as the file may write it: addresses in hexadecimal.
+std::string boundText(long value, bool hex) {
+  return hex ? std::string(1, '$').append(Hex(int32_t(value), 4)) : std::to_string(value);
+}
+
 }  // namespace
 
+std::string acceptedValues(const Setting& s) {
+  if (s.max - s.min < 6) {
+    std::string text;
+    for (long v = s.min; v <= s.max; ++v) text += (v == s.min ? "" : v == s.max ? " ou " : ", ") + std::to_string(v);
+    return text;
+  }
+  // An address: its range ends at a page's end, below $10000.
+  const bool hex = s.min >= 0 && s.max > 0xFF && s.max <= 0xFFFF && (s.max + 1) % 0x100 == 0;
+  return "un nombre de " + boundText(s.min, hex) + " à " + boundText(s.max, hex);
+}
+
 const std::array<Setting, kSettingCount>& settingTable() { return kTable; }
+
+std::string firstWrongValue(const Settings& settings) {
+  int firstLine = 0;
+  std::string fault;
+  for (const Setting& s : kTable) {
+    const std::optional<std::string> value = settings.file().value(s.section, s.key);
+    if (!value || s.type == SettingType::Text) continue;
+    const std::optional<long> n = parseIniInteger(*value);
+    if (n && *n >= s.min && *n <= s.max) continue;
+    const int line = settings.file().lineOf(s.section, s.key);
+    if (firstLine == 0 || line < firstLine) {
+      firstLine = line;
+      fault = "ligne " + std::to_string(line) + " : " + std::string(s.key) + " : " + acceptedValues(s) + " attendu";
+    }
+  }
+  return fault;
+}
 
 bool Settings::load(const std::string& path) { return file_.load(path); }
 

@@ -55,6 +55,16 @@ inline constexpr size_t kSettingCount = size_t(Key::Count);
 const std::array<Setting, kSettingCount>& settingTable();
 inline const Setting& settingOf(Key k) { return settingTable()[size_t(k)]; }
 
+// The first value of the file that its key's type or range refuses, as
+// "ligne 4 : IRQA : 0, 1, 2 ou 3 attendu"; empty when there is none. The
+// desktop program reads such a value as the key's default; etabli-cli,
+// whose runs must be reproducible, refuses the file.
+class Settings;
+std::string firstWrongValue(const Settings& settings);
+// What a key of `s`'s type and range accepts, as the error above and the
+// manual page give it: "0, 1, 2 ou 3", "un nombre de $0000 à $F7FF".
+std::string acceptedValues(const Setting& s);
+
 // The settings file as read once; writing a key keeps every other line of
 // the file, unknown keys included.
 class Settings {

@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cctype>
-#include <climits>
 #include <initializer_list>
 #include <string>
 
@@ -19,7 +18,6 @@ namespace {
 
 constexpr uint8_t kPage2 = 0x10, kPage3 = 0x11;
 constexpr uint8_t kCWAI = 0x3C, kSWI = 0x3F;
-constexpr int32_t kCycleWrap = 2000000000;
 
 using Table = std::array<Handler, 256>;
 
@@ -116,10 +114,8 @@ uint8_t swiOrEnd(Machine& m, const TInstr& line) {
 
 }  // namespace
 
-// The counter restarts from 0 when it holds 2 000 000 000 before an
-// addition, and also (rather than overflow) if it would pass the 32-bit range.
+// 64 bits: even at full speed the counter would take centuries to wrap.
 void countCycles(Machine& m, uint8_t cycles) {
-  if (m.run.CmptCycle == kCycleWrap || m.run.CmptCycle > INT32_MAX - cycles) m.run.CmptCycle = 0;
   m.run.CmptCycle += cycles;
 }
 

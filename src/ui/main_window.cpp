@@ -63,7 +63,7 @@ constexpr std::chrono::milliseconds kFullSpeedSlice{30};
 // The stopwatch's panels: a caption, then the cycles (a dash for none).
 constexpr const char* kSinceReset = "Depuis la remise à zéro : ";
 constexpr const char* kSinceBreak = "Depuis le point d'arrêt : ";
-QString stopwatchText(const char* caption, int32_t cycles) {
+QString stopwatchText(const char* caption, int64_t cycles) {
   return caption + (cycles < 0 ? QStringLiteral("-") : QString::number(cycles) + " cycles");
 }
 

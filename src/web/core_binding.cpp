@@ -215,8 +215,8 @@ class Workbench {
     out.set("registers", registersObject(m.regs));
     out.set("previous", registersObject(m.run.registersBefore));
     out.set("flags", flagsObject(m.regs.Reg_CC_Num));
-    out.set("cycles", m.run.CmptCycle);
-    out.set("sinceBreakpoint", cyclesSinceBreakpoint(m));
+    out.set("cycles", double(m.run.CmptCycle));  // exact up to 2^53
+    out.set("sinceBreakpoint", double(cyclesSinceBreakpoint(m)));
     out.set("currentLine", m.run.LigneCourante);
     out.set("error", errorObject(m));
     out.set("breakpoint", m.run.BreakAdress != 0 ? val(m.run.BreakIDX) : val::null());

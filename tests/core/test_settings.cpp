@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -6,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <fstream>
 #include <string>
@@ -334,6 +336,43 @@ TEST(Settings, StateFolderIsPrivate) {
   }
   unsetenv("ETABLI_STATE");
   fs::remove_all(dir);
+}
+
+
+// etabli-cli refuses a value its key does not take, naming its line; the
+// first such line of the file wins, whatever the order of the table.
+TEST(Settings, AWrongValueIsFoundWithItsLine) {
+  const struct {
+    const char* name;
+    const char* file;
+    const char* fault;
+  } kCases[] = {
+      {"interrupt_named_not_numbered", "[PIA]\nBaseAdress=$8000\n\nIRQA=IRQ\n", "ligne 4 : IRQA : 0, 1, 2 ou 3 attendu"},
+      {"address_past_its_range", "[RAM]\nBaseAdress=$F800\n", "ligne 2 : BaseAdress : un nombre de $0000 à $F7FF attendu"},
+      {"flag_neither_0_nor_1", "[Bureau]\nSpeedDebug=2\n", "ligne 2 : SpeedDebug : 0 ou 1 attendu"},
+      {"names_in_any_case", "[bureau]\nnoundo=0\n", "ligne 2 : NoUNDO : un nombre de 1 à 999999999 attendu"},
+      {"earliest_line_first", "[PIA]\nIRQB=7\n[RAM]\nTailleRAM=4\n", "ligne 2 : IRQB : 0, 1, 2 ou 3 attendu"},
+      {"texts_and_hex_numbers_pass", "[Impression]\nTitre=1re S\n[POLICE]\nCouleur=$00FF00\n[ROM]\nTailleROM=5\n", ""},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Settings settings;
+    settings.parse(c.file);
+    EXPECT_EQ(firstWrongValue(settings), c.fault);
+  }
+}
+
+// A service or a cron job may run without HOME: the account's home stands in,
+// never the current folder.
+TEST(Settings, WithoutHomeTheAccountsHomeIsUsed) {
+  std::pair<const char*, std::optional<std::string>> saved[] = {{"HOME", {}}, {"XDG_CONFIG_HOME", {}}, {"ETABLI_INI", {}}};
+  for (auto& [name, value] : saved) {
+    if (const char* v = std::getenv(name)) value = v;
+    unsetenv(name);
+  }
+  EXPECT_EQ(settingsPath(), std::string(getpwuid(getuid())->pw_dir) + "/.config/etabli/ETABLI.INI");
+  for (const auto& [name, value] : saved)
+    if (value) setenv(name, value->c_str(), 1);
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ inline void setRegs(Machine& m, const Regs& r) {
 struct Cpu {
   uint8_t A = 0, B = 0, DP = 0, CC = 0;
   uint16_t X = 0, Y = 0, U = 0, S = 0, PC = 0;
-  int32_t cycles = 0;
+  int64_t cycles = 0;
   uint8_t error = 0;
   bool wait = false;
   bool operator==(const Cpu&) const = default;

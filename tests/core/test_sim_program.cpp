@@ -39,7 +39,7 @@ TEST_F(ProgramRun, StackListCyclesInTheListingAreTheCountedOnes) {
             "\n        END\n");
     ASSERT_TRUE(m.program.PrgOK);
     stepTimes(2);
-    const int32_t before = m.run.CmptCycle;
+    const int64_t before = m.run.CmptCycle;
     SBPaPClick(m);
     EXPECT_EQ(sourceLine(4).nbCycle, row.cycles);
     EXPECT_EQ(m.run.CmptCycle - before, row.cycles);
@@ -69,7 +69,7 @@ TEST_F(ProgramRun, InterruptEntriesCountTheirCyclesAndUndoRestoresThem) {
     ASSERT_TRUE(m.program.PrgOK);
     stepTimes(row.afterCwai ? 2 : 1);  // on CWAI, or waiting in it
     ASSERT_EQ(m.run.CWait, row.afterCwai);
-    const int32_t before = m.run.CmptCycle;
+    const int64_t before = m.run.CmptCycle;
     const uint16_t pc = m.regs.Reg_PC_Num;
     row.click(m);
     ASSERT_EQ(m.regs.Reg_PC_Num, 0xE100);

@@ -157,13 +157,14 @@ TEST_F(Step, CwaiStacksOnceThenWaits) {
   EXPECT_EQ(m.memory.ListeRAM, stacked);
 }
 
-TEST_F(Step, CycleCounterRestartsAtTwoBillion) {
+// The counter is 64 bits wide: it goes on past 2^31 and 2^32 without a wrap.
+TEST_F(Step, CycleCounterGoesOnPastThirtyTwoBits) {
   const struct {
-    int32_t before, after;
+    int64_t before, after;
   } kCounts[] = {
-      {2000000000, kCycles},
-      {1999999999, 2000000000 + kCycles - 1},
-      {INT32_MAX - 1, kCycles},  // never overflows
+      {2000000000, 2000000000 + kCycles},
+      {INT32_MAX - 1, INT32_MAX - 1 + int64_t(kCycles)},
+      {UINT32_MAX, UINT32_MAX + int64_t(kCycles)},
   };
   line(kOrigin, {0x12});
   for (const auto& c : kCounts) {
@@ -276,7 +277,7 @@ TEST_F(Run, FullSpeedTickStepsUntilStopped) {
   Executer1Click(m);
   ui = Recorder{};
   ASSERT_TRUE(Timer1TimerMax(m, kNoTime));
-  const int32_t cycles = m.run.CmptCycle;
+  const int64_t cycles = m.run.CmptCycle;
   EXPECT_GT(cycles, 1000);  // one tick, many steps
   EXPECT_EQ(ui.registerCalls, 1);
   SBStop1Click(m);

@@ -190,7 +190,7 @@ TEST_F(Undo, RedrawsTheRestoredRamLines) {
 // Everything a reverse step brings back.
 struct MachineState {
   Regs regs;
-  int32_t cycles;
+  int64_t cycles;
   bool wait;
   std::vector<uint8_t> ram;
   PiaRegisters pia;

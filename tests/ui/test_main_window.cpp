@@ -508,7 +508,7 @@ class TestMainWindow : public WindowTest {
     s.trigger("Paspas1");
     QCOMPARE(indicator(s, "StatusCycleCount"), "2");
     QTest::mouseDClick(s.win->findChild<QLabel*>("StatusCycleCount"), Qt::LeftButton);
-    QCOMPARE(s.m.run.CmptCycle, 0);
+    QCOMPARE(s.m.run.CmptCycle, int64_t(0));
     QCOMPARE(indicator(s, "StatusCycleCount"), "0");
   }
 

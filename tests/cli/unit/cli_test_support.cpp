@@ -51,9 +51,7 @@ std::string readFile(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-CliResult runCli(const std::vector<std::string>& args) {
-  ScratchFolder folder;
-  const std::string out = folder.path("out"), err = folder.path("err");
+CliProcess::CliProcess(const std::vector<std::string>& args, const std::vector<std::string>& environment) {
   std::vector<std::string> words{ETABLI_CLI};
   words.insert(words.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -61,27 +59,39 @@ CliResult runCli(const std::vector<std::string>& args) {
   argv.push_back(nullptr);
 
   // No settings file: the defaults, whatever the user running the tests has.
-  const std::string noSettings = "ETABLI_INI=" + folder.path("absent.ini");
-  std::vector<char*> env{const_cast<char*>(noSettings.c_str())};
+  std::vector<std::string> added = environment;
+  added.push_back("ETABLI_INI=" + folder_.path("absent.ini"));
+  const auto isAdded = [&added](std::string_view entry) {
+    for (const std::string& a : added)
+      if (entry.substr(0, a.find('=') + 1) == std::string_view(a).substr(0, a.find('=') + 1)) return true;
+    return false;
+  };
+  std::vector<char*> env;
+  for (std::string& a : added) env.push_back(a.data());
   for (char** e = environ; *e; ++e)
-    if (std::string_view(*e).substr(0, 11) != "ETABLI_INI=") env.push_back(*e);
+    if (!isAdded(*e)) env.push_back(*e);
   env.push_back(nullptr);
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  CliResult result;
-  pid_t pid = 0;
-  if (posix_spawn(&pid, ETABLI_CLI, &actions, nullptr, argv.data(), env.data()) == 0) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
+  posix_spawn_file_actions_addopen(&actions, 1, folder_.path("out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, 2, folder_.path("err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (posix_spawn(&pid_, ETABLI_CLI, &actions, nullptr, argv.data(), env.data()) != 0) pid_ = -1;
   posix_spawn_file_actions_destroy(&actions);
-  result.out = readFile(out);
-  result.err = readFile(err);
+}
+
+CliResult CliProcess::wait() {
+  CliResult result;
+  int status = 0;
+  if (pid_ > 0 && waitpid(pid_, &status, 0) == pid_) result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  pid_ = -1;
+  result.out = readFile(folder_.path("out"));
+  result.err = readFile(folder_.path("err"));
   return result;
+}
+
+CliResult runCli(const std::vector<std::string>& args, const std::vector<std::string>& environment) {
+  return CliProcess(args, environment).wait();
 }
 
 std::string dataFile(const std::string& name) { return std::string(ETABLI_CLI_DATA_DIR) + "/" + name; }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/types.h>
 
 #include <filesystem>
 #include <string>
@@ -41,8 +42,22 @@ struct CliResult {
   int status = -1;
   std::string out, err;
 };
-// Runs etabli-cli with `args` (no settings file unless --ini is given).
-CliResult runCli(const std::vector<std::string>& args);
+// Runs etabli-cli with `args` (no settings file unless --ini is given),
+// `environment` ("NAME=value") added to the test's own.
+CliResult runCli(const std::vector<std::string>& args, const std::vector<std::string>& environment = {});
+
+// etabli-cli started in the background, its outputs in files of its own.
+class CliProcess {
+ public:
+  explicit CliProcess(const std::vector<std::string>& args, const std::vector<std::string>& environment = {});
+  pid_t pid() const { return pid_; }
+  // Waits for its end; its status and outputs.
+  CliResult wait();
+
+ private:
+  ScratchFolder folder_;
+  pid_t pid_ = -1;
+};
 
 // A file of tests/cli/data, and a sample program of examples/.
 std::string dataFile(const std::string& name);

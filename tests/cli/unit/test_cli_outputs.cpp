@@ -2,8 +2,13 @@
 // graded by expectations, the --json documents read back, and batch runs.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <map>
+#include <thread>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -182,6 +187,40 @@ TEST(JsonOutput, ExpectationsAndTheirVerdicts) {
   EXPECT_EQ(expectations["results"][5]["passed"], true);
 }
 
+// --json promises one document whatever goes wrong, so that a script can
+// always parse it: the status and the reason in French.
+TEST(JsonOutput, EveryFailureStillGivesOneDocument) {
+  ScratchFolder folder;
+  const std::string boucle = exampleFile("boucle.as9");
+  const std::string noExpectation = folder.write("vide.exp", "* rien à vérifier\n");
+  const std::string wrongSetting = folder.write("faux.ini", "[PIA]\nIRQA=IRQ\n");
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    const char* message;
+  } kCases[] = {
+      {"missing_source", {"run", "--json", dataFile("absent.as9")}, "est introuvable"},
+      {"binary_source", {"asm", "--json", dataFile("binaire.as9")}, "n'est pas un fichier texte"},
+      {"folder_as_source", {"asm", "--json", ETABLI_CLI_DATA_DIR}, "ne peut pas être lu"},
+      {"bad_events", {"run", "--json", "--events", dataFile("bouton.exp"), boucle}, "comporte une erreur.\nligne 2 : "},
+      {"missing_expectations", {"run", "--json", "--expect", dataFile("absent.exp"), boucle}, "est introuvable"},
+      {"no_expectation", {"run", "--json", "--expect", noExpectation, boucle}, "ne contient aucune attente"},
+      {"wrong_setting", {"run", "--json", "--ini", wrongSetting, boucle}, "ligne 2 : IRQA : 0, 1, 2 ou 3 attendu"},
+      {"unwritable_s19", {"asm", "--json", boucle, "--s19", boucle + "/x.s19"}, "n'est pas un dossier"},
+      {"unknown_option", {"asm", "--json", "--vite", boucle}, "option inconnue « --vite »"},
+      {"no_source", {"run", "--json"}, "fichier source manquant"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const CliResult result = runCli(c.args);
+    EXPECT_EQ(result.status, 2);
+    const json document = json::parse(result.out, nullptr, false);
+    ASSERT_FALSE(document.is_discarded()) << result.out;
+    EXPECT_EQ(document["status"], 2);
+    EXPECT_NE(document["message"].get<std::string>().find(c.message), std::string::npos) << document;
+  }
+}
+
 // A class's submissions: one right, one with an error, one that never
 // ends, one that is no text and one that is missing.
 class Batch : public ::testing::Test {
@@ -228,6 +267,66 @@ TEST_F(Batch, OneCsvLinePerSourceInTheOrderGiven) {
   const CliResult written = batch({"--csv", csv});
   EXPECT_EQ(written.out, "");
   EXPECT_EQ(readFile(csv), result.out);
+}
+
+// Each --jsonl line is the document run --json gives for its source, a
+// file error's included.
+TEST_F(Batch, JsonLinesHoldEachSourcesRunDocument) {
+  const std::string jsonl = folder.path("suivi.jsonl");
+  EXPECT_EQ(batch({"--jobs", "2", "--jsonl", jsonl}).status, 1);
+  const std::vector<std::string> lines = linesOf(readFile(jsonl));
+  ASSERT_EQ(lines.size(), 5u);
+  for (const std::string& line : lines) {
+    const json document = json::parse(line);
+    const std::string source = document["source"];
+    SCOPED_TRACE(source);
+    const CliResult run = runCli({"run", "--json", "--events", dataFile("bouton.ev"), "--expect", dataFile("bouton.exp"),
+                                  "--max-steps", "2000", source});
+    EXPECT_EQ(document, json::parse(run.out));
+  }
+}
+
+// Ctrl+C stops handing out sources; the rows done are written, the others
+// marked, and the status is the shell's for an interrupted command.
+TEST_F(Batch, CtrlCKeepsTheRowsDone) {
+  const std::string csv = folder.path("notes.csv"), jsonl = folder.path("suivi.jsonl");
+  std::vector<std::string> args{"batch", "--jobs", "2", "--max-steps", "300000", "--csv", csv, "--jsonl", jsonl};
+  constexpr size_t kSources = 400;
+  args.insert(args.end(), kSources, endless);
+  CliProcess running(args);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (readFile(jsonl).empty() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  kill(running.pid(), SIGINT);
+  const CliResult result = running.wait();
+  EXPECT_EQ(result.status, 130);
+  EXPECT_NE(result.err.find("Correction interrompue : "), std::string::npos) << result.err;
+
+  const std::vector<std::string> rows = linesOf(readFile(csv));
+  ASSERT_EQ(rows.size(), kSources + 1);
+  const std::string done = endless + ",4,0,1,OK,LIMIT,300000,";
+  const std::string notGraded = endless + ",,,1,interrompu,,,,,,,Correction interrompue avant ce fichier.,";
+  const auto count = [&rows](const std::string& start) {
+    return std::count_if(rows.begin(), rows.end(), [&](const std::string& row) { return row.rfind(start, 0) == 0; });
+  };
+  EXPECT_GE(count(done), 1);
+  EXPECT_GE(count(notGraded), 1);
+  EXPECT_EQ(count(done) + count(notGraded), std::ptrdiff_t(kSources));
+
+  size_t ran = 0;
+  const std::vector<std::string> lines = linesOf(readFile(jsonl));
+  for (const std::string& line : lines) ran += json::parse(line)["status"] == 4;
+  EXPECT_EQ(lines.size(), kSources);
+  EXPECT_EQ(std::ptrdiff_t(ran), count(done));
+}
+
+// A temporary folder that cannot be used is no student's fault: the tool
+// reads the sources in memory and needs none.
+TEST_F(Batch, AMissingTemporaryFolderChangesNothing) {
+  const std::string boucle = exampleFile("boucle.as9");
+  const CliResult result = runCli({"batch", boucle}, {"TMPDIR=/nonexistent"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(linesOf(result.out).at(1).substr(0, boucle.size() + 14), boucle + ",0,1,1,OK,END,");
 }
 
 TEST_F(Batch, SucceedsWhenEverySourcePasses) {

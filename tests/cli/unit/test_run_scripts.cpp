@@ -72,7 +72,7 @@ TEST(EventsFormat, BadLinesGiveTheLineAndTheReason) {
       {"pas : IRQ", "« pas » ou « cycle » suivi d'un nombre attendu"},
       {"heure 3 : IRQ", "« heure 3 » : « pas » ou « cycle » suivi d'un nombre attendu"},
       {"pas $G : IRQ", "« $G » : nombre entier attendu après « pas »"},
-      {"pas 99999999999 : IRQ", "nombre entier attendu"},
+      {"pas 99999999999999999999 : IRQ", "nombre entier attendu"},
       {"IRQ", "« IRQ » : « : » attendu entre le moment et l'entrée"},
       {"pas 3 : LED", "« LED » : entrée inconnue"},
       {"pas 3 :", "entrée inconnue"},
@@ -240,7 +240,7 @@ struct GoodExpectation {
   const char* text;
   Expectation::Subject subject;
   Comparison comparison;
-  std::vector<uint32_t> values;
+  std::vector<uint64_t> values;
 };
 
 TEST(ExpectationsFormat, GoodLines) {
@@ -304,6 +304,19 @@ struct VerdictCase {
   const char* found;
 };
 
+// Each expectation checked alone on the machine as the run left it.
+template <size_t N>
+void expectVerdicts(const Machine& m, const RunOutcome& outcome, const VerdictCase (&cases)[N]) {
+  for (const VerdictCase& c : cases) {
+    ScriptError error;
+    const auto expectations = expectationsOf(c.text, error);
+    ASSERT_TRUE(expectations) << c.text << ": " << error.text();
+    const Verdict verdict = checkExpectations(m, outcome, *expectations).front();
+    EXPECT_EQ(verdict.passed, c.passed) << c.text;
+    EXPECT_EQ(verdict.found, c.found) << c.text;
+  }
+}
+
 TEST(Expectations, VerdictsAndTheValuesFound) {
   Machine m;
   loadProgram(m, "        NOP\n        END\n");
@@ -335,14 +348,23 @@ TEST(Expectations, VerdictsAndTheValuesFound) {
       {"cycles <= 2000", true, "2000"},  {"cycles < 2000", false, "2000"},
       {"pas > 10", true, "11"},          {"pas = 10", false, "11"},
   };
-  for (const VerdictCase& c : cases) {
-    ScriptError error;
-    const auto expectations = expectationsOf(c.text, error);
-    ASSERT_TRUE(expectations) << c.text << ": " << error.text();
-    const Verdict verdict = checkExpectations(m, outcome, *expectations).front();
-    EXPECT_EQ(verdict.passed, c.passed) << c.text;
-    EXPECT_EQ(verdict.found, c.found) << c.text;
-  }
+  expectVerdicts(m, outcome, cases);
+}
+
+// The counters are 64 bits wide: a count past 2^32 is compared whole, never
+// what is left of it modulo 2^32.
+TEST(Expectations, CountsPastThirtyTwoBits) {
+  Machine m;
+  loadProgram(m, "        NOP\n        END\n");
+  m.run.CmptCycle = 5'000'000'000;
+  const RunOutcome outcome{RunStop::Limit, 4'294'967'297};
+  const VerdictCase cases[] = {
+      {"cycles > 4294967296", true, "5000000000"},
+      {"cycles = 705032704", false, "5000000000"},  // 5 000 000 000 modulo 2^32
+      {"pas = $100000001", true, "4294967297"},
+      {"pas < 2", false, "4294967297"},
+  };
+  expectVerdicts(m, outcome, cases);
 }
 
 }  // namespace
