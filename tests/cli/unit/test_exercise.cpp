@@ -3,6 +3,8 @@
 // each student gets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include "cli/exercise.h"
@@ -198,8 +200,9 @@ class ClassGrading : public ::testing::Test {
 };
 
 TEST_F(ClassGrading, EachSourceGetsItsNoteAndItsFeedback) {
-  const std::string csv = folder.path("notes.csv");
-  const CliResult result = runCli({"batch", "--exercice", exercise, "--jobs", "2", "--csv", csv, right, wrong, cheat});
+  const std::string csv = folder.path("notes.csv"), jsonl = folder.path("detail.jsonl");
+  const CliResult result =
+      runCli({"batch", "--exercice", exercise, "--jobs", "2", "--csv", csv, "--jsonl", jsonl, right, wrong, cheat});
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.err, "1 source(s) sur 3 réussie(s).\n");
   const auto rows = csvRows(readFile(csv));
@@ -236,6 +239,15 @@ TEST_F(ClassGrading, EachSourceGetsItsNoteAndItsFeedback) {
     EXPECT_EQ(cell(i + 1, "attentes"), "12");
     EXPECT_EQ(cell(i + 1, "attentes échouées"), expected[i].failed);
   }
+  // Each source's document gives the same notes, case by case.
+  std::map<std::string, int> scores;
+  for (const std::string& line : linesOf(readFile(jsonl))) {
+    const nlohmann::json document = nlohmann::json::parse(line);
+    EXPECT_EQ(document["out_of"], 5);
+    EXPECT_EQ(document["cases"].size(), 4u);
+    scores[document["source"]] = document["score"];
+  }
+  EXPECT_EQ(scores, (std::map<std::string, int>{{right, 5}, {wrong, 3}, {cheat, 2}}));
   // The cheat ends before the presses: the inputs are named as never applied.
   EXPECT_EQ(cell(3, "remarques").rfind("cas « un appui » : ligne 20 : pas 30 : CA1 appui : jamais appliquée : "
                                        "l'exécution s'est arrêtée avant, au pas 9 (",
