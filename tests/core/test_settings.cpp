@@ -269,7 +269,7 @@ TEST(IniFile, SaveIsAtomicAndReportsFailures) {
   std::string error;
   ASSERT_TRUE(ini.save(path, error)) << error;
   IniFile back;
-  ASSERT_TRUE(back.load(path));
+  ASSERT_EQ(back.load(path), ReadStatus::Ok);
   EXPECT_EQ(back.readInteger("RAM", "TailleRAM", 0), 2);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "sub"), {}), 1);  // no temporary left
 

@@ -280,7 +280,7 @@ class TestFileCommands : public WindowTest {
     QTest::newRow("binary file") << "IMAGE.AS9" << QByteArray("\x7f" "ELF\0\0\x01", 7)
                                  << "Le fichier %1 n'est pas un fichier texte : il ne peut pas être ouvert.";
     QTest::newRow("vanished file") << "PARTI.AS9" << QByteArray() << "Le fichier %1 est introuvable.";
-    QTest::newRow("folder") << "DOSSIER.AS9" << QByteArray() << "Le fichier %1 ne peut pas être lu.";
+    QTest::newRow("folder") << "DOSSIER.AS9" << QByteArray() << "Le fichier %1 ne peut pas être lu : c'est un dossier.";
   }
 
   void unreadableFilesAreRefusedAndNothingIsLost() {
