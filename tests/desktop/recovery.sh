@@ -52,8 +52,12 @@ launch
 question=$(shown_window '^Confirmation$')
 [ -n "$question" ] || fail "no recovery question after the kill"
 file_holds "$recovery" "$kTyped" || fail "the copy went before the answer"
-[ -z "$screenshot" ] || import -window root "$screenshot"
+[ -z "$screenshot" ] || scrot -o "$screenshot"
 xdotool windowactivate --sync "$question" key Return
+# The text is analysed as an opened file is: it lacks its END.
+analysis=$(shown_window '^Erreur$')
+[ -n "$analysis" ] || fail "the recovered text was not analysed"
+xdotool windowactivate --sync "$analysis" key Return
 [ -n "$(shown_window 'diteur')" ] || fail "the recovered text is not shown in the editor"
 file_holds "$scratch/state/ETABLI.SAV" "$kTyped" || fail "the recovered text is not the working copy"
 
