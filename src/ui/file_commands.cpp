@@ -24,6 +24,10 @@ std::string toStd(const QString& s) { return s.toStdString(); }
 
 // Why a source file cannot be opened.
 QString readFailure(ReadStatus status, const QString& path) {
+  // Qt cannot give back the bytes of a name that is not UTF-8: the file
+  // exists, under a name no QString holds.
+  if (status == ReadStatus::Missing && path.contains(QChar(QChar::ReplacementCharacter)))
+    return QString("Le nom du fichier %1 n'est pas écrit en UTF-8 : ETABLI ne peut pas l'ouvrir. Renommez-le.").arg(path);
   const QString refusal = QString("Le fichier %1 ").arg(path) + fromStd(readRefusal(status, toStd(path)));
   return refusal + (status == ReadStatus::Binary ? " : il ne peut pas être ouvert." : ".");
 }

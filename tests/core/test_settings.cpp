@@ -260,6 +260,14 @@ TEST(IniFile, WritingKeepsEveryOtherLine) {
   EXPECT_TRUE(ini.readBool("Bureau", "RAM", false));  // the second spelling is the same section
 }
 
+// French typography puts a non-breaking space before "=": it is a blank.
+TEST(IniFile, NonBreakingSpacesAreBlanks) {
+  IniFile ini;
+  ini.parse("[POLICE]\nTaille\u00A0=\u00A016\nFont\u202F= Arial\n");
+  EXPECT_EQ(ini.readInteger("POLICE", "Taille", 0), 16);
+  EXPECT_EQ(ini.readString("POLICE", "Font", ""), "Arial");
+}
+
 TEST(IniFile, SaveIsAtomicAndReportsFailures) {
   const auto dir = std::filesystem::temp_directory_path() / "etabli_ini_test";
   std::filesystem::remove_all(dir);
