@@ -21,14 +21,7 @@ bool sameFile(const struct stat& a, const std::string& path) {
 }  // namespace
 
 std::string readFailure(ReadStatus status, const std::string& path, const std::string& kind) {
-  const std::string file = "Le fichier " + (kind.empty() ? "" : kind + " ") + guillemets(path);
-  switch (status) {
-    case ReadStatus::Missing: return file + " est introuvable.";
-    case ReadStatus::Binary: return file + " n'est pas un fichier texte.";
-    case ReadStatus::Unreadable:
-    case ReadStatus::Ok: break;
-  }
-  return file + " ne peut pas être lu.";
+  return "Le fichier " + (kind.empty() ? "" : kind + " ") + guillemets(path) + " " + readRefusal(status, path) + ".";
 }
 
 std::string iniPathOf(const Options& options) { return options.iniPath.empty() ? settingsPath() : options.iniPath; }

@@ -189,7 +189,7 @@ bool looksUtf16(std::string_view bytes) {
   return (bytes[0] == 0 && ascii(bytes[1])) || (ascii(bytes[0]) && bytes[1] == 0);
 }
 
-// Reads at most `limit` + 1 bytes of an open file.
+// Reads an open file to its end, or until more than `limit` bytes are read.
 bool readUpTo(int fd, long limit, std::string& bytes) {
   char buffer[65536];
   for (;;) {

@@ -94,8 +94,9 @@ bool SingleInstance::lock() {
   const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) return true;  // no lock file: no guard
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const bool held = errno == EWOULDBLOCK;
     ::close(fd);
-    return errno != EWOULDBLOCK;
+    return !held;
   }
   lockFd_ = fd;
   // The socket's place, for a later instance that sees other folders; if it
