@@ -17,6 +17,7 @@
 #include "ui/info_windows.h"
 #include "ui/main_window.h"
 #include "ui/qt_dialogs.h"
+#include "ui/recovery_copy.h"
 #include "ui/single_instance.h"
 
 namespace {
@@ -85,6 +86,7 @@ int main(int argc, char* argv[]) {
   splash.reset();
   window.setCommandLine(files);
   QObject::connect(&instance, &etabli::SingleInstance::fileHandedOver, &window, &etabli::TWinMain::openHandedOverFile);
+  etabli::onTermination([&window] { window.endKeepingUnsavedText(); }, &window);
   // The main window's close has asked its questions: the application ends
   // then, whatever its other windows say. quit() would ask each window to
   // close again, and the ones that stay for the whole session (registers,

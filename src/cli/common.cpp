@@ -22,14 +22,7 @@ bool sameFile(const struct stat& a, const std::string& path) {
 }  // namespace
 
 std::string readFailure(ReadStatus status, const std::string& path, const std::string& kind) {
-  const std::string file = "Le fichier " + (kind.empty() ? "" : kind + " ") + guillemets(path);
-  switch (status) {
-    case ReadStatus::Missing: return file + " est introuvable.";
-    case ReadStatus::Binary: return file + " n'est pas un fichier texte.";
-    case ReadStatus::Unreadable:
-    case ReadStatus::Ok: break;
-  }
-  return file + " ne peut pas être lu.";
+  return "Le fichier " + (kind.empty() ? "" : kind + " ") + guillemets(path) + " " + readRefusal(status, path) + ".";
 }
 
 std::string iniPathOf(const Options& options) {
@@ -131,7 +124,8 @@ namespace {
 bool writableNow(const std::string& output, const char* kind) {
   std::string error;
   if (canWriteAtomically(output, error)) return true;
-  printError("Impossible d'écrire le fichier " + std::string(kind) + " " + guillemets(output) + " : " + error);
+  if (isWriteProtected(output)) printError(writeProtectedMessage(output));
+  else printError("Impossible d'écrire le fichier " + std::string(kind) + " " + guillemets(output) + " : " + error);
   return false;
 }
 
@@ -162,7 +156,8 @@ bool checkOutput(const std::string& output, const Options& options, const char* 
       printError(shown + " est le fichier source lui-même.");
       return false;
     }
-  for (const std::string* read : {&options.iniPath, &options.eventsPath, &options.expectPath, &options.exercisePath})
+  const std::string settingsFile = iniPathOf(options);  // --ini, $ETABLI_INI or the desktop's
+  for (const std::string* read : {&settingsFile, &options.eventsPath, &options.expectPath, &options.exercisePath})
     if (!read->empty() && sameFile(target, *read)) {
       printError(shown + " est le fichier " + guillemets(*read) + " que la commande lit.");
       return false;

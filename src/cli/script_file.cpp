@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "machine/conversions.h"
+#include "machine/text_file.h"
 
 namespace etabli::cli {
 namespace {
@@ -30,7 +31,9 @@ std::string_view trimmed(std::string_view text) {
 std::vector<ScriptLine> scriptLines(const std::vector<std::string>& lines) {
   std::vector<ScriptLine> statements;
   for (size_t i = 0; i < lines.size(); ++i) {
-    std::string_view text = trimmed(lines[i]);
+    // "pas 120 : IRQ" typed with French typography's non-breaking space.
+    const std::string plain = plainSpaces(lines[i]);
+    std::string_view text = trimmed(plain);
     if (!text.empty() && text.front() == '*') continue;
     text = trimmed(text.substr(0, text.find(';')));
     if (!text.empty()) statements.push_back({int(i + 1), std::string(text)});

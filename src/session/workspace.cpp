@@ -7,6 +7,7 @@ namespace etabli {
 void setWorkingFiles(Files& files, const std::string& stateDir, const std::string& iniPath) {
   files.SAVFile = (std::filesystem::path(stateDir) / "ETABLI.SAV").string();
   files.TempFile = (std::filesystem::path(stateDir) / "ETABLI.~AS").string();
+  files.RecoveryFile = (std::filesystem::path(stateDir) / "ETABLI.REC").string();
   files.IniPath = iniPath;
 }
 

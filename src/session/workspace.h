@@ -20,6 +20,7 @@ struct Files {
   // The working copy's lines as reading it gives them: the text analysed.
   std::vector<std::string> workingCopy;
   std::string TempFile;       // substituted copy ETABLI.~AS
+  std::string RecoveryFile;   // the unsaved text's copy ETABLI.REC
   std::string PrecedentFile;  // last file of the previous run
   std::string IniPath;        // the settings file
 };
@@ -36,7 +37,7 @@ struct Workspace {
   Preferences options;
 };
 
-// Points files.SAVFile and files.TempFile into the state folder and
+// Points files.SAVFile, files.TempFile and files.RecoveryFile into the state folder and
 // files.IniPath at the settings file.
 void setWorkingFiles(Files& files, const std::string& stateDir, const std::string& iniPath);
 

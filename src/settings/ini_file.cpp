@@ -9,10 +9,22 @@
 namespace etabli {
 namespace {
 
+// Blanks around names and values, the non-breaking spaces of French
+// typography (before "=") included.
 std::string_view trim(std::string_view s) {
-  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
-  while (!s.empty() && blank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+  static constexpr std::string_view kBlanks[] = {" ", "\t", "\r", "\xC2\xA0", "\xE2\x80\xAF"};
+  const auto leading = [&s] {
+    for (std::string_view b : kBlanks)
+      if (s.substr(0, b.size()) == b) return b.size();
+    return size_t(0);
+  };
+  const auto trailing = [&s] {
+    for (std::string_view b : kBlanks)
+      if (s.size() >= b.size() && s.substr(s.size() - b.size()) == b) return b.size();
+    return size_t(0);
+  };
+  for (size_t n = leading(); n > 0; n = leading()) s.remove_prefix(n);
+  for (size_t n = trailing(); n > 0; n = trailing()) s.remove_suffix(n);
   return s;
 }
 
@@ -72,12 +84,12 @@ std::optional<long> parseIniInteger(std::string_view text) {
   return negative ? -value : value;
 }
 
-bool IniFile::load(const std::string& path) {
+ReadStatus IniFile::load(const std::string& path) {
   TextFile file;
   lines_.clear();
-  if (readTextFile(path, file) != ReadStatus::Ok) return false;
-  lines_ = std::move(file.lines);
-  return true;
+  const ReadStatus status = readTextFile(path, file);
+  if (status == ReadStatus::Ok) lines_ = std::move(file.lines);
+  return status;
 }
 
 void IniFile::parse(std::string_view text) { lines_ = splitLines(text); }
@@ -161,7 +173,7 @@ bool IniFile::save(const std::string& path, std::string& error) const {
   std::error_code ec;
   const std::filesystem::path parent = std::filesystem::path(path).parent_path();
   if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-  return writeFileAtomic(path, text(), error);
+  return writeFileAtomic(path, text(), error, WriteMode::PrivateWhenNew);
 }
 
 }  // namespace etabli

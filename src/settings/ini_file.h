@@ -8,12 +8,15 @@
 #include <string_view>
 #include <vector>
 
+#include "machine/text_file.h"
+
 namespace etabli {
 
 class IniFile {
  public:
-  // Reads a file; a missing or unreadable file leaves an empty one (false).
-  bool load(const std::string& path);
+  // Reads a file; a missing or unreadable file leaves an empty one (and
+  // says why it was not read).
+  ReadStatus load(const std::string& path);
   void parse(std::string_view text);
 
   std::optional<std::string> value(std::string_view section, std::string_view key) const;
@@ -30,7 +33,8 @@ class IniFile {
   void writeBool(std::string_view section, std::string_view key, bool value);
 
   std::string text() const;
-  // Atomic save; on failure `error` holds the reason and the file is intact.
+  // Atomic save (a new file is its owner's only); on failure `error` holds
+  // the reason and the file is intact.
   bool save(const std::string& path, std::string& error) const;
 
  private:

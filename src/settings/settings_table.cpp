@@ -108,7 +108,10 @@ std::string firstWrongValue(const Settings& settings) {
   return fault;
 }
 
-bool Settings::load(const std::string& path) { return file_.load(path); }
+bool Settings::load(const std::string& path) {
+  loaded_ = file_.load(path);
+  return loaded_ == ReadStatus::Ok;
+}
 
 void Settings::parse(std::string_view text) { file_.parse(text); }
 
@@ -139,6 +142,12 @@ void Settings::setNumber(Key k, long value) { file_.writeInteger(settingOf(k).se
 
 void Settings::setText(Key k, std::string_view value) { file_.write(settingOf(k).section, settingOf(k).key, value); }
 
-bool Settings::save(const std::string& path, std::string& error) const { return file_.save(path, error); }
+bool Settings::save(const std::string& path, std::string& error) const {
+  if (unreadable()) {
+    error = "il n'a pas pu être lu au démarrage : il est gardé tel quel, et les changements ne valent que pour cette session";
+    return false;
+  }
+  return file_.save(path, error);
+}
 
 }  // namespace etabli

@@ -69,8 +69,11 @@ std::string acceptedValues(const Setting& s);
 // the file, unknown keys included.
 class Settings {
  public:
-  // A missing or unreadable file reads as every default (false).
+  // A missing or unreadable file reads as every default (false). A file
+  // that exists but could not be read is never written over: `save` refuses.
   bool load(const std::string& path);
+  ReadStatus loadStatus() const { return loaded_; }
+  bool unreadable() const { return loaded_ != ReadStatus::Ok && loaded_ != ReadStatus::Missing; }
   void parse(std::string_view text);
 
   // A Flag or a Switch.
@@ -90,6 +93,7 @@ class Settings {
 
  private:
   IniFile file_;
+  ReadStatus loaded_ = ReadStatus::Missing;
 };
 
 }  // namespace etabli

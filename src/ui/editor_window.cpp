@@ -22,6 +22,7 @@
 #include "assembler/instruction_table.h"
 #include "machine/help_contexts.h"
 #include "settings/settings_table.h"
+#include "ui/screen_place.h"
 #include "ui/asm_highlighter.h"
 #include "ui/controls/drawn_icons.h"
 #include "ui/controls/hint.h"
@@ -237,8 +238,11 @@ bool TEditWin::LoadFile(const QString& nom) {
 void TEditWin::showEvent(QShowEvent* event) {
   if (!placed_ && !event->spontaneous()) {
     placed_ = true;
-    move(int(settings_.number(Key::EditorX)), int(settings_.number(Key::EditorY)));
-    resize(int(settings_.number(Key::EditorWidth)), int(settings_.number(Key::EditorHeight)));
+    const QRect place = placeOnScreens({int(settings_.number(Key::EditorX)), int(settings_.number(Key::EditorY))},
+                                       {int(settings_.number(Key::EditorWidth)), int(settings_.number(Key::EditorHeight))},
+                                       screenAreas());
+    move(place.topLeft());
+    resize(place.size());
   }
   QMainWindow::showEvent(event);
 }
@@ -247,12 +251,18 @@ QMessageBox::StandardButton TEditWin::question(const QString& text, QMessageBox:
   return dialogs_.ask(this, QMessageBox::Question, QStringLiteral("Confirmation"), text, buttons);
 }
 
+std::vector<std::string> TEditWin::lines() const {
+  std::vector<std::string> text;
+  for (QTextBlock block = EdTxt->document()->begin(); block.isValid(); block = block.next())
+    text.push_back(block.text().toStdString());
+  return text;
+}
+
 bool TEditWin::handOver() {
   TextFile file;
   file.encoding = encoding_;
   file.lineEnd = lineEnd_;
-  for (QTextBlock block = EdTxt->document()->begin(); block.isValid(); block = block.next())
-    file.lines.push_back(block.text().toStdString());
+  file.lines = lines();
   std::string error;
   if (!saveWorkingCopy(w_.files, file, error)) {
     dialogs_.ask(this, QMessageBox::Critical, QStringLiteral("Erreur"),

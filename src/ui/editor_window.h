@@ -82,6 +82,8 @@ class TEditWin : public QMainWindow {
   void EditPrintBtnClick();
 
   AsmTextEdit* textEdit() const { return EdTxt; }
+  // The text, line by line.
+  std::vector<std::string> lines() const;
   ErrorMargin* errorMargin() const { return errorMargin_; }
   TFindDialog* findDialog() const { return FindDialog1; }
   // Status panel i: 0 "Modifié", 1 "INS", 2 "NUM", 3 line number.

@@ -24,12 +24,12 @@ std::string toStd(const QString& s) { return s.toStdString(); }
 
 // Why a source file cannot be opened.
 QString readFailure(ReadStatus status, const QString& path) {
-  switch (status) {
-    case ReadStatus::Missing: return QString("Le fichier %1 est introuvable.").arg(path);
-    case ReadStatus::Binary:
-      return QString("Le fichier %1 n'est pas un fichier texte : il ne peut pas être ouvert.").arg(path);
-    default: return QString("Le fichier %1 ne peut pas être lu.").arg(path);
-  }
+  // Qt cannot give back the bytes of a name that is not UTF-8: the file
+  // exists, under a name no QString holds.
+  if (status == ReadStatus::Missing && path.contains(QChar(QChar::ReplacementCharacter)))
+    return QString("Le nom du fichier %1 n'est pas écrit en UTF-8 : ETABLI ne peut pas l'ouvrir. Renommez-le.").arg(path);
+  const QString refusal = QString("Le fichier %1 ").arg(path) + fromStd(readRefusal(status, toStd(path)));
+  return refusal + (status == ReadStatus::Binary ? " : il ne peut pas être ouvert." : ".");
 }
 
 }  // namespace
@@ -62,7 +62,11 @@ bool writeSettings(const std::string& iniPath, Settings& settings, Dialogs& dial
               QString("Les paramètres n'ont pas pu être enregistrés dans %1 :\r%2")
                   .arg(fromStd(iniPath), fromStd(reason)),
               QMessageBox::Ok);
-  return false;
+  // A file that could not be read stays as it is; the change holds for
+  // this session.
+  if (!settings.unreadable()) return false;
+  settings = std::move(edited);
+  return true;
 }
 
 FileCommands::FileCommands(Machine& m, Workspace& w, Settings& settings, Dialogs& dialogs, FileCommandHost& host,
@@ -142,6 +146,14 @@ bool FileCommands::openFile(const QString& path, const QString& unreadableMessag
 
 bool FileCommands::Enregistrer1Click() {
   if (untitled()) return Enregistrersous1Click();
+  if (isWriteProtected(w_.files.NomFichierASM)) {
+    const QString question = fromStd(writeProtectedMessage(w_.files.NomFichierASM)) +
+                             "\rVoulez-vous l'enregistrer sous un autre nom ?";
+    if (dialogs_.ask(window_, QMessageBox::Question, "Confirmation", question, QMessageBox::Yes | QMessageBox::No) ==
+        QMessageBox::Yes)
+      return Enregistrersous1Click();
+    return false;
+  }
   if (!copyWorkingCopyTo(fromStd(w_.files.NomFichierASM))) return false;
   setModified(false);
   return true;
@@ -158,12 +170,27 @@ bool FileCommands::Enregistrersous1Click() {
   return true;
 }
 
+bool FileCommands::recover(const std::string& fileName, const std::vector<std::string>& lines) {
+  if (!writeWorkingCopy(TextFile{lines})) return false;
+  // Saved back as the file on the disk was written, if it is there.
+  TextFile onDisk;
+  const bool known = readTextFile(fileName, onDisk) == ReadStatus::Ok;
+  encoding_ = known ? onDisk.encoding : TextEncoding::Utf8;
+  lineEnd_ = known ? onDisk.lineEnd : LineEnd::LF;
+  w_.files.NomFichierASM = fileName;
+  hasText_ = true;
+  setModified(true);
+  analyseWorkingCopy(m_, w_);
+  return true;
+}
+
 bool FileCommands::FormCloseQuery() {
   return saveChangesFirst(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
 }
 
 void FileCommands::recordPreviousFile() {
-  if (untitled()) return;
+  // A settings file that could not be read was reported at start.
+  if (untitled() || settings_.unreadable()) return;
   writeSettings(w_.files.IniPath, settings_, dialogs_, window_,
                 [this](Settings& settings) { settings.setText(Key::PreviousFile, w_.files.NomFichierASM); });
 }
@@ -175,12 +202,27 @@ bool FileCommands::writeWorkingCopy(const TextFile& text) {
   return false;
 }
 
+bool FileCommands::keepWindows1252(const QString& path, const TextFile& text) {
+  if (fitsWindows1252(joinLines(text.lines, LineEnd::LF))) return true;
+  const QString question =
+      QString("Le texte contient des caractères que l'encodage Windows-1252 de %1 ne peut pas représenter : "
+              "ils deviendraient des « ? ».\rEnregistrer le fichier en UTF-8, qui les garde tous ?")
+          .arg(path);
+  switch (dialogs_.ask(window_, QMessageBox::Question, "Confirmation", question,
+                       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
+    case QMessageBox::Yes: encoding_ = TextEncoding::Utf8; return true;
+    case QMessageBox::No: return true;
+    default: return false;
+  }
+}
+
 bool FileCommands::copyWorkingCopyTo(const QString& path) {
   TextFile text;
   if (readTextFile(w_.files.SAVFile, text) != ReadStatus::Ok) {
     error("Le fichier temporaire ETABLI.SAV ne peut pas être lu : rien n'a été enregistré.");
     return false;
   }
+  if (encoding_ == TextEncoding::Windows1252 && !keepWindows1252(path, text)) return false;
   text.encoding = encoding_;
   text.lineEnd = lineEnd_;
   std::string reason;

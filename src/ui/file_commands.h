@@ -74,6 +74,9 @@ class FileCommands {
   void openFromCommandLine(const QStringList& params);
   // The main window's question about unsaved text; false keeps it open.
   bool FormCloseQuery();
+  // Takes back a text a previous run left unsaved, as the modified text of
+  // its file; false when the working copy cannot be written.
+  bool recover(const std::string& fileName, const std::vector<std::string>& lines);
   // ANCIEN F1 := the current file, unless the text is untitled.
   void recordPreviousFile();
 
@@ -86,6 +89,10 @@ class FileCommands {
   bool saveChangesFirst(QMessageBox::StandardButtons buttons);
   bool writeWorkingCopy(const TextFile& text);
   bool copyWorkingCopyTo(const QString& path);
+  // Asks before saving `text` to `path` in Windows-1252 when the code page
+  // lacks some of its characters; Yes turns the file to UTF-8. False when
+  // the save is cancelled.
+  bool keepWindows1252(const QString& path, const TextFile& text);
   void error(const QString& text);
 
   Machine& m_;

@@ -23,12 +23,15 @@
 #include <QStatusTipEvent>
 #include <QStyle>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QTime>
 #include <QTimer>
 #include <QToolButton>
 
 #include <chrono>
 #include <cstdint>
+
+#include <unistd.h>
 
 #include "assembler/s19.h"
 #include "machine/conversions.h"
@@ -48,6 +51,7 @@
 #include "ui/program_window.h"
 #include "ui/ram_value_dialog.h"
 #include "ui/register_window.h"
+#include "ui/screen_place.h"
 #include "ui/ui_notifications.h"
 
 namespace etabli {
@@ -332,8 +336,14 @@ void TWinMain::FormCreate() {
                  QMessageBox::Ok);
   }
   setWorkingFiles(w_.files, state, settingsPath());
-  settings_.load(w_.files.IniPath);
+  if (!settings_.load(w_.files.IniPath) && settings_.unreadable())
+    dialogs_.ask(this, QMessageBox::Warning, "Avertissement",
+                 QString("Le fichier de paramètres « %1 » %2.\nETABLI utilise les réglages par défaut et ne "
+                         "modifiera pas ce fichier pendant cette session.")
+                     .arg(fromStd(w_.files.IniPath), fromStd(readRefusal(settings_.loadStatus(), w_.files.IniPath))),
+                 QMessageBox::Ok);
   applySettings();
+  recovery_ = new RecoveryCopy(w_.files.RecoveryFile, [this] { return unsavedText(); }, this);
 
   m_.powerOn();  // registers, empty lists, RAM image, then ROM image
 }
@@ -658,10 +668,41 @@ void TWinMain::FormShow() {
   regWin_->show();
   // Once the window is on the screen, so that the analysis' messages have
   // a window to stand over.
-  if (!commandLine_.isEmpty())
-    QMetaObject::invokeMethod(this, [this] { files_.openFromCommandLine(commandLine_); }, Qt::QueuedConnection);
-  if (settings_.flag(Key::Tips))
-    QMetaObject::invokeMethod(this, [this] { TTipsDlg::execute(dialogs_); }, Qt::QueuedConnection);
+  // In turn: a question's event loop would run a second queued call
+  // before the first is answered.
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        offerRecovery();
+        if (!commandLine_.isEmpty()) files_.openFromCommandLine(commandLine_);
+        if (settings_.flag(Key::Tips)) TTipsDlg::execute(dialogs_);
+      },
+      Qt::QueuedConnection);
+}
+
+void TWinMain::offerRecovery() {
+  if (const std::optional<UnsavedText> left = recovery_->left()) {
+    const QString name = QFileInfo(fromStd(left->fileName)).fileName();
+    if (dialogs_.ask(this, QMessageBox::Question, "Confirmation",
+                     "Récupérer le texte non enregistré ?\r" + QString("(%1, à la fin précédente d'ETABLI)").arg(name),
+                     QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes &&
+        files_.recover(left->fileName, left->lines))
+      SBEditeurClick();
+  }
+  recovery_->follow();
+}
+
+std::optional<UnsavedText> TWinMain::unsavedText() const {
+  if (const TEditWin* ed = editor(); ed && ed->textEdit()->document()->isModified())
+    return UnsavedText{w_.files.NomFichierASM, ed->lines()};
+  if (files_.modified()) return UnsavedText{w_.files.NomFichierASM, w_.files.workingCopy};
+  return std::nullopt;
+}
+
+void TWinMain::endKeepingUnsavedText() {
+  recovery_->writeNow();
+  // Nothing else runs: no question, no event loop that could answer one.
+  ::_exit(0);
 }
 
 void TWinMain::openHandedOverFile(const QString& path) {
@@ -700,6 +741,8 @@ void TWinMain::closeEvent(QCloseEvent* e) {
   }
   timer1_->stop();
   e->accept();
+  // The questions were answered: nothing is left to recover.
+  recovery_->remove();
   if (!quitting_) emit closed();
 }
 
@@ -824,15 +867,19 @@ void TWinMain::toggleWindow(ToolWindow w) {
   if (!open) {
     window->hide();
   } else {
+    // A recorded place and size, on a screen and within what the window allows.
+    QSize size = window->size();
     if (e.sized) {
-      // A recorded size, within what the screen and the window allow.
       const QSize opening = static_cast<TListWindow*>(window)->openingSize();
-      const QSize recorded(int(settings_.recorded(e.width).value_or(opening.width())),
-                           int(settings_.recorded(e.height).value_or(opening.height())));
-      window->resize(recorded.boundedTo(screen()->availableGeometry().size()).expandedTo(window->minimumSizeHint()));
+      size = QSize(int(settings_.recorded(e.width).value_or(opening.width())),
+                   int(settings_.recorded(e.height).value_or(opening.height())));
     }
-    const QPoint place = arrangedPlace(w);
-    window->move(int(settings_.recorded(e.x).value_or(place.x())), int(settings_.recorded(e.y).value_or(place.y())));
+    const QPoint arranged = arrangedPlace(w);
+    const QRect place = placeOnScreens(
+        {int(settings_.recorded(e.x).value_or(arranged.x())), int(settings_.recorded(e.y).value_or(arranged.y()))},
+        size, screenAreas());
+    if (e.sized) window->resize(place.size().expandedTo(window->minimumSizeHint()));
+    window->move(place.topLeft());
     window->show();
   }
 }
@@ -911,6 +958,7 @@ void TWinMain::SBEditeurClick() {
     return;
   }
   editor_ = new TEditWin(m_, w_, settings_, *this, dialogs_, this);
+  connect(editor_->textEdit()->document(), &QTextDocument::contentsChanged, recovery_, &RecoveryCopy::textChanged);
   editor_->show();
 }
 
@@ -922,6 +970,7 @@ bool TWinMain::closeEditor() { return !editor() || editor_->close(); }
 
 void TWinMain::editorClosed() {
   editorOpen_ = false;
+  recovery_->textChanged();
   // A closed editor is hidden; the next editor command makes a fresh one.
   if (editor_) editor_->deleteLater();
 }
@@ -939,6 +988,7 @@ void TWinMain::fileStateChanged() {
   showFileName();
   panels_[3]->setText(files_.modified() ? "Modifié" : "");
   AccesMenu();
+  if (recovery_) recovery_->textChanged();
 }
 
 // Panel 2 grows to show the whole name, up to its widest; a longer name is

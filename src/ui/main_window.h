@@ -21,6 +21,7 @@
 #include "ui/dialogs.h"
 #include "ui/editor_host.h"
 #include "ui/file_commands.h"
+#include "ui/recovery_copy.h"
 
 class QAction;
 class QLabel;
@@ -105,6 +106,9 @@ class TWinMain : public QMainWindow, public EditorHost, private FileCommandHost 
 
   // The open editor, or null.
   TEditWin* editor() const;
+  // The process is asked to end (a logout): the unsaved text's copy is
+  // brought up to date and kept, and nothing is asked.
+  void endKeepingUnsavedText();
   // Status panel `i` (0 date, 1 time, 2 file name, 3 modified mark, 4 hint).
   QString statusPanel(int i) const;
 
@@ -132,6 +136,12 @@ class TWinMain : public QMainWindow, public EditorHost, private FileCommandHost 
 
   void FormCreate();
   void FormShow();
+  // After an unclean end, offers the text its recovery copy kept; the copy
+  // follows the text from then on.
+  void offerRecovery();
+  // The text not saved in its file yet, if any: the editor's, else the
+  // working copy's.
+  std::optional<UnsavedText> unsavedText() const;
   void createActions();
   void createMenus();
   void createToolBar(QWidget* bar);
@@ -201,6 +211,7 @@ class TWinMain : public QMainWindow, public EditorHost, private FileCommandHost 
   // read it here, and write it through it.
   Settings settings_;
   FileCommands files_;
+  RecoveryCopy* recovery_ = nullptr;
   QStringList commandLine_;
   bool shown_ = false;
   bool framed_ = false;  // a window manager's frame was seen

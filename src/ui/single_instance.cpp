@@ -4,6 +4,10 @@
 #include <QFileInfo>
 #include <QLocalSocket>
 
+#include <tuple>
+
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,9 +42,24 @@ QString fileOf(const QStringList& params) {
   return path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
 }
 
+// Hands the file the parameters name, if any, to the instance listening at
+// `path`; false when none answers.
+bool handOver(const QString& path, const QStringList& params) {
+  if (!trustedSocketPath(path)) return false;
+  QLocalSocket probe;
+  probe.connectToServer(path);
+  if (!probe.waitForConnected(500)) return false;
+  if (const QString file = fileOf(params); !file.isEmpty()) {
+    probe.write(file.toUtf8() + '\n');
+    probe.waitForBytesWritten(500);
+  }
+  probe.disconnectFromServer();
+  return true;
+}
+
 }  // namespace
 
-SingleInstance::SingleInstance(QString path) : path_(std::move(path)) {
+SingleInstance::SingleInstance(QString path, QString lockPath) : path_(std::move(path)), lockPath_(std::move(lockPath)) {
   connect(&server_, &QLocalServer::newConnection, this, [this] {
     while (QLocalSocket* socket = server_.nextPendingConnection()) receiveFrom(socket);
   });
@@ -60,6 +79,33 @@ void SingleInstance::receiveFrom(QLocalSocket* socket) {
   });
 }
 
+SingleInstance::~SingleInstance() {
+  if (lockFd_ >= 0) ::close(lockFd_);
+}
+
+QString SingleInstance::defaultLockPath() {
+  std::string error;
+  const std::string state = stateDirectory(error);
+  return state.empty() ? QString() : QString::fromStdString(state) + "/etabli.lock";
+}
+
+bool SingleInstance::lock() {
+  const QByteArray name = QFile::encodeName(lockPath_);
+  const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return true;  // no lock file: no guard
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const bool held = errno == EWOULDBLOCK;
+    ::close(fd);
+    return !held;
+  }
+  lockFd_ = fd;
+  // The socket's place, for a later instance that sees other folders; if it
+  // cannot be written, a later instance tries its own.
+  const QByteArray socket = QFile::encodeName(path_);
+  std::ignore = ::ftruncate(fd, 0) == 0 && ::pwrite(fd, socket.constData(), size_t(socket.size()), 0) > 0;
+  return true;
+}
+
 QString SingleInstance::defaultPath() {
   std::string error;
   const std::string state = stateDirectory(error);
@@ -72,17 +118,15 @@ QString SingleInstance::defaultPath() {
 }
 
 bool SingleInstance::acquire(const QStringList& params) {
-  if (!trustedSocketPath(path_)) return true;
-  QLocalSocket probe;
-  probe.connectToServer(path_);
-  if (probe.waitForConnected(500)) {
-    if (const QString file = fileOf(params); !file.isEmpty()) {
-      probe.write(file.toUtf8() + '\n');
-      probe.waitForBytesWritten(500);
-    }
-    probe.disconnectFromServer();
+  if (!lockPath_.isEmpty() && !lock()) {
+    // The holder's socket, as it wrote it; it may be starting still.
+    QFile named(lockPath_);
+    const QString socket = named.open(QIODevice::ReadOnly) ? QFile::decodeName(named.read(4096)) : QString();
+    handOver(socket.isEmpty() ? path_ : socket, params);
     return false;
   }
+  if (!trustedSocketPath(path_)) return true;
+  if (handOver(path_, params)) return false;
   QLocalServer::removeServer(path_);
   server_.setSocketOptions(QLocalServer::UserAccessOption);
   // Failing to listen only loses the guard: this instance runs all the same.

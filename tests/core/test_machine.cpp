@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +12,7 @@
 #include "machine/machine.h"
 #include "machine/memory.h"
 #include "machine/text_file.h"
+#include "settings/settings_table.h"
 
 namespace etabli {
 namespace {
@@ -125,6 +128,7 @@ TEST_F(TextFiles, EncodingsAndLineEndsRoundTrip) {
   const Case cases[] = {
       {"utf8.as9", "LDA #$10\n* élève\n", TextEncoding::Utf8, LineEnd::LF, "* élève"},
       {"cp1252.as9", "LDA #$10\r\n* \xE9l\xE8ve\r\n", TextEncoding::Windows1252, LineEnd::CRLF, "* élève"},
+      {"old_mac.as9", "LDA #$10\r* élève\r", TextEncoding::Utf8, LineEnd::CR, "* élève"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -145,6 +149,14 @@ TEST_F(TextFiles, EncodingsAndLineEndsRoundTrip) {
 TEST_F(TextFiles, RefusalsAndFailures) {
   TextFile f;
   EXPECT_EQ(readTextFile(write("bin", std::string("AB\0CD", 5)), f), ReadStatus::Binary);
+  EXPECT_EQ(readTextFile(write("utf16", std::string("\xFF\xFEL\0D\0", 6)), f), ReadStatus::Utf16);
+  EXPECT_EQ(readTextFile(write("utf16_no_mark", std::string("L\0D\0", 4)), f), ReadStatus::Utf16);
+  EXPECT_EQ(readRefusal(ReadStatus::Utf16, ""), "est écrit en UTF-16 : enregistrez-le en UTF-8");
+  // The largest file is read; one byte more is refused before it is read.
+  EXPECT_EQ(readTextFile(write("largest", std::string(size_t(kLargestTextFile), 'A')), f), ReadStatus::Ok);
+  EXPECT_EQ(readTextFile(write("too_large", std::string(size_t(kLargestTextFile) + 1, 'A')), f), ReadStatus::TooLarge);
+  EXPECT_EQ(readRefusal(ReadStatus::TooLarge, ""), "dépasse 4 Mo, la plus grande taille que lit ETABLI");
+  for (const char* name : {"utf16", "utf16_no_mark", "largest", "too_large"}) std::filesystem::remove(dir / name);
   EXPECT_EQ(readTextFile((dir / "absent").string(), f), ReadStatus::Missing);
   EXPECT_EQ(readTextFile("/dev/zero", f), ReadStatus::Unreadable);  // a device never ends
   EXPECT_EQ(readTextFile(dir.string(), f), ReadStatus::Unreadable);
@@ -181,6 +193,8 @@ TEST_F(TextFiles, PermissionsFollowWhatIsWritten) {
   };
   const Case cases[] = {
       {"new user file", WriteMode::Durable, -1, 0644},
+      {"new settings file", WriteMode::PrivateWhenNew, -1, 0600},
+      {"settings file", WriteMode::PrivateWhenNew, 0640, 0640},
       {"user file", WriteMode::Durable, 0640, 0640},
       {"working copy", WriteMode::WorkingCopy, 0644, 0600},
       {"scratch copy", WriteMode::Scratch, -1, 0600},
@@ -197,6 +211,56 @@ TEST_F(TextFiles, PermissionsFollowWhatIsWritten) {
     EXPECT_EQ(int(info.st_mode & 0777), c.after);
   }
   ::umask(mask);
+}
+
+// What each write leaves on the disk: the text where the name leads, every
+// name still there, nothing else beside.
+TEST_F(TextFiles, WritesReachTheFileAndKeepItsNames) {
+  using Write = std::function<bool(const std::string& path, std::string& error)>;
+  const Write plain = [](const std::string& path, std::string& error) { return writeFileAtomic(path, "new\n", error); };
+  const Write settings = [](const std::string& path, std::string& error) {
+    Settings s;
+    EXPECT_FALSE(s.load(path));
+    s.setFlag(Key::Tips, false);
+    return s.save(path, error);
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> prepare;
+    Write write;
+    const char* error;  // empty when the write succeeds
+    std::map<std::string, std::string> after;
+  };
+  const Case cases[] = {
+      {"symbolic link",
+       [&] { write("real.as9", "old\n"), std::filesystem::create_symlink("real.as9", dir / "name.as9"); },
+       plain, "", {{"real.as9", "new\n"}, {"name.as9", "-> real.as9"}}},
+      {"hard link",
+       [&] { write("real.as9", "old\n"), std::filesystem::create_hard_link(dir / "real.as9", dir / "name.as9"); },
+       plain, "", {{"real.as9", "new\n"}, {"name.as9", "new\n"}}},
+      {"read-only file", [&] { ::chmod(write("name.as9", "old\n").c_str(), 0444); }, plain,
+       "le fichier est protégé en écriture", {{"name.as9", "old\n"}}},
+      {"settings file that could not be read", [&] { write("name.as9", std::string("[Bureau]\nTips=1\n\0", 17)); },
+       settings, "il n'a pas pu être lu au démarrage : il est gardé tel quel, et les changements ne valent que pour cette session",
+       {{"name.as9", std::string("[Bureau]\nTips=1\n\0", 17)}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    c.prepare();
+    std::string error;
+    EXPECT_EQ(c.write((dir / "name.as9").string(), error), !*c.error);
+    EXPECT_EQ(error, c.error);
+    std::map<std::string, std::string> after;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+      std::ifstream in(entry.path(), std::ios::binary);
+      after[entry.path().filename().string()] =
+          entry.is_symlink() ? "-> " + std::filesystem::read_symlink(entry.path()).string()
+                             : std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    EXPECT_EQ(after, c.after);
+  }
 }
 
 }  // namespace

@@ -262,6 +262,14 @@ TEST(IniFile, WritingKeepsEveryOtherLine) {
   EXPECT_TRUE(ini.readBool("Bureau", "RAM", false));  // the second spelling is the same section
 }
 
+// French typography puts a non-breaking space before "=": it is a blank.
+TEST(IniFile, NonBreakingSpacesAreBlanks) {
+  IniFile ini;
+  ini.parse("[POLICE]\nTaille\u00A0=\u00A016\nFont\u202F= Arial\n");
+  EXPECT_EQ(ini.readInteger("POLICE", "Taille", 0), 16);
+  EXPECT_EQ(ini.readString("POLICE", "Font", ""), "Arial");
+}
+
 TEST(IniFile, SaveIsAtomicAndReportsFailures) {
   const auto dir = std::filesystem::temp_directory_path() / "etabli_ini_test";
   std::filesystem::remove_all(dir);
@@ -271,7 +279,7 @@ TEST(IniFile, SaveIsAtomicAndReportsFailures) {
   std::string error;
   ASSERT_TRUE(ini.save(path, error)) << error;
   IniFile back;
-  ASSERT_TRUE(back.load(path));
+  ASSERT_EQ(back.load(path), ReadStatus::Ok);
   EXPECT_EQ(back.readInteger("RAM", "TailleRAM", 0), 2);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "sub"), {}), 1);  // no temporary left
 

@@ -4,6 +4,8 @@
 //
 // The script is a sequence of commands: one byte (taken modulo the number
 // of commands), then the command's operand bytes; missing bytes read 0.
+// After each command the stopwatch is read, as the main window shows it.
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -29,13 +31,16 @@ enum class Command : uint8_t {
   Irq,
   Firq,
   Nmi,
-  PortLed,          // operand: bit 3 the port (A, B), bits 0-2 the line
-  ControlLine,      // operand: bit 0 the port, bits 1-2 press C1, release C1, press C2, release C2
+  PortLed,          // PIAClickLed; operand: bit 3 the port (A, B), bits 0-2 the line
+  ControlLine,      // operand: bit 0 the port, bits 1-2 PIAPressC1, PIAReleaseC1, PIAPressC2, PIAReleaseC2
   EditRegister,     // operands: the register (A, B, X, Y, U, S modulo 6), the value (2 bytes, high first)
   SetBreakpoint,    // operand: the signed distance from the program counter
   ClearBreakpoint,
   Reset,            // OuvrirFile, as RESET and reopening the file do
   ClearCycles,      // StatusCycleCountDblClick
+  MaxTick,          // Timer1TimerMax: a tick of the speed "Max", one slice of steps
+  ReverseRun,       // DefaireJusquauPoint1Click
+  ToggleBreakpoint, // operand: the line of ListeInstr (modulo its size), as the program window does
   Count
 };
 
@@ -57,6 +62,7 @@ class Script {
       case Command::Ticks:
       case Command::PortLed:
       case Command::ControlLine:
+      case Command::ToggleBreakpoint:
       case Command::SetBreakpoint: action.operand = byte(); break;
       case Command::EditRegister:
         action.operand = byte();
@@ -82,8 +88,10 @@ bool enabled(Command command, ProgramState state) {
   switch (command) {
     case Command::Step:
     case Command::Run: return fuzz::runnable(state);
-    case Command::ReverseStep: return state == ProgramState::Stepping || state == ProgramState::Finished;
+    case Command::ReverseStep:
+    case Command::ReverseRun: return state == ProgramState::Stepping || state == ProgramState::Finished;
     case Command::Ticks:
+    case Command::MaxTick:
     case Command::Stop: return state == ProgramState::Running;
     case Command::Reset: return state != ProgramState::Running;
     default: return true;
@@ -98,16 +106,10 @@ void tick(Machine& m, uint8_t count) {
 
 PiaPort portOf(bool b) { return b ? PiaPort::B : PiaPort::A; }
 
+// As the PIA panel's control lines do.
 void moveControlLine(Machine& m, uint8_t operand) {
-  const PiaPort port = portOf(operand & 0x01);
-  Interrupt raised = Interrupt::None;
-  switch ((operand >> 1) & 0x03) {
-    case 0: raised = pressC1(m, port); break;
-    case 1: raised = releaseC1(m, port); break;
-    case 2: raised = pressC2(m, port); break;
-    default: raised = releaseC2(m, port); break;
-  }
-  raiseInterrupt(m, raised);
+  static constexpr void (*kMoves[])(Machine&, PiaPort) = {PIAPressC1, PIAReleaseC1, PIAPressC2, PIAReleaseC2};
+  kMoves[(operand >> 1) & 0x03](m, portOf(operand & 0x01));
 }
 
 // As the register window writes a value typed by the user.
@@ -132,7 +134,7 @@ void play(Machine& m, const std::vector<std::string>& source, const Preferences&
     case Command::Irq: SBIRQClick(m); break;
     case Command::Firq: SBFIRQClick(m); break;
     case Command::Nmi: SBNMIClick(m); break;
-    case Command::PortLed: clickPortLed(m, portOf(a.operand & 0x08), a.operand & 0x07); break;
+    case Command::PortLed: PIAClickLed(m, portOf(a.operand & 0x08), a.operand & 0x07); break;
     case Command::ControlLine: moveControlLine(m, a.operand); break;
     case Command::EditRegister: editRegister(m, a.operand, a.value); break;
     // Near the program counter, so that runs reach it.
@@ -140,6 +142,12 @@ void play(Machine& m, const std::vector<std::string>& source, const Preferences&
     case Command::ClearBreakpoint: m.run.BreakAdress = 0; break;
     case Command::Reset: OuvrirFile(m, source, options); break;
     case Command::ClearCycles: StatusCycleCountDblClick(m); break;
+    // A slice of no time: one clock read's worth of steps, the same at every run.
+    case Command::MaxTick: Timer1TimerMax(m, std::chrono::steady_clock::duration::zero()); break;
+    case Command::ReverseRun: DefaireJusquauPoint1Click(m); break;
+    case Command::ToggleBreakpoint:
+      if (!m.program.ListeInstr.empty()) toggleBreakpoint(m, int(a.operand % m.program.ListeInstr.size()));
+      break;
     case Command::Count: break;
   }
 }
@@ -156,6 +164,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int played = 0; played < kMaxCommands && !script.done(); ++played) {
     const Action action = script.next();
     if (enabled(action.command, programState(m))) play(m, source, options, action);
+    fuzz::require(cyclesSinceBreakpoint(m) >= -1, "the stopwatch shows cycles, or nothing");
   }
   return 0;
 }

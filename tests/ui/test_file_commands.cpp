@@ -96,6 +96,46 @@ class TestFileCommands : public WindowTest {
     QCOMPARE(s.win->statusPanel(3), "");
   }
 
+  // A read-only file is not replaced: the user is offered another name.
+  void readOnlyFileIsOfferedAnotherName() {
+    MainSession s(dialogs_);
+    s.open(program_);
+    typeAndUpdate(s, kAddedLine);
+    QFile::setPermissions(program_, QFileDevice::ReadOwner);
+    const QString copy = env_->path("COPIE.AS9");
+    dialogs_.answers.enqueue(QMessageBox::Yes);
+    dialogs_.fileNames.enqueue(copy);
+    s.trigger("Enregistrer1");
+    QCOMPARE(dialogs_.takeTexts(), QStringList{"Le fichier « " + program_ +
+                                               " » est protégé en écriture.\rVoulez-vous l'enregistrer sous un "
+                                               "autre nom ?"});
+    QCOMPARE(env_->readFile(program_), QByteArray(kLoopProgram));
+    QCOMPARE(env_->readFile(copy), QByteArray(kLoopProgram) + "* ajout\n");
+  }
+
+  // Characters Windows-1252 lacks: the file turns to UTF-8 if the user
+  // agrees, else they are saved as "?".
+  void windows1252FileAsksBeforeLosingCharacters_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QByteArray>("saved");
+    QTest::newRow("saved in UTF-8") << int(QMessageBox::Yes) << QByteArray("* \xC3\xA9t\xC3\xA9\n* \xE2\x9C\x93\n");
+    QTest::newRow("kept in Windows-1252") << int(QMessageBox::No) << QByteArray("* \xE9t\xE9\n* ?\n");
+  }
+
+  void windows1252FileAsksBeforeLosingCharacters() {
+    QFETCH(int, answer);
+    QFETCH(QByteArray, saved);
+    const QString path = env_->writeFile("ETE.AS9", "* \xE9t\xE9\n");
+    MainSession s(dialogs_);
+    s.open(path);
+    dialogs_.takeTexts();
+    typeAndUpdate(s, "\r* \u2713");
+    dialogs_.answers.enqueue(QMessageBox::StandardButton(answer));
+    s.trigger("Enregistrer1");
+    QCOMPARE(dialogs_.takeTexts().filter("Windows-1252").size(), 1);
+    QCOMPARE(env_->readFile(path), saved);
+  }
+
   void saveOfAnUntitledTextAsksForAName() {
     MainSession s(dialogs_);
     s.open(program_);
@@ -280,7 +320,13 @@ class TestFileCommands : public WindowTest {
     QTest::newRow("binary file") << "IMAGE.AS9" << QByteArray("\x7f" "ELF\0\0\x01", 7)
                                  << "Le fichier %1 n'est pas un fichier texte : il ne peut pas être ouvert.";
     QTest::newRow("vanished file") << "PARTI.AS9" << QByteArray() << "Le fichier %1 est introuvable.";
-    QTest::newRow("folder") << "DOSSIER.AS9" << QByteArray() << "Le fichier %1 ne peut pas être lu.";
+    QTest::newRow("folder") << "DOSSIER.AS9" << QByteArray() << "Le fichier %1 ne peut pas être lu : c'est un dossier.";
+    QTest::newRow("UTF-16 file") << "UNICODE.AS9" << QByteArray("\xFF\xFEL\0D\0", 6)
+                                 << "Le fichier %1 est écrit en UTF-16 : enregistrez-le en UTF-8.";
+    // A name that is not UTF-8 reaches Qt with a replacement character.
+    QTest::newRow("name not in UTF-8") << QString("CAF%1.AS9").arg(QChar(QChar::ReplacementCharacter)) << QByteArray()
+                                       << "Le nom du fichier %1 n'est pas écrit en UTF-8 : ETABLI ne peut pas "
+                                          "l'ouvrir. Renommez-le.";
   }
 
   void unreadableFilesAreRefusedAndNothingIsLost() {

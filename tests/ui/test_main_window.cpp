@@ -28,6 +28,7 @@
 #include "ui/memory_window.h"
 #include "ui/program_window.h"
 #include "ui/register_window.h"
+#include "ui/screen_place.h"
 #include "ui/single_instance.h"
 
 Q_DECLARE_METATYPE(etabli::ProgramState)
@@ -808,6 +809,62 @@ class TestMainWindow : public WindowTest {
     QCOMPARE(dialogs_.takeTexts(), QStringList());
     QCOMPARE(s.masks(), "1111111 1101 111 11111 111");
     QCOMPARE(env_->readFile("state"), QByteArray("pas un dossier"));
+  }
+
+  // A settings file that exists but cannot be read is reported, and no
+  // command writes over it: the change holds for the session only.
+  void unreadableSettingsAreReportedAndKept() {
+    const QByteArray unreadable("[Bureau]\nTips=0\n\0", 17);
+    env_->writeFile("ETABLI.INI", unreadable);
+    MainSession s(dialogs_);
+    QCOMPARE(dialogs_.takeTexts(), QStringList{"Le fichier de paramètres « " + env_->iniPath() +
+                                               " » n'est pas un fichier texte.\nETABLI utilise les réglages par "
+                                               "défaut et ne modifiera pas ce fichier pendant cette session."});
+    s.open(program_);
+    s.trigger("RAM1");
+    s.trigger("Sauver1");
+    QCOMPARE(dialogs_.takeTexts().size(), 1);
+    s.trigger("Quitter1");
+    QCOMPARE(dialogs_.takeTexts(), QStringList());
+    QCOMPARE(env_->readFile(env_->iniPath()), unreadable);
+  }
+
+  // Places recorded in the settings come back on a screen, no larger than it.
+  void recordedPlacesAreBroughtOnTheScreens_data() {
+    QTest::addColumn<QRect>("wanted");
+    QTest::addColumn<QRect>("placed");
+    // Two screens side by side: 1280x1024, then 1920x1080 to its right.
+    QTest::newRow("on the first screen") << QRect(100, 100, 400, 300) << QRect(100, 100, 400, 300);
+    QTest::newRow("mostly on the second") << QRect(1200, 50, 400, 300) << QRect(1280, 50, 400, 300);
+    QTest::newRow("off every screen") << QRect(-5000, 90000, 400, 300) << QRect(0, 724, 400, 300);
+    QTest::newRow("wider than any screen") << QRect(10, 10, 999999999, 999999999) << QRect(1280, 0, 1920, 1080);
+    QTest::newRow("past the right edge") << QRect(3000, 500, 400, 300) << QRect(2800, 500, 400, 300);
+  }
+
+  void recordedPlacesAreBroughtOnTheScreens() {
+    QFETCH(QRect, wanted);
+    QFETCH(QRect, placed);
+    const QList<QRect> screens{{0, 0, 1280, 1024}, {1280, 0, 1920, 1080}};
+    QCOMPARE(placeOnScreens(wanted.topLeft(), wanted.size(), screens), placed);
+  }
+
+  // Two instances on one state folder, whatever runtime folder each sees
+  // (one started after "su -", without XDG_RUNTIME_DIR): the lock in the
+  // state folder stops the second, which hands its file to the first.
+  void secondInstanceWithAnotherRuntimeFolderEndsAtOnce() {
+    QDir(env_->dir()).mkdir("runtime");
+    QFile::setPermissions(env_->path("runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", env_->path("runtime").toLocal8Bit());
+    SingleInstance first;
+    QVERIFY(first.acquire());
+    QSignalSpy handed(&first, &SingleInstance::fileHandedOver);
+    qunsetenv("XDG_RUNTIME_DIR");
+    QVERIFY(!SingleInstance::defaultPath().startsWith(env_->path("runtime")));
+    QVERIFY(!SingleInstance().acquire({"autre.as9"}));
+    QTRY_COMPARE(handed.count(), 1);
+    QCOMPARE(handed[0][0].toString(), QDir::current().absoluteFilePath("autre.as9"));
+    qputenv("XDG_RUNTIME_DIR", runtime);
   }
 
   // A later instance ends at once, handing over the file it was started

@@ -52,6 +52,9 @@ TEST(EventsFormat, GoodLines) {
       {"cycle 5000 : PA = $0F", C::Cycle, 5000, 0x0F},
       {"cycles 0 : PB=%10100101", C::Cycle, 0, 0xA5},
       {"cycle $10 : PA = 255", C::Cycle, 16, 0xFF},
+      // French typography: a non-breaking space before ":" and "=".
+      {"pas 120\u00A0: IRQ", C::Step, 120, 0},
+      {"cycle 9\u202F: PB\u00A0= $0F", C::Cycle, 9, 0x0F},
   };
   for (const GoodEvent& c : cases) {
     ScriptError error;
