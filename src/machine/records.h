@@ -128,10 +128,12 @@ struct TUndo {
   static constexpr uint8_t kCWait = 1, kPiaChanged = 2;
   uint16_t PC = 0, S = 0, U = 0, X = 0, Y = 0;
   uint8_t A = 0, B = 0, DP = 0, CC = 0;
-  int32_t cycle = 0;
   uint8_t ramCells = 0;  // how many cells of the cell ring are its own
   uint8_t flags = 0;
+  int32_t cycle = 0;     // last, where it needs no padding before it
 };
+// A million of them in the browser's memory too: no byte of padding.
+static_assert(sizeof(TUndo) == 20);
 
 // The last steps, oldest first, as compact records in rings allocated once
 // (the step never allocates): one record per step, the written cells of all
@@ -166,7 +168,8 @@ class UndoHistory {
   void dropOldest();
 
   std::vector<TUndo> steps_;
-  std::vector<PackedCell> cells_;
+  std::unique_ptr<PackedCell[]> cells_;
+  size_t cellRoom_ = 0;
   std::vector<PiaRegisters> pias_;
   size_t first_ = 0, count_ = 0;
   size_t cellFirst_ = 0, cellCount_ = 0;
