@@ -43,7 +43,11 @@ cp "$build/src/web/etabli-core.js" "$build/src/web/etabli-core.wasm" web/index.h
 examples="$(realpath -m "$build/examples.json")"
 python3 -c 'import json, pathlib, sys
 print(json.dumps({p.name: p.read_text("utf-8") for p in sorted(pathlib.Path("examples").glob("*.as9"))}, ensure_ascii=False))' > "$examples"
-(cd web && ETABLI_SITE="$site" ETABLI_EXAMPLES="$examples" npm run --silent bundle)
+# The help's pages, those the desktop program shows, and the index by
+# which the page opens them.
+help_index="$(realpath -m "$build/aide.json")"
+node "$build/tools/etabli-help-site.js" resources/help "$site/aide" "$help_index"
+(cd web && ETABLI_SITE="$site" ETABLI_EXAMPLES="$examples" ETABLI_HELP_INDEX="$help_index" npm run --silent bundle)
 echo "Site : $site"
 
 if [ "$command" = serve ]; then

@@ -57,9 +57,11 @@ bool readSettings(const Options& options, Settings& settings, std::string& failu
   const std::string path = iniPathOf(options);
   if (path.empty()) return true;
   // A file named on the command line must exist; a missing user file (or
-  // $ETABLI_INI's) means the defaults.
-  if (!settings.load(path) && !options.iniPath.empty()) {
-    failure = "Le fichier de paramètres " + guillemets(path) + " ne peut pas être lu.";
+  // $ETABLI_INI's) means the defaults. One that is there but cannot be read
+  // is an error however it was named: grading without it would quietly
+  // grade with other settings.
+  if (!settings.load(path) && (!options.iniPath.empty() || settings.unreadable())) {
+    failure = readFailure(settings.loadStatus(), path, "de paramètres");
     return false;
   }
   if (const std::string wrong = firstWrongValue(settings); !wrong.empty()) {

@@ -1,6 +1,6 @@
 // The help contexts: the number a window, a dialog, a menu or a message box
-// gives the help, which opens its page (ui/help_pages maps each number to
-// its page). Every context number is written here, and only here.
+// gives the help, which opens its page (help/help_targets maps each number
+// to its page). Every context number is written here, and only here.
 #pragma once
 
 namespace etabli {

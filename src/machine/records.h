@@ -171,7 +171,8 @@ class UndoHistory {
   void fetchAhead() const;
 
   std::vector<TUndo> steps_;
-  std::vector<PackedCell> cells_;
+  std::unique_ptr<PackedCell[]> cells_;
+  size_t cellRoom_ = 0;
   std::vector<PiaRegisters> pias_;
   size_t first_ = 0, count_ = 0;
   size_t cellFirst_ = 0, cellCount_ = 0;

@@ -8,13 +8,20 @@ namespace etabli {
 namespace {
 
 // The most RAM bytes one step writes (a push of every register), kept for
-// every step of a history up to kFullRoomSteps; longer histories keep half
-// that on average, so that a million steps stay near 44 MB. A long history
-// whose steps all push everything drops its oldest steps sooner.
-constexpr size_t kCellsPerStep = 12, kFullRoomSteps = 100000;
+// every step of a history up to kFullRoomSteps, and a PIA change for each of
+// its steps. Longer histories keep room for a quarter of that on average
+// (three cells a step, where most steps write none or one, and a PIA change
+// every fourth step), so that a million steps stay near 33 MB, in the
+// browser's tab too. A long history whose steps write more drops its oldest
+// steps sooner.
+constexpr size_t kCellsPerStep = 12, kFullRoomSteps = 100000, kLongHistoryShare = 4;
+
+size_t roomFor(size_t steps, size_t perStep) {
+  return steps <= kFullRoomSteps ? steps * perStep : steps * perStep / kLongHistoryShare;
+}
 
 size_t cellRoomFor(size_t steps) {
-  const size_t room = steps <= kFullRoomSteps ? steps * kCellsPerStep : steps * kCellsPerStep / 2;
+  const size_t room = roomFor(steps, kCellsPerStep);
   return room < WrittenCells::kMax ? WrittenCells::kMax : room;
 }
 
@@ -25,10 +32,12 @@ size_t ringIndex(size_t position, size_t n) { return position >= n ? position - 
 
 void UndoHistory::setCapacity(size_t steps) {
   steps_.assign(steps, TUndo{});
-  cells_.assign(steps == 0 ? 0 : cellRoomFor(steps), PackedCell{});
-  pias_.assign(steps, PiaRegisters{});
+  // The cells left as they are: their pages are taken as the steps write them.
+  cells_.reset();
+  cellRoom_ = steps == 0 ? 0 : cellRoomFor(steps);
+  if (cellRoom_ > 0) cells_.reset(new PackedCell[cellRoom_]);
+  pias_.assign(roomFor(steps, 1), PiaRegisters{});
   steps_.shrink_to_fit();
-  cells_.shrink_to_fit();
   pias_.shrink_to_fit();
   clear();
 }
@@ -36,12 +45,12 @@ void UndoHistory::setCapacity(size_t steps) {
 void UndoHistory::clear() { first_ = count_ = cellFirst_ = cellCount_ = piaFirst_ = piaCount_ = 0; }
 
 size_t UndoHistory::bytesReserved() const {
-  return steps_.size() * sizeof(TUndo) + cells_.size() * sizeof(PackedCell) + pias_.size() * sizeof(PiaRegisters);
+  return steps_.size() * sizeof(TUndo) + cellRoom_ * sizeof(PackedCell) + pias_.size() * sizeof(PiaRegisters);
 }
 
 void UndoHistory::dropOldest() {
   const TUndo& oldest = steps_[first_];
-  cellFirst_ = ringIndex(cellFirst_ + oldest.ramCells, cells_.size());
+  cellFirst_ = ringIndex(cellFirst_ + oldest.ramCells, cellRoom_);
   cellCount_ -= oldest.ramCells;
   if (oldest.flags & TUndo::kPiaChanged) {
     piaFirst_ = ringIndex(piaFirst_ + 1, pias_.size());
@@ -58,20 +67,21 @@ void UndoHistory::fetchAhead() const {
   constexpr size_t kAheadSteps = 32, kAheadCells = 128;
   if (steps_.size() > kAheadSteps)
     __builtin_prefetch(&steps_[ringIndex(ringIndex(first_ + count_, steps_.size()) + kAheadSteps, steps_.size())], 1);
-  if (cells_.size() > kAheadCells)
-    __builtin_prefetch(&cells_[ringIndex(ringIndex(cellFirst_ + cellCount_, cells_.size()) + kAheadCells, cells_.size())], 1);
+  if (cellRoom_ > kAheadCells)
+    __builtin_prefetch(&cells_[ringIndex(ringIndex(cellFirst_ + cellCount_, cellRoom_) + kAheadCells, cellRoom_)], 1);
 }
 
 TUndo& UndoHistory::push(const WrittenCells& cells, const PiaRegisters* piaBefore) {
   fetchAhead();
   if (count_ == steps_.size()) dropOldest();
-  while (cellCount_ + cells.count > cells_.size()) dropOldest();
+  while (cellCount_ + cells.count > cellRoom_) dropOldest();
+  while (piaBefore && piaCount_ == pias_.size()) dropOldest();
   TUndo& record = steps_[ringIndex(first_ + count_++, steps_.size())];
   record.ramCells = cells.count;
   record.flags = piaBefore ? TUndo::kPiaChanged : 0;
   for (uint8_t i = 0; i < cells.count; ++i) {
     const RamCell& c = cells.cells[i];
-    cells_[ringIndex(cellFirst_ + cellCount_++, cells_.size())] = {uint8_t(c.address >> 8), uint8_t(c.address), c.oldByte};
+    cells_[ringIndex(cellFirst_ + cellCount_++, cellRoom_)] = {uint8_t(c.address >> 8), uint8_t(c.address), c.oldByte};
   }
   if (piaBefore) pias_[ringIndex(piaFirst_ + piaCount_++, pias_.size())] = *piaBefore;
   return record;
@@ -82,7 +92,7 @@ TUndo UndoHistory::pop(WrittenCells& cells, PiaRegisters& piaBefore) {
   cellCount_ -= step.ramCells;
   cells.clear();
   for (uint8_t i = 0; i < step.ramCells; ++i) {
-    const PackedCell& c = cells_[ringIndex(cellFirst_ + cellCount_ + i, cells_.size())];
+    const PackedCell& c = cells_[ringIndex(cellFirst_ + cellCount_ + i, cellRoom_)];
     cells.add(uint16_t(c.addressHigh << 8 | c.addressLow), c.oldByte);
   }
   if (step.flags & TUndo::kPiaChanged) piaBefore = pias_[ringIndex(piaFirst_ + --piaCount_, pias_.size())];

@@ -1,15 +1,17 @@
-// The help's pages: French HTML pages shipped as resources, a page per
-// instruction made from the assembler's own table and the notes that go
-// with it, the context numbers and topic names the windows open, and the
-// search over every page.
+// The help's pages in the desktop program: the French HTML pages shipped as
+// resources, the instruction pages made from them (help/instruction_pages),
+// the pages behind the context numbers and topic names the windows open
+// (help/help_targets), and the search over every page.
 #pragma once
 
 #include <QList>
 #include <QString>
 #include <QUrl>
 
-#include <array>
 #include <optional>
+#include <vector>
+
+#include "help/instruction_pages.h"
 
 namespace etabli {
 
@@ -36,13 +38,8 @@ struct HelpPage {
 // whose title holds one of them first.
 QList<HelpPage> searchHelp(const QString& words);
 
-// What the help says of one mnemonic beside the table's modes.
-struct InstructionNote {
-  QString mnemonic, family;
-  std::array<QString, 5> flags;  // H N Z V C: "-", "↕", "0" or "1"
-  QString effect, example;
-};
-// The notes in the order of the notes file (family by family).
-const QList<InstructionNote>& instructionNotes();
+// The notes of the instruction pages, in the order of the notes file
+// (family by family).
+const std::vector<InstructionNote>& instructionNotes();
 
 }  // namespace etabli

@@ -339,5 +339,50 @@ TEST_F(LongHistory, LastChangeIsTheLastStepOrReverseStep) {
   for (uint16_t a = 0x0FFC; a < 0x1000; ++a) EXPECT_TRUE(m.memory.written.contains(a)) << a;
 }
 
+
+// A history longer than 100,000 steps keeps room for three written cells and
+// a quarter of a PIA change a step on average: steps that write more drop
+// the oldest sooner, and the newest steps still come back whole.
+struct LongRoomCase {
+  const char* name;
+  uint8_t cellsPerStep;
+  bool piaChanged;
+  size_t kept;  // of 200,000 steps
+};
+const LongRoomCase kLongRoomCases[] = {
+    {"FewCellsNoPia", 2, false, 200000},
+    {"EveryRegisterPushed", 12, false, 50000},
+    {"PiaChangedEveryStep", 0, true, 50000},
+};
+
+class LongHistoryRoom : public ::testing::TestWithParam<LongRoomCase> {};
+
+TEST_P(LongHistoryRoom, KeepsTheNewestStepsThatFit) {
+  const LongRoomCase& c = GetParam();
+  constexpr size_t kSteps = 200000;
+  UndoHistory history;
+  history.setCapacity(kSteps);
+  for (size_t i = 0; i < kSteps; ++i) {
+    WrittenCells cells;
+    for (uint8_t k = 0; k < c.cellsPerStep; ++k) cells.add(uint16_t(i + k), uint8_t(i));
+    PiaRegisters pia;
+    pia.ORANum = uint8_t(i);
+    history.push(cells, c.piaChanged ? &pia : nullptr).PC = uint16_t(i);
+  }
+  EXPECT_EQ(history.size(), c.kept);
+  for (size_t i = kSteps; i-- > kSteps - 3;) {
+    WrittenCells cells;
+    PiaRegisters pia;
+    const TUndo step = history.pop(cells, pia);
+    EXPECT_EQ(step.PC, uint16_t(i));
+    ASSERT_EQ(cells.count, c.cellsPerStep);
+    if (c.cellsPerStep > 0) EXPECT_EQ(cells.cells[0].address, uint16_t(i));
+    if (c.piaChanged) EXPECT_EQ(pia.ORANum, uint8_t(i));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, LongHistoryRoom, ::testing::ValuesIn(kLongRoomCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace etabli::simtest

@@ -59,7 +59,7 @@ QString missingTarget(const QUrl& url) {
   return {};
 }
 
-QStringList tableMnemonics() {
+QStringList everyTableMnemonic() {
   QStringList names;
   for (const TMnem& row : Mnem) {
     const QString name = QString::fromLatin1(row.Instr.data(), qsizetype(row.Instr.size()));
@@ -73,7 +73,7 @@ QStringList allPages() {
   helpText(helpContentsUrl());  // registers the resources
   QStringList pages = QDir(":/help").entryList({"*.html"}, QDir::Files);
   pages << "jeu.html";
-  for (const QString& mnemonic : tableMnemonics()) pages << mnemonic + ".html";
+  for (const QString& mnemonic : everyTableMnemonic()) pages << mnemonic + ".html";
   return pages;
 }
 
@@ -104,7 +104,7 @@ QList<Reference> scanSources() {
   while (files.hasNext()) {
     const QString path = files.next();
     const QString where = src.relativeFilePath(path);
-    if (where == "ui/help_pages.cpp") continue;
+    if (where == "help/help_targets.cpp") continue;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) continue;
     const QString text = QString::fromUtf8(file.readAll());
@@ -237,13 +237,15 @@ void TestHelp::everyLinkLeadsToAPage() {
 }
 
 void TestHelp::everyMnemonicHasNotesAndAPage() {
-  const QStringList mnemonics = tableMnemonics();
+  const QStringList mnemonics = everyTableMnemonic();
   QStringList noted;
   const QSet<QString> flagValues{"-", "↕", "0", "1"};
   for (const InstructionNote& note : instructionNotes()) {
-    noted << note.mnemonic;
-    QVERIFY2(!note.family.isEmpty() && !note.effect.isEmpty() && !note.example.isEmpty(), qPrintable(note.mnemonic));
-    for (const QString& flag : note.flags) QVERIFY2(flagValues.contains(flag), qPrintable(note.mnemonic + ": " + flag));
+    const QString mnemonic = QString::fromStdString(note.mnemonic);
+    noted << mnemonic;
+    QVERIFY2(!note.family.empty() && !note.effect.empty() && !note.example.empty(), qPrintable(mnemonic));
+    for (const std::string& flag : note.flags)
+      QVERIFY2(flagValues.contains(QString::fromStdString(flag)), qPrintable(mnemonic + ": " + flag.c_str()));
   }
   QCOMPARE(QSet<QString>(noted.begin(), noted.end()), QSet<QString>(mnemonics.begin(), mnemonics.end()));
   QCOMPARE(noted.size(), mnemonics.size());  // one note each
@@ -267,10 +269,11 @@ void TestHelp::everyExampleAssembles() {
   options.SpeedDebug = false;
   QStringList refused;
   for (const InstructionNote& note : instructionNotes()) {
-    const QString source = QString(note.example).remove("...") + "\n        END\n";
+    const QString source = QString::fromStdString(note.example).remove("...") + "\n        END\n";
     OuvrirFile(m, splitLines(source.toStdString()), options);
     for (const TInstr& line : m.program.ListeInstr)
-      if (line.kind == LineKind::Erroneous) refused << note.mnemonic + ": " + QString::fromStdString(line.Instruction);
+      if (line.kind == LineKind::Erroneous)
+        refused << QString::fromStdString(note.mnemonic + ": " + line.Instruction);
   }
   QVERIFY2(refused.isEmpty(), qPrintable(refused.join('\n')));
 }

@@ -103,3 +103,10 @@ export function goToLine(view, number) {
   view.dispatch({ selection: { anchor: line.from }, scrollIntoView: true });
   view.focus();
 }
+
+// The selected text, or else the word at the caret.
+export function wordAtCaret(view) {
+  const { main } = view.state.selection;
+  const range = main.empty ? view.state.wordAt(main.head) : main;
+  return range ? view.state.sliceDoc(range.from, range.to).trim() : "";
+}

@@ -2,7 +2,8 @@
 // runs in a worker (worker.js); the page sends it commands and shows the
 // snapshots it gets back, at most once per frame.
 import examples from "etabli-examples";
-import { createEditor, replaceText, showErrors, goToLine } from "./editor.js";
+import helpIndex from "etabli-aide";
+import { createEditor, replaceText, showErrors, goToLine, wordAtCaret } from "./editor.js";
 import { ListingPanel, RegisterPanel, HexView, PiaPanel, hexAddress } from "./panels.js";
 
 const SOURCE_KEY = "etabli.source";
@@ -121,12 +122,48 @@ $("vitesse").addEventListener("change", (event) => send({ cmd: "speed", speed: e
 $("analyser").addEventListener("click", analyse);
 $("raz-cycles").addEventListener("click", () => send({ cmd: "resetCycles" }));
 
+// ---- Help -----------------------------------------------------------------------
+
+// The help's pages open in a tab of their own, the same one each time.
+const HELP_DIR = "aide/";
+const HELP_TAB = "etabli-aide";
+const CONTENTS_PAGE = "sommaire.html";
+const INSTRUCTION_SET_PAGE = "jeu.html";
+// A message's help context: 0 is a message without help.
+const helpPageOfMessage = ({ help }) => (help ? helpIndex.contextes[String(help)] : null);
+
+function openHelp(page) {
+  window.open(HELP_DIR + page, HELP_TAB);
+  $("menu-aide").open = false;
+}
+
+// The page of the instruction or directive selected in the editor, or under
+// the caret; the instruction set for any other word.
+function openInstructionHelp() {
+  openHelp(helpIndex.sujets["HM_" + wordAtCaret(editor).toUpperCase()] ?? INSTRUCTION_SET_PAGE);
+}
+$("aide-instruction").addEventListener("click", openInstructionHelp);
+$("menu-aide").addEventListener("click", (event) => {
+  if (event.target.closest("a")) $("menu-aide").open = false;
+});
+// F1: the help of the word in the editor, or else the contents.
+document.addEventListener("keydown", (event) => {
+  if (event.key !== "F1") return;
+  event.preventDefault();
+  if (event.target.closest?.(".cm-editor")) openInstructionHelp();
+  else openHelp(CONTENTS_PAGE);
+});
+
 // ---- Messages -----------------------------------------------------------------
 
+// The box shows every message, with the help of the first that has a page.
 function showMessages(messages) {
   if (!messages.length) return;
   const box = $("messages");
   $("message-texte").textContent = messages.map((m) => m.text).join("\n");
+  const helpPage = messages.map(helpPageOfMessage).find(Boolean);
+  $("message-aide").hidden = !helpPage;
+  if (helpPage) $("message-aide").href = HELP_DIR + helpPage;
   box.dataset.genre = messages.some((m) => m.kind === "error") ? "error" : messages[0].kind;
   box.hidden = false;
   $("message-fermer").focus({ preventScroll: true });

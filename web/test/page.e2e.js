@@ -10,11 +10,11 @@
 // missing.
 import assert from "node:assert/strict";
 import fs from "node:fs";
-import http from "node:http";
 import os from "node:os";
 import path from "node:path";
 import { after, before, test } from "node:test";
 import { fileURLToPath } from "node:url";
+import { serve } from "./site_server.js";
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
 const site = process.env.ETABLI_WEB_SITE ?? path.join(root, "build-web/site");
@@ -27,23 +27,6 @@ for (const needed of [path.join(site, "index.html"), chromium]) {
   }
 }
 const { default: puppeteer } = await import("puppeteer-core");
-
-const TYPES = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css", ".wasm": "application/wasm" };
-
-// The site as any static server gives it, on the loopback address.
-function serve(folder) {
-  const server = http.createServer((request, response) => {
-    const name = decodeURIComponent(new URL(request.url, "http://x").pathname).replace(/\/$/, "/index.html");
-    const file = path.join(folder, path.normalize(name));
-    if (!file.startsWith(folder) || !fs.existsSync(file)) {
-      response.writeHead(404).end();
-      return;
-    }
-    response.writeHead(200, { "Content-Type": TYPES[path.extname(file)] ?? "application/octet-stream" });
-    fs.createReadStream(file).pipe(response);
-  });
-  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
-}
 
 let server, browser, page, address;
 
@@ -61,8 +44,8 @@ after(async () => {
   server?.close();
 });
 
-async function shot(name) {
-  if (screenshots) await page.screenshot({ path: path.join(screenshots, `${name}.png`) });
+async function shot(name, tab = page) {
+  if (screenshots) await tab.screenshot({ path: path.join(screenshots, `${name}.png`) });
 }
 
 const text = (selector) => page.$eval(selector, (node) => node.textContent);
@@ -133,6 +116,8 @@ test("page: analyse, pas à pas, retour arrière, point d'arrêt", async () => {
   const cursorLine = await page.$eval(".cm-activeLine", (line) => line.textContent);
   assert.match(cursorLine, /LDBB/);
 
+  // The analysis' message leads to the help page its box opens on the desktop.
+  assert.match(await page.$eval("#message-aide", (link) => link.href), /\/aide\/fenetre_principale\.html$/);
   await page.click("#message-fermer");
   assert.ok(await page.$eval("#messages", (node) => node.offsetParent === null), "le message est fermé");
 
@@ -172,6 +157,26 @@ test("page: analyse, pas à pas, retour arrière, point d'arrêt", async () => {
   await command("undoToBreakpoint");
   await stateIs("Programme prêt");
   assert.equal(await register("A"), "$00");
+});
+
+test("page: l'aide de l'instruction sous le curseur, puis le sommaire", async () => {
+  await typeProgram(["        LDA #$12", "        END"]);
+  // The caret at the end of LDA.
+  for (const key of ["ArrowUp", "ArrowUp"]) await page.keyboard.press(key);
+  await page.keyboard.down("Control");
+  await page.keyboard.press("ArrowRight");
+  await page.keyboard.up("Control");
+  const opened = new Promise((resolve) => browser.once("targetcreated", resolve));
+  await page.click("#menu-aide summary");
+  await page.click("#aide-instruction");
+  const help = await (await opened).page();
+  await help.waitForFunction(() => document.querySelector("h1")?.textContent === "LDA");
+  assert.match(await help.$eval("body", (body) => body.innerText), /Charge l'accumulateur A avec l'opérande/);
+  await help.setViewport({ width: 900, height: 900 });
+  await shot("6-aide-lda", help);
+  await Promise.all([help.waitForNavigation(), help.click('.chemin a[href="sommaire.html"]')]);
+  assert.equal(await help.title(), "Sommaire de l'aide");
+  await help.close();
 });
 
 test("page: le PIA de l'exemple, CA1 et les entrées du port B", async () => {
