@@ -151,8 +151,11 @@ void GetBranchCode(Program& program, const LabelIndex& labels, TInstr& rec, std:
   bool found = false;
   const uint16_t target = ChercheLabelAdress(labels, rec.Etiquette, found);
   // After a stop at the first wrong line, the label may be defined further
-  // down, in a line that was not read: it is not known to be missing.
-  if (!found && program.AnalyseArretee) return;
+  // down, in a line that was not read: it is not known to be missing. A
+  // label past the reset vector has its own report.
+  const auto& unplaced = program.unplacedLabels;
+  if (!found && (program.AnalyseArretee || std::find(unplaced.begin(), unplaced.end(), rec.Etiquette) != unplaced.end()))
+    return;
   if (!found) {
     program.PrgOK = false;
     rec.Raison = reasons::undefinedLabel(rec.Etiquette);
@@ -209,6 +212,7 @@ void InitListeInstr(Program& program, const MemoryConfig& config, bool SpeedDebu
   program.FichierOuvert = true;
   program.FirstAdress = config.ROMBaseAdress;
   program.AnalyseArretee = false;
+  program.unplacedLabels.clear();
   program.ListeInstr.reserve(lines.size());
   Pass pass(program, config, diagnostics);
   for (auto line = lines.begin(); line != lines.end(); ++line) {

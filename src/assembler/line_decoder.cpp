@@ -154,7 +154,10 @@ TInstr labelLine(Pass& p, std::string_view line, std::string_view statement) {
   if (!compact(statement.substr(colon + 1)).empty())
     return erroneousLabelLine(p, line, name,
                               reasons::labelNotAlone(statement.substr(0, statement.find_last_not_of(' ') + 1)));
-  if (p.AdresseScanDepassee) return erroneousLine(p, line, reasons::codeReachesResetVector(name));
+  if (p.AdresseScanDepassee) {
+    p.program.unplacedLabels.emplace_back(name);
+    return erroneousLine(p, line, reasons::codeReachesResetVector(name));
+  }
   TInstr rec = nonCodeLine(name);
   rec.kind = LineKind::Label;
   rec.address = p.AdresseScan;

@@ -27,13 +27,6 @@ void printListing(const Machine& m) {
   std::fwrite(out.data(), 1, out.size(), stdout);
 }
 
-// "ligne N : reason" for each line the analysis found wrong.
-void printReasons(const Machine& m) {
-  std::string out;
-  for (const TInstr& line : m.program.ListeInstr)
-    if (!line.Raison.empty()) out += "ligne " + std::to_string(line.Ligne) + " : " + line.Raison.text() + '\n';
-  std::fwrite(out.data(), 1, out.size(), stderr);
-}
 
 // Writes the S19 file when asked; false (and why) when it cannot be written.
 bool writeS19IfAsked(const Machine& m, const Options& options) {

@@ -16,11 +16,11 @@
 #include "cli/commands.h"
 #include "cli/common.h"
 #include "cli/json_output.h"
+#include "cli/case_run.h"
 #include "cli/output_text.h"
-#include "cli/program_run.h"
 #include "cli/run_scripts.h"
 #include "machine/text_file.h"
-#include "simulator/simulator.h"
+#include "settings/settings.h"
 
 namespace etabli::cli {
 namespace {
@@ -31,59 +31,60 @@ constexpr int kInterrupted = 130;
 // What every run of the batch shares, read once.
 struct BatchContext {
   Settings settings;
-  RunScripts scripts;
+  Exercise exercise;
   uint64_t maxSteps = 0;
   bool documents = false;  // --jsonl: each run's JSON document too
 };
 
-// One source's line of the table.
+// One source's line of the table: its cases' results put together.
 struct BatchRow {
   bool done = false;      // false: the batch was stopped before this source
-  int status = kSuccess;  // as run would exit
+  int status = kSuccess;  // as run would exit: that of the first case that lost its points
   std::string analysis;   // "OK", "erreurs", "sans END", "illisible", "interrompu"
   bool ran = false;
-  std::string stop;
+  std::string stop;  // the stop, steps and cycles of the first case that lost its points, else of the last
   uint64_t steps = 0;
   int64_t cycles = 0;
-  size_t passed = 0;
-  std::string firstFailed;  // "ligne N : text (trouvé value)"
-  std::string message;      // why the source did not run, or its simulation error
-  std::string document;     // --jsonl: its line
+  size_t passed = 0, expected = 0;  // expectations over every case
+  uint32_t score = 0;
+  std::vector<std::string> failed;    // "ligne N : text (trouvé value)", every expectation not met
+  std::vector<std::string> messages;  // why the source did not run, or each case's error or step limit
+  std::vector<std::string> remarks;   // the inputs that did nothing
+  std::string document;               // --jsonl: its line
 };
 
-constexpr const char* kHeader[] = {"fichier", "code", "analyse", "arrêt", "pas", "cycles",
-                                   "attentes réussies", "attentes", "première attente échouée", "message"};
+constexpr const char* kHeader[] = {"fichier", "code", "note", "sur", "analyse", "arrêt", "pas", "cycles",
+                                   "attentes réussies", "attentes", "attentes échouées", "message", "remarques"};
 
 constexpr const char* kNotGraded = "Correction interrompue avant ce fichier.";
 
-// Why the analysis refused the program: its first wrong line, else its first message.
-std::string analysisFailure(const Machine& m, const StderrNotifications& messages) {
-  for (const TInstr& line : m.program.ListeInstr)
-    if (!line.Raison.empty()) return "ligne " + std::to_string(line.Ligne) + " : " + line.Raison.text();
-  return messages.texts().empty() ? std::string() : messages.texts().front();
+// Why the analysis refused the program: every wrong line, else its message.
+std::vector<std::string> analysisFailure(const Machine& m, const StderrNotifications& messages) {
+  std::vector<std::string> reasons = analysisReasons(m);
+  if (reasons.empty() && !messages.texts().empty()) reasons.push_back(messages.texts().front());
+  return reasons;
 }
 
-std::vector<Verdict> recordRun(BatchRow& row, const Machine& m, const RunOutcome& outcome,
-                               const BatchContext& context) {
-  row.ran = true;
-  row.stop = stopText(m, outcome.stop);
-  row.steps = outcome.steps;
-  row.cycles = m.run.CmptCycle;
-  row.status = statusOf(outcome.stop);
-  if (outcome.stop == RunStop::Error) row.message = ErrorMessage(m);
-  if (!context.scripts.expectations) return {};
-  const std::vector<Expectation>& expectations = *context.scripts.expectations;
-  std::vector<Verdict> verdicts = checkExpectations(m, outcome, expectations);
-  for (size_t i = 0; i < verdicts.size(); ++i) {
-    if (verdicts[i].passed) {
-      ++row.passed;
-    } else if (row.firstFailed.empty()) {
-      row.firstFailed = "ligne " + std::to_string(expectations[i].line) + " : " + expectations[i].text + " (trouvé " +
-                        verdicts[i].found + ")";
-      row.status = kExpectationFailed;
-    }
+// Adds what a case gave to the row; a feedback of a named case says which.
+void recordCase(BatchRow& row, const Machine& m, const ExerciseCase& c, const CaseResult& result) {
+  const std::string prefix = c.name.empty() ? "" : "cas " + guillemets(c.name) + " : ";
+  const auto add = [&prefix](std::vector<std::string>& texts, const std::string& text) { texts.push_back(prefix + text); };
+  if (row.status == kSuccess) {
+    row.status = result.status;
+    row.stop = stopText(m, result.outcome.stop);
+    row.steps = result.outcome.steps;
+    row.cycles = m.run.CmptCycle;
   }
-  return verdicts;
+  row.ran = true;
+  row.score += result.earned;
+  if (c.expectations) {
+    row.expected += c.expectations->size();
+    row.passed += size_t(std::count_if(result.verdicts.begin(), result.verdicts.end(),
+                                       [](const Verdict& v) { return v.passed; }));
+    for (const std::string& failed : failedExpectations(*c.expectations, result.verdicts)) add(row.failed, failed);
+  }
+  if (!result.problem.empty()) add(row.messages, result.problem);
+  for (const InputRemark& remark : result.remarks) add(row.remarks, remark.text);
 }
 
 BatchRow runSource(const std::string& source, const BatchContext& context) {
@@ -93,28 +94,31 @@ BatchRow runSource(const std::string& source, const BatchContext& context) {
   setUpMachine(m, w, context.settings);
   BatchRow row;
   row.done = true;
-  std::string failure;
-  row.status = analyseSource(m, w, source, failure);
-  std::optional<RunOutcome> outcome;
-  std::vector<Verdict> verdicts;
-  if (row.status == kUsageOrFileError) {
+  std::vector<std::string> lines;
+  if (std::string failure; !readSource(source, lines, failure)) {
+    row.status = kUsageOrFileError;
     row.analysis = "illisible";
-    row.message = failure;
-  } else if (row.status == kProgramErrors) {
+    row.messages.push_back(failure);
+    if (context.documents) row.document = jsonLine(failureJson(source, row.status, failure));
+    return row;
+  }
+  row.status = loadProgram(m, w, lines);
+  Json cases = Json::array();
+  if (row.status == kProgramErrors) {
     row.analysis = m.program.PrgOK ? "sans END" : "erreurs";
-    row.message = analysisFailure(m, messages);
+    row.messages = analysisFailure(m, messages);
   } else {
     row.analysis = "OK";
-    EventPlayer events(context.scripts.inputs);
-    outcome = runProgram(m, {context.maxSteps, &events});
-    verdicts = recordRun(row, m, *outcome, context);
+    const std::vector<ExerciseCase>& all = context.exercise.cases;
+    for (size_t i = 0; i < all.size(); ++i) {
+      if (i > 0) loadProgram(m, w, lines);  // each case starts as loading left the program
+      const CaseResult result = runCase(m, all[i], context.maxSteps);
+      recordCase(row, m, all[i], result);
+      if (context.documents) cases.push_back(caseJson(m, all[i], result, false));
+    }
   }
-  if (!context.documents) return row;
-  const auto& expectations = context.scripts.expectations;
-  row.document = jsonLine(row.status == kUsageOrFileError
-                              ? failureJson(source, row.status, failure)
-                              : runJson(source, m, messages.texts(), outcome ? &*outcome : nullptr,
-                                        expectations ? &*expectations : nullptr, verdicts, false, row.status));
+  if (context.documents)
+    row.document = jsonLine(runJson(source, m, messages.texts(), context.exercise, cases, row.score, row.status));
   return row;
 }
 
@@ -214,22 +218,32 @@ std::vector<BatchRow> runAll(const std::vector<std::string>& sources, const Batc
   return rows;
 }
 
+// Texts in one cell, apart.
+std::string joined(const std::vector<std::string>& texts) {
+  std::string cell;
+  for (const std::string& text : texts) cell += (cell.empty() ? "" : " ; ") + text;
+  return cell;
+}
+
 std::vector<std::string> csvCells(const std::string& source, const BatchRow& row, const BatchContext& context) {
-  const bool graded = row.ran && context.scripts.expectations;
-  std::string message = row.done ? row.message : kNotGraded;
+  const bool graded = row.ran && context.exercise.cases.front().expectations;
+  std::string message = row.done ? joined(row.messages) : kNotGraded;
   if (!isValidUtf8(source))
     message = "Nom de fichier non UTF-8 (" + escapedName(source) + ")" + (message.empty() ? "." : ". " + message);
   return {
       source,
       row.done ? std::to_string(row.status) : "",
+      row.done ? std::to_string(row.score) : "",
+      std::to_string(context.exercise.total()),
       row.done ? row.analysis : "interrompu",
       row.stop,
       row.ran ? std::to_string(row.steps) : "",
       row.ran ? std::to_string(row.cycles) : "",
       graded ? std::to_string(row.passed) : "",
-      graded ? std::to_string(context.scripts.expectations->size()) : "",
-      row.firstFailed,
+      graded ? std::to_string(row.expected) : "",
+      joined(row.failed),
       message,
+      joined(row.remarks),
   };
 }
 
@@ -272,9 +286,11 @@ bool prepare(const Options& options, BatchContext& context, std::FILE*& jsonl) {
     printError(failure);
     return false;
   }
-  std::optional<RunScripts> scripts = loadRunScripts(options);
-  if (!scripts) return false;
-  context.scripts = std::move(*scripts);
+  Machine probe;  // the memory map the settings give, for the exercise's RAM addresses
+  GetIniValue(probe, context.settings);
+  std::optional<Exercise> exercise = loadExercise(options, probe.config);
+  if (!exercise) return false;
+  context.exercise = std::move(*exercise);
   context.maxSteps = options.maxSteps;
   context.documents = !options.jsonlPath.empty();
   if (context.documents && !(jsonl = std::fopen(options.jsonlPath.c_str(), "w"))) {

@@ -85,20 +85,32 @@ void setUpMachine(Machine& m, Workspace& w, const Settings& settings) {
   m.run.ListeUndo.setCapacity(0);
   GetIniValue(m, settings);
   GetIniValue(w, settings);
+  w.options.SpeedDebug = false;
   m.powerOn();
 }
 
-int analyseSource(Machine& m, Workspace& w, const std::string& sourcePath, std::string& failure) {
+bool readSource(const std::string& path, std::vector<std::string>& lines, std::string& failure) {
   TextFile source;
-  if (const ReadStatus status = readTextFile(sourcePath, source); status != ReadStatus::Ok) {
-    failure = readFailure(status, sourcePath);
-    return kUsageOrFileError;
+  if (const ReadStatus status = readTextFile(path, source); status != ReadStatus::Ok) {
+    failure = readFailure(status, path);
+    return false;
   }
-  w.files.NomFichierASM = sourcePath;
   // The desktop program analyses what reading back its UTF-8 working copy
   // gives: a CR left at the end of a line, or a second byte order mark, goes.
-  OuvrirFile(m, decodeText(encodeText(TextFile{source.lines})).lines, w.options);
+  lines = decodeText(encodeText(TextFile{source.lines})).lines;
+  return true;
+}
+
+int loadProgram(Machine& m, const Workspace& w, const std::vector<std::string>& lines) {
+  OuvrirFile(m, lines, w.options);
   return m.program.PrgOK && m.program.EndExiste ? kSuccess : kProgramErrors;
+}
+
+int analyseSource(Machine& m, Workspace& w, const std::string& sourcePath, std::string& failure) {
+  std::vector<std::string> lines;
+  if (!readSource(sourcePath, lines, failure)) return kUsageOrFileError;
+  w.files.NomFichierASM = sourcePath;
+  return loadProgram(m, w, lines);
 }
 
 int analyseSource(Machine& m, Workspace& w, const Options& options) {
@@ -121,6 +133,17 @@ bool writableNow(const std::string& output, const char* kind) {
 
 }  // namespace
 
+std::vector<std::string> analysisReasons(const Machine& m) {
+  std::vector<std::string> reasons;
+  for (const TInstr& line : m.program.ListeInstr)
+    if (!line.Raison.empty()) reasons.push_back("ligne " + std::to_string(line.Ligne) + " : " + line.Raison.text());
+  return reasons;
+}
+
+void printReasons(const Machine& m) {
+  for (const std::string& reason : analysisReasons(m)) std::fprintf(stderr, "%s\n", reason.c_str());
+}
+
 bool checkOutput(const std::string& output, const Options& options, const char* kind) {
   struct stat target;
   if (::stat(output.c_str(), &target) != 0) return writableNow(output, kind);  // a new name
@@ -136,7 +159,7 @@ bool checkOutput(const std::string& output, const Options& options, const char* 
       return false;
     }
   const std::string settingsFile = iniPathOf(options);  // --ini, $ETABLI_INI or the desktop's
-  for (const std::string* read : {&settingsFile, &options.eventsPath, &options.expectPath})
+  for (const std::string* read : {&settingsFile, &options.eventsPath, &options.expectPath, &options.exercisePath})
     if (!read->empty() && sameFile(target, *read)) {
       printError(shown + " est le fichier " + guillemets(*read) + " que la commande lit.");
       return false;

@@ -50,16 +50,28 @@ bool readSettings(const Options& options, Settings& settings, std::string& failu
 int loadSettings(Machine& m, Workspace& w, const Options& options);
 // Puts the settings into `m` and `w`, and powers the machine on. Nobody can
 // undo a run of etabli-cli: the machine's history is turned off, so that
-// its steps record nothing whatever depth the settings give.
+// its steps record nothing whatever depth the settings give. The whole
+// program is always analysed, whatever SpeedDebug says, so that every wrong
+// line is reported.
 void setUpMachine(Machine& m, Workspace& w, const Settings& settings);
 
-// Reads the source file and loads its text into `m` with the preferences
-// of `w`, as the desktop program does; `w` names the file.
-// Returns kSuccess (no error and END present), kProgramErrors, or
-// kUsageOrFileError with the reason in `failure`.
+// Reads the source file into the lines the analysis is given, as the
+// desktop program reads back its working copy; false, with the reason in
+// `failure`, when it cannot be read.
+bool readSource(const std::string& path, std::vector<std::string>& lines, std::string& failure);
+// Loads the lines into `m` with the preferences of `w`, as the desktop
+// program does: the analysis, fresh memories, the reset. Returns kSuccess
+// (no error and END present) or kProgramErrors.
+int loadProgram(Machine& m, const Workspace& w, const std::vector<std::string>& lines);
+// Reads the source file and loads it into `m`; `w` names the file.
+// Returns what loadProgram returns, or kUsageOrFileError with the reason in `failure`.
 int analyseSource(Machine& m, Workspace& w, const std::string& source, std::string& failure);
 // The same for `options.source`, its failure printed.
 int analyseSource(Machine& m, Workspace& w, const Options& options);
+// "ligne N : reason" for each line the analysis found wrong, in line order.
+std::vector<std::string> analysisReasons(const Machine& m);
+// The same on standard error, one a line.
+void printReasons(const Machine& m);
 
 // The settings file the options name: --ini, else $ETABLI_INI, else with
 // --ini-bureau the desktop program's; empty: none, the built-in defaults

@@ -4,27 +4,28 @@
 #include <string_view>
 
 #include "cli/options.h"
-#include "session/session.h"
+#include "simulator/simulator.h"
 
 namespace etabli::cli {
 namespace {
 
-using Apply = void (*)(Machine&, uint8_t);
+using Apply = InterruptRequest (*)(Machine&, uint8_t);
 
 // Bits that differ from the wanted levels are clicked, as on the panel: a
 // line the program drives as an output keeps its level.
-void setPortInputs(Machine& m, PiaPort port, uint8_t levels) {
+InterruptRequest setPortInputs(Machine& m, PiaPort port, uint8_t levels) {
   const uint8_t now = port == PiaPort::A ? m.memory.pia.ORANum : m.memory.pia.ORBNum;
   for (int bit = 0; bit < 8; ++bit)
     if ((now ^ levels) >> bit & 1) PIAClickLed(m, port, bit);
+  return {};
 }
 
 template <PiaPort port>
-void portInputs(Machine& m, uint8_t levels) { setPortInputs(m, port, levels); }
+InterruptRequest portInputs(Machine& m, uint8_t levels) { return setPortInputs(m, port, levels); }
 template <PiaPort port>
-void c1(Machine& m, uint8_t down) { down ? PIAPressC1(m, port) : PIAReleaseC1(m, port); }
+InterruptRequest c1(Machine& m, uint8_t down) { return down ? PIAPressC1(m, port) : PIAReleaseC1(m, port); }
 template <PiaPort port>
-void c2(Machine& m, uint8_t down) { down ? PIAPressC2(m, port) : PIAReleaseC2(m, port); }
+InterruptRequest c2(Machine& m, uint8_t down) { return down ? PIAPressC2(m, port) : PIAReleaseC2(m, port); }
 
 enum class Argument { None, Edge, Levels };
 
@@ -35,9 +36,9 @@ struct InputName {
 };
 
 constexpr InputName kInputs[] = {
-    {"IRQ", Argument::None, [](Machine& m, uint8_t) { SBIRQClick(m); }},
-    {"FIRQ", Argument::None, [](Machine& m, uint8_t) { SBFIRQClick(m); }},
-    {"NMI", Argument::None, [](Machine& m, uint8_t) { SBNMIClick(m); }},
+    {"IRQ", Argument::None, [](Machine& m, uint8_t) { return SBIRQClick(m); }},
+    {"FIRQ", Argument::None, [](Machine& m, uint8_t) { return SBFIRQClick(m); }},
+    {"NMI", Argument::None, [](Machine& m, uint8_t) { return SBNMIClick(m); }},
     {"CA1", Argument::Edge, c1<PiaPort::A>},
     {"CB1", Argument::Edge, c1<PiaPort::B>},
     {"CA2", Argument::Edge, c2<PiaPort::A>},
@@ -106,8 +107,48 @@ void parseWhat(std::string_view text, TimedInput& input, std::string& reason) {
   }
 }
 
+// Why an interrupt the processor did not enter was refused.
+std::string refusal(const Machine& m, Interrupt which) {
+  struct Vector {
+    Interrupt which;
+    const char* name;
+    const char* vector;
+    const char* mask;
+  };
+  constexpr Vector kVectors[] = {{Interrupt::IRQ, "IRQ", "$FFF8-$FFF9", "bit I de CC à 1"},
+                                 {Interrupt::FIRQ, "FIRQ", "$FFF6-$FFF7", "bit F de CC à 1"},
+                                 {Interrupt::NMI, "NMI", "$FFFC-$FFFD", ""}};
+  const Vector* v = &kVectors[0];
+  for (const Vector& candidate : kVectors)
+    if (candidate.which == which) v = &candidate;
+  const std::string name = v->name;
+  switch (entryRefusal(m, which)) {
+    case EntryRefusal::NoVector:
+      return "sans effet : le programme n'a pas de vecteur " + name + " (" + v->vector + ")";
+    case EntryRefusal::Masked: return "sans effet : " + name + " masquée (" + v->mask + ")";
+    case EntryRefusal::NotRunnable:
+    case EntryRefusal::None: break;
+  }
+  return "sans effet : le programme était arrêté";
+}
+
+std::string remarkText(const TimedInput& input, const std::string& why) {
+  return "ligne " + std::to_string(input.line) + " : " + input.text + " : " + why;
+}
+
+}  // namespace
+
+std::string parseInputAction(std::string_view text, TimedInput& input) {
+  std::string reason;
+  parseWhat(text, input, reason);
+  return reason;
+}
+
+bool namesInput(std::string_view word) { return findInput(word) != nullptr; }
+
 // "pas 120 : IRQ": when, then what; the reason when the statement is wrong.
-std::string parseInput(std::string_view text, TimedInput& input) {
+std::string parseTimedInput(std::string_view text, TimedInput& input) {
+  input.text = text;
   const size_t colon = text.find(':');
   if (colon == std::string_view::npos)
     return guillemets(text) + " : « : » attendu entre le moment et l'entrée, par exemple « pas 120 : IRQ »";
@@ -117,10 +158,8 @@ std::string parseInput(std::string_view text, TimedInput& input) {
   return reason;
 }
 
-}  // namespace
-
 std::optional<std::vector<TimedInput>> parseEvents(const std::vector<ScriptLine>& lines, ScriptError& error) {
-  return parseStatements<TimedInput>(lines, error, parseInput);
+  return parseStatements<TimedInput>(lines, error, parseTimedInput);
 }
 
 EventPlayer::EventPlayer(const std::vector<TimedInput>& inputs) {
@@ -145,7 +184,22 @@ const TimedInput* EventPlayer::nextDue(const Machine& m, uint64_t step) {
 }
 
 void EventPlayer::applyDue(Machine& m, uint64_t step) {
-  while (const TimedInput* input = nextDue(m, step)) input->apply(m, input->value);
+  while (const TimedInput* input = nextDue(m, step)) {
+    const InterruptRequest request = input->apply(m, input->value);
+    if (request.asked != Interrupt::None && !request.entered)
+      ignored_.push_back({input->line, remarkText(*input, refusal(m, request.asked))});
+  }
+}
+
+std::vector<InputRemark> EventPlayer::remarks(uint64_t steps, int64_t cycles) const {
+  std::vector<InputRemark> remarks = ignored_;
+  const std::string stopped = "jamais appliquée : l'exécution s'est arrêtée avant, au pas " + std::to_string(steps) +
+                              " (" + std::to_string(cycles) + " cycles)";
+  for (size_t i = nextStep_; i < bySteps_.size(); ++i) remarks.push_back({bySteps_[i].line, remarkText(bySteps_[i], stopped)});
+  for (size_t i = nextCycle_; i < byCycles_.size(); ++i)
+    remarks.push_back({byCycles_[i].line, remarkText(byCycles_[i], stopped)});
+  std::stable_sort(remarks.begin(), remarks.end(), [](const InputRemark& a, const InputRemark& b) { return a.line < b.line; });
+  return remarks;
 }
 
 InputsDue EventPlayer::due() const {

@@ -10,10 +10,12 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/script_file.h"
 #include "machine/machine.h"
+#include "session/session.h"
 #include "simulator/run.h"
 
 namespace etabli::cli {
@@ -23,12 +25,27 @@ struct TimedInput {
   Clock clock = Clock::Step;
   uint64_t at = 0;
   int line = 0;  // in the events file: inputs due together apply in file order
-  void (*apply)(Machine& m, uint8_t value) = nullptr;
+  std::string text;  // the statement, for the remarks
+  InterruptRequest (*apply)(Machine& m, uint8_t value) = nullptr;
   uint8_t value = 0;  // port levels, or 1 press / 0 release
 };
 
 // The inputs of an events file's statements, or the first bad line.
 std::optional<std::vector<TimedInput>> parseEvents(const std::vector<ScriptLine>& lines, ScriptError& error);
+// One statement, "pas 120 : IRQ", into `input`; the reason when it is wrong.
+std::string parseTimedInput(std::string_view text, TimedInput& input);
+// What an input does, "IRQ", "CA1 appui", "PA = $0F", into `input` (its
+// time left alone); the reason when it is wrong.
+std::string parseInputAction(std::string_view text, TimedInput& input);
+// Whether `word` names an input: IRQ, CA1, PA...
+bool namesInput(std::string_view word);
+
+// An input that did nothing: never due before the run stopped, or an
+// interrupt the processor did not enter. `text`: "ligne N : statement : why".
+struct InputRemark {
+  int line = 0;
+  std::string text;
+};
 
 // Applies a run's inputs as they fall due (its own copy of them).
 class EventPlayer {
@@ -39,12 +56,16 @@ class EventPlayer {
   void applyDue(Machine& m, uint64_t step);
   // When the next input not yet applied falls due.
   InputsDue due() const;
+  // The inputs that did nothing in a run that stopped after `steps` steps
+  // and `cycles` cycles, in file order.
+  std::vector<InputRemark> remarks(uint64_t steps, int64_t cycles) const;
 
  private:
   const TimedInput* nextDue(const Machine& m, uint64_t step);
 
   std::vector<TimedInput> bySteps_, byCycles_;  // each in time order
   size_t nextStep_ = 0, nextCycle_ = 0;
+  std::vector<InputRemark> ignored_;
 };
 
 }  // namespace etabli::cli

@@ -15,18 +15,31 @@ struct RegisterName {
   std::string_view name;
   bool wide;
   uint16_t (*get)(const Registers& r);
+  void (*set)(Registers& r, uint16_t value);  // none: the program's start sets it
 };
 constexpr RegisterName kRegisters[] = {
-    {"A", false, [](const Registers& r) -> uint16_t { return r.Reg_A_Num; }},
-    {"B", false, [](const Registers& r) -> uint16_t { return r.Reg_B_Num; }},
-    {"D", true, [](const Registers& r) -> uint16_t { return r.regD(); }},
-    {"DP", false, [](const Registers& r) -> uint16_t { return r.Reg_DP_Num; }},
-    {"CC", false, [](const Registers& r) -> uint16_t { return r.Reg_CC_Num; }},
-    {"X", true, [](const Registers& r) -> uint16_t { return r.Reg_X_Num; }},
-    {"Y", true, [](const Registers& r) -> uint16_t { return r.Reg_Y_Num; }},
-    {"U", true, [](const Registers& r) -> uint16_t { return r.Reg_U_Num; }},
-    {"S", true, [](const Registers& r) -> uint16_t { return r.Reg_S_Num; }},
-    {"PC", true, [](const Registers& r) -> uint16_t { return r.Reg_PC_Num; }},
+    {"A", false, [](const Registers& r) -> uint16_t { return r.Reg_A_Num; },
+     [](Registers& r, uint16_t v) { r.Reg_A_Num = uint8_t(v); }},
+    {"B", false, [](const Registers& r) -> uint16_t { return r.Reg_B_Num; },
+     [](Registers& r, uint16_t v) { r.Reg_B_Num = uint8_t(v); }},
+    {"D", true, [](const Registers& r) -> uint16_t { return r.regD(); },
+     [](Registers& r, uint16_t v) {
+       r.Reg_A_Num = uint8_t(v >> 8);
+       r.Reg_B_Num = uint8_t(v);
+     }},
+    {"DP", false, [](const Registers& r) -> uint16_t { return r.Reg_DP_Num; },
+     [](Registers& r, uint16_t v) { r.Reg_DP_Num = uint8_t(v); }},
+    {"CC", false, [](const Registers& r) -> uint16_t { return r.Reg_CC_Num; },
+     [](Registers& r, uint16_t v) { r.Reg_CC_Num = uint8_t(v); }},
+    {"X", true, [](const Registers& r) -> uint16_t { return r.Reg_X_Num; },
+     [](Registers& r, uint16_t v) { r.Reg_X_Num = v; }},
+    {"Y", true, [](const Registers& r) -> uint16_t { return r.Reg_Y_Num; },
+     [](Registers& r, uint16_t v) { r.Reg_Y_Num = v; }},
+    {"U", true, [](const Registers& r) -> uint16_t { return r.Reg_U_Num; },
+     [](Registers& r, uint16_t v) { r.Reg_U_Num = v; }},
+    {"S", true, [](const Registers& r) -> uint16_t { return r.Reg_S_Num; },
+     [](Registers& r, uint16_t v) { r.Reg_S_Num = v; }},
+    {"PC", true, [](const Registers& r) -> uint16_t { return r.Reg_PC_Num; }, nullptr},
 };
 
 struct PiaName {
@@ -169,8 +182,9 @@ std::string readValues(std::string_view value, size_t count, Expectation& e) {
   return {};
 }
 
-// Reads one statement into `e`; the reason when it is wrong.
-std::string parseStatement(std::string_view text, Expectation& e) {
+}  // namespace
+
+std::string parseExpectation(std::string_view text, Expectation& e) {
   e.text = text;
   const std::optional<Parts> parts = splitAtComparison(text);
   if (!parts) return guillemets(text) + " : comparaison attendue (= != < <= > >=), par exemple « A = $37 »";
@@ -193,6 +207,8 @@ std::string parseStatement(std::string_view text, Expectation& e) {
   }
   return readValues(parts->value, count, e);
 }
+
+namespace {
 
 // The value found for a numeric subject.
 uint64_t numberFound(const Machine& m, const RunOutcome& outcome, const Expectation& e) {
@@ -245,7 +261,42 @@ Verdict verdictOf(const Machine& m, const RunOutcome& outcome, const Expectation
 }  // namespace
 
 std::optional<std::vector<Expectation>> parseExpectations(const std::vector<ScriptLine>& lines, ScriptError& error) {
-  return parseStatements<Expectation>(lines, error, parseStatement);
+  return parseStatements<Expectation>(lines, error, parseExpectation);
+}
+
+std::string initialValueReason(const Expectation& e, const MemoryConfig& config) {
+  if (e.comparison != Comparison::Equal) return guillemets(e.text) + " : « = » attendu, par exemple « initial A = $05 »";
+  const bool settable = e.subject == Subject::Flag || e.subject == Subject::Memory ||
+                        (e.subject == Subject::Register && kRegisters[e.item].set);
+  if (!settable)
+    return guillemets(e.text) +
+           " : on fixe au départ A B D DP CC X Y U S, CC.E à CC.C, la RAM et les entrées (PA, PB, CA1...)";
+  const uint32_t last = e.address + uint32_t(e.values.size()) - 1;
+  if (e.subject == Subject::Memory && !(config.inRam(e.address) && last <= 0xFFFF && config.inRam(uint16_t(last)))) {
+    const uint32_t ramEnd = config.RAMBaseAdress + config.ramSize() - 1;
+    return guillemets(e.text) + " : hors de la RAM (" + hexValue(config.RAMBaseAdress, true) + "-" +
+           hexValue(ramEnd, true) + ")";
+  }
+  return {};
+}
+
+void setInitialValue(Machine& m, const Expectation& e) {
+  switch (e.subject) {
+    case Subject::Register: kRegisters[e.item].set(m.regs, uint16_t(e.values.front())); return;
+    case Subject::Flag: {
+      const uint8_t bit = uint8_t(1u << e.item);
+      m.regs.Reg_CC_Num = uint8_t(e.values.front() ? m.regs.Reg_CC_Num | bit : m.regs.Reg_CC_Num & ~bit);
+      return;
+    }
+    case Subject::Memory:
+      for (size_t i = 0; i < e.values.size(); ++i)
+        m.memory.ListeRAM[size_t(e.address + i - m.config.RAMBaseAdress)] = uint8_t(e.values[i]);
+      return;
+    case Subject::Pia:
+    case Subject::Stop:
+    case Subject::Cycles:
+    case Subject::Steps: break;  // refused by initialValueReason
+  }
 }
 
 std::vector<Verdict> checkExpectations(const Machine& m, const RunOutcome& outcome,

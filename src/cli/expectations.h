@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/program_run.h"
@@ -41,6 +42,16 @@ struct Verdict {
 
 // The expectations of a file's statements, or the first bad line.
 std::optional<std::vector<Expectation>> parseExpectations(const std::vector<ScriptLine>& lines, ScriptError& error);
+// One statement, "A = $37", into `e`; the reason when it is wrong.
+std::string parseExpectation(std::string_view text, Expectation& e);
+
+// An equality read as a value to set before step 1 ("A = $05", "CC.I = 0",
+// "$0040..$0041 = $01 $02"): why `e` cannot be one (a comparison, a subject
+// the program cannot be started with, an address outside the RAM of
+// `config`), empty when it can.
+std::string initialValueReason(const Expectation& e, const MemoryConfig& config);
+// Sets what `e` names to its values.
+void setInitialValue(Machine& m, const Expectation& e);
 
 // Each expectation's verdict on the machine as the run left it.
 std::vector<Verdict> checkExpectations(const Machine& m, const RunOutcome& outcome,

@@ -55,15 +55,28 @@ Json sourceJson(const std::string& source) {
 }
 
 Json runJson(const std::string& source, const Machine& m, const std::vector<std::string>& messages,
-             const RunOutcome* outcome, const std::vector<Expectation>* expectations,
-             const std::vector<Verdict>& verdicts, bool withRam, int status) {
+             const Exercise& exercise, const Json& cases, uint32_t score, int status) {
   Json document = sourceJson(source);
   document["analysis"] = analysisJson(m, messages);
-  if (outcome) {
-    document["run"] = finalStateJson(m, *outcome, withRam);
-    if (expectations) document["expectations"] = expectationsJson(*expectations, verdicts);
+  if (!cases.empty() && exercise.named()) {
+    document["cases"] = cases;
+    document["score"] = score;
+    document["out_of"] = exercise.total();
+  } else if (!cases.empty()) {
+    document.update(cases.front());
   }
   document["status"] = status;
+  return document;
+}
+
+Json caseJson(const Machine& m, const ExerciseCase& c, const CaseResult& result, bool withRam) {
+  Json document = Json::object();
+  if (!c.name.empty()) document = {{"name", c.name}, {"points", c.points}, {"earned", result.earned}};
+  document["run"] = finalStateJson(m, result.outcome, withRam);
+  if (c.expectations) document["expectations"] = expectationsJson(*c.expectations, result.verdicts);
+  document["notes"] = remarksJson(result.remarks);
+  if (!result.problem.empty()) document["feedback"] = result.problem;
+  document["status"] = result.status;
   return document;
 }
 
@@ -123,6 +136,12 @@ Json expectationsJson(const std::vector<Expectation>& expectations, const std::v
                        {"found", verdicts[i].found}});
   }
   return {{"passed", passed}, {"total", expectations.size()}, {"results", std::move(results)}};
+}
+
+Json remarksJson(const std::vector<InputRemark>& remarks) {
+  Json texts = Json::array();
+  for (const InputRemark& remark : remarks) texts.push_back(remark.text);
+  return texts;
 }
 
 void printJson(const Json& document) {

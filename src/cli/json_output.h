@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "cli/case_run.h"
 #include "cli/expectations.h"
 #include "cli/program_run.h"
 
@@ -19,12 +20,16 @@ using Json = nlohmann::ordered_json;
 // that is not becomes U+FFFD), and, only for such a name, "rawSource": its
 // bytes as escapedName writes them, so that a script finds the file.
 Json sourceJson(const std::string& source);
-// What a run of `source` gives: its analysis, and when it ran (`outcome`),
-// its final state and the verdicts of its expectations; then its status.
-// run --json prints it, batch --jsonl writes it on a line.
+// What a run of `source` gives: its analysis and, when it ran, what each
+// case of `exercise` gave (`cases`, one caseJson each: named cases under
+// "cases" with "score" and "out_of", the one case of the events and
+// expectations files in the document itself); then its status. run --json
+// prints it, batch --jsonl writes it on a line.
 Json runJson(const std::string& source, const Machine& m, const std::vector<std::string>& messages,
-             const RunOutcome* outcome, const std::vector<Expectation>* expectations,
-             const std::vector<Verdict>& verdicts, bool withRam, int status);
+             const Exercise& exercise, const Json& cases, uint32_t score, int status);
+// What a case gave, on the machine it left: its name and points when it has
+// a name, its final state, verdicts, remarks and feedback, its status.
+Json caseJson(const Machine& m, const ExerciseCase& c, const CaseResult& result, bool withRam);
 // A failure's document: the source when there is one, the status and the
 // French message.
 Json failureJson(const std::string& source, int status, const std::string& message);
@@ -37,6 +42,9 @@ Json listingJson(const Machine& m);
 Json finalStateJson(const Machine& m, const RunOutcome& outcome, bool withRam);
 // Each expectation, whether it was met and the value found.
 Json expectationsJson(const std::vector<Expectation>& expectations, const std::vector<Verdict>& verdicts);
+
+// The remarks on the inputs that did nothing, as texts.
+Json remarksJson(const std::vector<InputRemark>& remarks);
 
 // The document on standard output, indented, ended by a line end.
 void printJson(const Json& document);

@@ -9,10 +9,11 @@ const char* const kUsage =
     "Utilisation :\n"
     "  etabli-cli asm [--ini FICHIER] [--json] SOURCE [--s19 SORTIE]\n"
     "  etabli-cli run [--ini FICHIER] [--max-steps N] [--ram] [--trace] [--events FICHIER]\n"
-    "                 [--expect FICHIER] [--json] SOURCE\n"
+    "                 [--expect FICHIER] [--exercice FICHIER] [--json] SOURCE\n"
     "  etabli-cli print [--ini FICHIER] SOURCE --pdf SORTIE\n"
     "  etabli-cli batch [--ini FICHIER] [--max-steps N] [--events FICHIER] [--expect FICHIER]\n"
-    "                   [--jobs N] [--csv SORTIE] [--csv-fr] [--jsonl SORTIE] SOURCE...\n"
+    "                   [--exercice FICHIER] [--jobs N] [--csv SORTIE] [--csv-fr] [--jsonl SORTIE]\n"
+    "                   SOURCE...\n"
     "  etabli-cli --help | --version\n"
     "\n"
     "  asm    analyse SOURCE et affiche le listing (adresse, code, cycles, instruction)\n"
@@ -20,7 +21,7 @@ const char* const kUsage =
     "  print  analyse SOURCE et imprime son listing dans un fichier PDF, avec les\n"
     "         options d'impression du fichier de paramètres\n"
     "  batch  exécute chaque SOURCE comme run, en parallèle, et écrit une ligne CSV\n"
-    "         par source (fichier, code, analyse, arrêt, pas, cycles, attentes)\n"
+    "         par source (fichier, code, note, analyse, arrêt, pas, cycles, attentes)\n"
     "\n"
     "  --ini FICHIER     fichier de paramètres (sinon $ETABLI_INI, sinon les valeurs par défaut)\n"
     "  --ini-bureau      lit le fichier de paramètres du programme ETABLI (ETABLI.INI)\n"
@@ -31,6 +32,8 @@ const char* const kUsage =
     "  --trace           affiche l'adresse, l'instruction et les registres avant chaque pas\n"
     "  --events FICHIER  entrées datées à appliquer pendant l'exécution (« pas 120 : IRQ »)\n"
     "  --expect FICHIER  attentes vérifiées à l'arrêt (« A = $37 », « arrêt = END »)\n"
+    "  --exercice FICHIER  les cas d'un exercice, chacun avec ses points, son départ,\n"
+    "                    ses entrées et ses attentes (remplace --events et --expect)\n"
     "  --json            un document JSON au lieu du texte (listing ou état final)\n"
     "  --jobs N          nombre d'exécutions simultanées (une par cœur par défaut)\n"
     "  --csv SORTIE      le fichier CSV à écrire (la sortie standard par défaut)\n"
@@ -53,7 +56,7 @@ std::string guillemets(std::string_view name) { return "« " + std::string(name)
 
 namespace {
 
-enum class Field { Ini, DesktopIni, S19, Pdf, MaxSteps, Ram, Trace, Events, Expect, Json, Jobs, Csv, CsvFrench, Jsonl };
+enum class Field { Ini, DesktopIni, S19, Pdf, MaxSteps, Ram, Trace, Events, Expect, Exercise, Json, Jobs, Csv, CsvFrench, Jsonl };
 
 // The commands an option applies to, as a set of bits.
 constexpr unsigned bitOf(Command c) { return 1u << unsigned(c); }
@@ -79,6 +82,7 @@ constexpr OptionRule kOptions[] = {
     {"--trace", Field::Trace, false, kRun, nullptr},
     {"--events", Field::Events, true, kRun | kBatch, kFileHint},
     {"--expect", Field::Expect, true, kRun | kBatch, kFileHint},
+    {"--exercice", Field::Exercise, true, kRun | kBatch, kFileHint},
     {"--json", Field::Json, false, kAsm | kRun, nullptr},
     {"--jobs", Field::Jobs, true, kBatch, "un nombre entier de 1 à 64"},
     {"--csv", Field::Csv, true, kBatch, kFileHint},
@@ -114,6 +118,7 @@ bool apply(Options& o, const OptionRule& rule, std::string_view value, std::stri
     case Field::Pdf: o.pdfPath = value; break;
     case Field::Events: o.eventsPath = value; break;
     case Field::Expect: o.expectPath = value; break;
+    case Field::Exercise: o.exercisePath = value; break;
     case Field::Csv: o.csvPath = value; break;
     case Field::Jsonl: o.jsonlPath = value; break;
     case Field::CsvFrench: o.csvFrench = true; break;
@@ -167,6 +172,8 @@ std::string conflictOf(const Options& o) {
   if (o.json && o.trace) return "les options --json et --trace ne vont pas ensemble.";
   if (o.desktopSettings && !o.iniPath.empty()) return "les options --ini et --ini-bureau ne vont pas ensemble.";
   if (!o.csvPath.empty() && o.csvPath == o.jsonlPath) return "les options --csv et --jsonl nomment le même fichier.";
+  if (!o.exercisePath.empty() && !(o.eventsPath.empty() && o.expectPath.empty()))
+    return "l'option --exercice remplace --events et --expect : un exercice donne ses entrées et ses attentes.";
   return {};
 }
 

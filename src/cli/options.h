@@ -30,6 +30,7 @@ struct Options {
   std::string pdfPath;     // print: the PDF file to write
   std::string eventsPath;  // run, batch: the timed inputs; empty: none
   std::string expectPath;  // run, batch: the expectations; empty: none
+  std::string exercisePath;  // run, batch: the exercise's cases; empty: none
   std::string csvPath;     // batch: the CSV file to write; empty: standard output
   bool csvFrench = false;  // batch: ";" and a byte order mark, for French spreadsheets
   std::string jsonlPath;   // batch: one JSON document per source, a line each; empty: none

@@ -5,7 +5,7 @@
 #include "cli/commands.h"
 #include "cli/common.h"
 #include "cli/json_output.h"
-#include "cli/program_run.h"
+#include "cli/case_run.h"
 #include "cli/run_scripts.h"
 #include "simulator/simulator.h"
 
@@ -44,16 +44,26 @@ void printRam(const Machine& m) {
 
 // Each expectation not met, with the value found, then how many were met.
 void printVerdicts(const std::vector<Expectation>& expectations, const std::vector<Verdict>& verdicts) {
-  for (size_t i = 0; i < expectations.size(); ++i)
-    if (!verdicts[i].passed)
-      std::printf("attente non satisfaite, ligne %d : %s (trouvé %s)\n", expectations[i].line,
-                  expectations[i].text.c_str(), verdicts[i].found.c_str());
+  for (const std::string& failed : failedExpectations(expectations, verdicts))
+    std::printf("attente non satisfaite, %s\n", failed.c_str());
   const auto met = std::count_if(verdicts.begin(), verdicts.end(), [](const Verdict& v) { return v.passed; });
   std::printf("attentes satisfaites : %td sur %zu\n", met, verdicts.size());
 }
 
-bool allPassed(const std::vector<Verdict>& verdicts) {
-  return std::all_of(verdicts.begin(), verdicts.end(), [](const Verdict& v) { return v.passed; });
+// "cas « trois appuis » (2 points) :", before each case of an exercise file.
+void printCaseHeading(const ExerciseCase& c) {
+  std::printf("cas %s (%u point%s) :\n", guillemets(c.name).c_str(), c.points, c.points > 1 ? "s" : "");
+}
+
+// The case's final state, its verdicts and its remarks on standard output,
+// what stopped it on standard error.
+void printCase(const Machine& m, const ExerciseCase& c, const CaseResult& result, const Options& options) {
+  printFinalLine(m, result.outcome);
+  if (options.dumpRam) printRam(m);
+  if (c.expectations) printVerdicts(*c.expectations, result.verdicts);
+  for (const InputRemark& remark : result.remarks) std::printf("remarque : %s\n", remark.text.c_str());
+  std::fflush(stdout);
+  if (!result.problem.empty()) std::fprintf(stderr, "%s\n", result.problem.c_str());
 }
 
 }  // namespace
@@ -63,31 +73,36 @@ int runCommand(const Options& options) {
   Machine m(&messages);
   Workspace w;
   if (const int status = loadSettings(m, w, options); status != kSuccess) return status;
-  const std::optional<RunScripts> scripts = loadRunScripts(options);
-  if (!scripts) return kUsageOrFileError;
-  const int analysed = analyseSource(m, w, options);
-  if (analysed == kUsageOrFileError) return analysed;
+  const std::optional<Exercise> exercise = loadExercise(options, m.config);
+  if (!exercise) return kUsageOrFileError;
+  std::vector<std::string> lines;
+  if (std::string failure; !readSource(options.source, lines, failure)) {
+    printError(failure);
+    return kUsageOrFileError;
+  }
+  w.files.NomFichierASM = options.source;
+  const int analysed = loadProgram(m, w, lines);
+  printReasons(m);
   if (analysed != kSuccess) {
-    if (options.json) printJson(runJson(options.source, m, messages.texts(), nullptr, nullptr, {}, false, analysed));
+    if (options.json) printJson(runJson(options.source, m, messages.texts(), *exercise, Json::array(), 0, analysed));
     return analysed;
   }
 
-  EventPlayer events(scripts->inputs);
-  const RunOutcome outcome = runProgram(m, {options.maxSteps, &events, options.trace ? printTrace : nullptr});
-  std::vector<Verdict> verdicts;
-  if (scripts->expectations) verdicts = checkExpectations(m, outcome, *scripts->expectations);
-  const int status = allPassed(verdicts) ? statusOf(outcome.stop) : kExpectationFailed;
-
-  if (options.json) {
-    const std::vector<Expectation>* expectations = scripts->expectations ? &*scripts->expectations : nullptr;
-    printJson(runJson(options.source, m, messages.texts(), &outcome, expectations, verdicts, options.dumpRam, status));
-  } else {
-    printFinalLine(m, outcome);
-    if (options.dumpRam) printRam(m);
-    if (scripts->expectations) printVerdicts(*scripts->expectations, verdicts);
+  int status = kSuccess;
+  uint32_t score = 0;
+  Json cases = Json::array();
+  for (size_t i = 0; i < exercise->cases.size(); ++i) {
+    const ExerciseCase& c = exercise->cases[i];
+    if (i > 0) loadProgram(m, w, lines);  // each case starts as loading left the program
+    if (exercise->named() && !options.json) printCaseHeading(c);
+    const CaseResult result = runCase(m, c, options.maxSteps, options.trace ? printTrace : nullptr);
+    score += result.earned;
+    if (status == kSuccess) status = result.status;
+    if (options.json) cases.push_back(caseJson(m, c, result, options.dumpRam));
+    else printCase(m, c, result, options);
   }
-  std::fflush(stdout);
-  if (outcome.stop == RunStop::Error) std::fprintf(stderr, "%s\n", ErrorMessage(m).c_str());
+  if (exercise->named() && !options.json) std::printf("note : %u sur %u\n", score, exercise->total());
+  if (options.json) printJson(runJson(options.source, m, messages.texts(), *exercise, cases, score, status));
   return status;
 }
 

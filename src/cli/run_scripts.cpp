@@ -25,23 +25,27 @@ auto loadScript(const std::string& path, const char* kind, Parse parse) -> declt
 
 }  // namespace
 
-std::optional<RunScripts> loadRunScripts(const Options& options) {
-  RunScripts scripts;
+std::optional<Exercise> loadExercise(const Options& options, const MemoryConfig& config) {
+  if (!options.exercisePath.empty())
+    return loadScript(options.exercisePath, "d'exercice", [&config](const std::vector<ScriptLine>& lines, ScriptError& error) {
+      return parseExercise(lines, config, error);
+    });
+  ExerciseCase only;
   if (!options.eventsPath.empty()) {
     auto inputs = loadScript(options.eventsPath, "d'événements", parseEvents);
     if (!inputs) return std::nullopt;
-    scripts.inputs = std::move(*inputs);
+    only.inputs = std::move(*inputs);
   }
   if (!options.expectPath.empty()) {
-    scripts.expectations = loadScript(options.expectPath, "d'attentes", parseExpectations);
-    if (!scripts.expectations) return std::nullopt;
+    only.expectations = loadScript(options.expectPath, "d'attentes", parseExpectations);
+    if (!only.expectations) return std::nullopt;
     // "0 sur 0" would let every program pass.
-    if (scripts.expectations->empty()) {
+    if (only.expectations->empty()) {
       printError("Le fichier d'attentes " + guillemets(options.expectPath) + " ne contient aucune attente.");
       return std::nullopt;
     }
   }
-  return scripts;
+  return Exercise{{std::move(only)}};
 }
 
 }  // namespace etabli::cli

@@ -80,6 +80,9 @@ struct Program {
   // The fast analysis stopped at the first wrong line: the lines after it,
   // and the labels they define, were not read.
   bool AnalyseArretee = false;
+  // Labels on lines past the reset vector: they have no place, and a branch
+  // to one is not reported besides the line that should have placed it.
+  std::vector<std::string> unplacedLabels;
 };
 
 // What the processor reads and writes: the memory images, one byte per cell

@@ -26,8 +26,10 @@ constexpr int kStepsPerClockRead = 4096;
 void reportState(Machine& m) { m.ui().programStateChanged(programState(m)); }
 
 // An entry is recorded in the history, which the reverse step can undo.
-void enterInterrupt(Machine& m, Interrupt which) {
-  if (raiseInterrupt(m, which)) reportState(m);
+InterruptRequest enterInterrupt(Machine& m, Interrupt which) {
+  const bool entered = raiseInterrupt(m, which);
+  if (entered) reportState(m);
+  return {which, entered};
 }
 
 // --- Memory images -----------------------------------------------------------
@@ -250,15 +252,15 @@ void DefaireJusquauPoint1Click(Machine& m) {
   if (m.program.PrgOK && m.program.EndExiste && undoToBreakpoint(m) > 0) reportState(m);
 }
 
-void SBIRQClick(Machine& m) { enterInterrupt(m, Interrupt::IRQ); }
-void SBFIRQClick(Machine& m) { enterInterrupt(m, Interrupt::FIRQ); }
-void SBNMIClick(Machine& m) { enterInterrupt(m, Interrupt::NMI); }
+InterruptRequest SBIRQClick(Machine& m) { return enterInterrupt(m, Interrupt::IRQ); }
+InterruptRequest SBFIRQClick(Machine& m) { return enterInterrupt(m, Interrupt::FIRQ); }
+InterruptRequest SBNMIClick(Machine& m) { return enterInterrupt(m, Interrupt::NMI); }
 
 void PIAClickLed(Machine& m, PiaPort port, int line) { clickPortLed(m, port, line); }
-void PIAPressC1(Machine& m, PiaPort port) { enterInterrupt(m, pressC1(m, port)); }
-void PIAReleaseC1(Machine& m, PiaPort port) { enterInterrupt(m, releaseC1(m, port)); }
-void PIAPressC2(Machine& m, PiaPort port) { enterInterrupt(m, pressC2(m, port)); }
-void PIAReleaseC2(Machine& m, PiaPort port) { enterInterrupt(m, releaseC2(m, port)); }
+InterruptRequest PIAPressC1(Machine& m, PiaPort port) { return enterInterrupt(m, pressC1(m, port)); }
+InterruptRequest PIAReleaseC1(Machine& m, PiaPort port) { return enterInterrupt(m, releaseC1(m, port)); }
+InterruptRequest PIAPressC2(Machine& m, PiaPort port) { return enterInterrupt(m, pressC2(m, port)); }
+InterruptRequest PIAReleaseC2(Machine& m, PiaPort port) { return enterInterrupt(m, releaseC2(m, port)); }
 
 bool toggleBreakpoint(Machine& m, int index) {
   const bool codeLine = index >= 0 && size_t(index) < m.program.ListeInstr.size() &&

@@ -45,19 +45,25 @@ bool Timer1TimerMax(Machine& m, std::chrono::steady_clock::duration slice);
 // back until the breakpoint line or the start of the history.
 void Defaire1Click(Machine& m);
 void DefaireJusquauPoint1Click(Machine& m);
+// What an input asked of the processor: the interrupt it requested (None:
+// none), and whether the processor entered it.
+struct InterruptRequest {
+  Interrupt asked = Interrupt::None;
+  bool entered = false;
+};
 // The interrupt buttons.
-void SBIRQClick(Machine& m);
-void SBFIRQClick(Machine& m);
-void SBNMIClick(Machine& m);
+InterruptRequest SBIRQClick(Machine& m);
+InterruptRequest SBFIRQClick(Machine& m);
+InterruptRequest SBNMIClick(Machine& m);
 // The PIA panel's inputs: a click on a port line's LED, press and release
 // on the control lines C1 (push button) and C2 (LED). An active edge whose
 // interrupt is enabled enters the interrupt its port is wired to, as the
 // interrupt buttons do, also during a run.
 void PIAClickLed(Machine& m, PiaPort port, int line);
-void PIAPressC1(Machine& m, PiaPort port);
-void PIAReleaseC1(Machine& m, PiaPort port);
-void PIAPressC2(Machine& m, PiaPort port);
-void PIAReleaseC2(Machine& m, PiaPort port);
+InterruptRequest PIAPressC1(Machine& m, PiaPort port);
+InterruptRequest PIAReleaseC1(Machine& m, PiaPort port);
+InterruptRequest PIAPressC2(Machine& m, PiaPort port);
+InterruptRequest PIAReleaseC2(Machine& m, PiaPort port);
 // Sets the breakpoint on the line of ListeInstr at `index`, or removes it
 // when that line holds it already; false, with nothing changed, for a line
 // without code. The windows hear of the breakpoint either way.

@@ -59,13 +59,18 @@ bool interruptAvailable(const Machine& m, Interrupt which) {
   return false;
 }
 
+EntryRefusal entryRefusal(const Machine& m, Interrupt which) {
+  if (!interruptAvailable(m, which)) return EntryRefusal::NoVector;
+  if (m.run.EndPrg || !m.program.PrgOK) return EntryRefusal::NotRunnable;
+  return m.regs.Reg_CC_Num & ruleOf(which).maskedBy ? EntryRefusal::Masked : EntryRefusal::None;
+}
+
 // An entry acts only on a runnable program whose vector is defined and when
 // its mask is clear. It counts its cycles; the reverse step undoes it as a
 // step, the counter with it.
 bool raiseInterrupt(Machine& m, Interrupt which) {
-  if (!interruptAvailable(m, which) || m.run.EndPrg || !m.program.PrgOK) return false;
+  if (entryRefusal(m, which) != EntryRefusal::None) return false;
   const EntryRule& rule = ruleOf(which);
-  if (m.regs.Reg_CC_Num & rule.maskedBy) return false;
   StateBefore before;
   beginRecord(m, before);
   const uint16_t vector = uint16_t(ContenuMem(m, rule.vector) << 8 | ContenuMem(m, uint16_t(rule.vector + 1)));

@@ -3,6 +3,7 @@
 #include "simulator/simulator.h"
 
 #include <array>
+#include <cctype>
 #include <initializer_list>
 #include <string>
 
@@ -174,6 +175,27 @@ std::string ErrorMessage(const Machine& m) {
   if (text.empty()) return text;
   const char pointer = m.run.ErreurLieu.unloadedStack;
   return text + " (" + placeText(m) + ")" + (pointer ? unloadedStackAdvice(m, pointer) : "");
+}
+
+std::string ErrorFeedback(const Machine& m) {
+  std::string text = ErrMsg(m.run.ExecErreur);
+  if (text.empty()) return text;
+  if (text.back() == '.') text.pop_back();
+  text.front() = char(std::tolower(static_cast<unsigned char>(text.front())));
+  const ErrorPlace& place = m.run.ErreurLieu;
+  const std::string address = std::string(1, '$').append(Hex(place.address, 4));
+  std::string where;
+  if (place.entry != Interrupt::None) {
+    where = std::string("entrée d'interruption ") + entryName(place.entry);
+  } else if (place.line >= 0 && size_t(place.line) < m.program.ListeInstr.size()) {
+    const TInstr& line = m.program.ListeInstr[size_t(place.line)];
+    where = "ligne " + std::to_string(line.Ligne) + " : " + line.Instruction;
+  } else {
+    where = "PC = " + address;
+  }
+  if (where.find(address) == std::string::npos) text += " (" + address + ")";
+  const char pointer = place.unloadedStack;
+  return where + " : " + text + (pointer ? unloadedStackAdvice(m, pointer) : "");
 }
 
 void AfficheErreurMsg(Machine& m) {

@@ -15,6 +15,10 @@ std::string ErrMsg(uint8_t code);
 // cet endroit ($FC00, ligne 31 : STA $FC00)", with advice when a push found
 // its stack pointer never loaded; empty when no error is pending.
 std::string ErrorMessage(const Machine& m);
+// The pending error as a line of feedback, where it arose first: "ligne 31 :
+// STA $FC00 : on ne peut rien écrire à cet endroit", the address at fault
+// added when the instruction does not show it; empty when none is pending.
+std::string ErrorFeedback(const Machine& m);
 // Shows the pending error's message (error box, help context 105).
 void AfficheErreurMsg(Machine& m);
 
@@ -26,6 +30,10 @@ void UnPas(Machine& m);
 
 // Whether an entry's vector is defined (its button is enabled).
 bool interruptAvailable(const Machine& m, Interrupt which);
+// Why an entry would not act now: none, no vector defined, masked by CC, or
+// no program running.
+enum class EntryRefusal : uint8_t { None, NoVector, Masked, NotRunnable };
+EntryRefusal entryRefusal(const Machine& m, Interrupt which);
 // Enters an interrupt (Interrupt::None does nothing) and records it in the
 // reverse-execution history; false when the entry did not act.
 bool raiseInterrupt(Machine& m, Interrupt which);

@@ -307,7 +307,7 @@ class Workbench {
     GetIniValue(*m_, settings);
     m_->powerOn();
   }
-  void onPort(const std::string& port, void (*command)(Machine&, PiaPort)) {
+  void onPort(const std::string& port, InterruptRequest (*command)(Machine&, PiaPort)) {
     if (PiaPort p; portNamed(port, p)) command(*m_, p);
   }
 

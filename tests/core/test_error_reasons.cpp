@@ -119,6 +119,9 @@ const ReasonCase kBadLines[] = {
     // Places in memory.
     {"CodeOverTheResetVector", "ORG $FFF0\n" + repeated("LDX #$1234\n", 4) + "END\nLDX #$1234\n", 7,
      "LDX #$1234 : le code déborde sur le vecteur de reset ($FFFE), placez-le plus bas avec ORG"},
+    // The label has no place: the branch to it is not reported besides.
+    {"LabelOverTheResetVector", "BRA LOIN\nEND\nORG $FFF0\n" + repeated("LDX #$1234\n", 4) + "NOP\nNOP\nLOIN:\n", 10,
+     "LOIN : le code déborde sur le vecteur de reset ($FFFE), placez-le plus bas avec ORG"},
     {"OriginOutsideTheRom", "ORG $0200\nEND\n", 1, "$0200 : l'origine doit être dans la ROM, de $E000 à $FFF1"},
     {"OriginWithoutDollar", "ORG F000\nEND\n", 1,
      "F000 : une origine s'écrit $ suivi de quatre chiffres hexadécimaux, par exemple ORG $E000"},

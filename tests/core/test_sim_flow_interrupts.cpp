@@ -66,7 +66,7 @@ TEST_F(Interrupts, EntryTable) {
 
 // The buttons run the same entries.
 TEST_F(Interrupts, ButtonsRaiseTheirEntry) {
-  struct Row { void (*click)(Machine&); uint16_t handler; };
+  struct Row { InterruptRequest (*click)(Machine&); uint16_t handler; };
   for (const Row row : {Row{SBIRQClick, kIrqHandler}, Row{SBFIRQClick, kFirqHandler}, Row{SBNMIClick, kNmiHandler}}) {
     setCpu(m, kRunning);
     row.click(m);

@@ -1,6 +1,7 @@
 // Analysed programs run by the session's commands: the listing's cycles
 // against what the counter counts, the cycles of the interrupt entries, and
 // the place that a simulation error's message gives.
+#include "simulator/run.h"
 #include "simulator/simulator.h"
 #include "test_assembler_fixture.h"
 
@@ -49,7 +50,7 @@ TEST_F(ProgramRun, StackListCyclesInTheListingAreTheCountedOnes) {
 // CWAI the state is stacked already and the entry costs 7. The reverse step
 // takes the entry back, the counter with it.
 TEST_F(ProgramRun, InterruptEntriesCountTheirCyclesAndUndoRestoresThem) {
-  struct Row { const char* name; void (*click)(Machine&); bool afterCwai; int cycles; };
+  struct Row { const char* name; InterruptRequest (*click)(Machine&); bool afterCwai; int cycles; };
   const Row rows[] = {
       {"IRQ", SBIRQClick, false, 19},          {"FIRQ", SBFIRQClick, false, 10},
       {"NMI", SBNMIClick, false, 19},          {"IRQ after CWAI", SBIRQClick, true, 7},
@@ -82,28 +83,38 @@ TEST_F(ProgramRun, InterruptEntriesCountTheirCyclesAndUndoRestoresThem) {
 // Each message keeps its text and says where: the address at fault (the
 // memory address, the branch or jump target, the program counter), the
 // source line and its instruction; a push from a stack pointer left at
-// $0000 says how to load it.
+// $0000 says how to load it. Its feedback form gives the place first, and
+// the address only where the instruction does not show it.
 TEST_F(ProgramRun, ErrorMessagesGiveTheAddressAndTheLine) {
-  struct Row { const char* name; const char* body; void (*before)(Machine&); std::string message; };
+  struct Row { const char* name; const char* body; InterruptRequest (*before)(Machine&); std::string message, feedback; };
   const std::string unloadedS =
       ". Le pointeur de pile S n'a pas été chargé : commencez le programme par LDS #$0400 (la pile descend depuis "
       "le haut de la RAM)";
   const Row rows[] = {
       {"write into the ROM", "LDA #$01\n STA $E000\n", nullptr,
-       "On ne peut rien écrire à cet endroit ($E000, ligne 5 : STA $E000)"},
+       "On ne peut rien écrire à cet endroit ($E000, ligne 5 : STA $E000)",
+       "ligne 5 : STA $E000 : on ne peut rien écrire à cet endroit"},
       {"unmapped read", "LDA $4000\n", nullptr,
-       "Cette adresse ne correspond pas à un espace mémoire occupé ($4000, ligne 4 : LDA $4000)"},
-      {"branch below the ROM", "BRA $FC\n", nullptr, "Adresse de branchement inexistante ($DFFE, ligne 4 : BRA $FC)"},
-      {"jump into the RAM", "NOP\n JMP $0100\n", nullptr, "Adresse de saut inexistante ($0100, ligne 5 : JMP $0100)"},
+       "Cette adresse ne correspond pas à un espace mémoire occupé ($4000, ligne 4 : LDA $4000)",
+       "ligne 4 : LDA $4000 : cette adresse ne correspond pas à un espace mémoire occupé"},
+      {"branch below the ROM", "BRA $FC\n", nullptr, "Adresse de branchement inexistante ($DFFE, ligne 4 : BRA $FC)",
+       "ligne 4 : BRA $FC : adresse de branchement inexistante ($DFFE)"},
+      {"jump into the RAM", "NOP\n JMP $0100\n", nullptr, "Adresse de saut inexistante ($0100, ligne 5 : JMP $0100)",
+       "ligne 5 : JMP $0100 : adresse de saut inexistante"},
       {"no line at the program counter", "JMP $E100\n", nullptr,
-       "L'adresse du compteur de programme ne correspond à aucune ligne de programme. ($E100)"},
+       "L'adresse du compteur de programme ne correspond à aucune ligne de programme. ($E100)",
+       "PC = $E100 : l'adresse du compteur de programme ne correspond à aucune ligne de programme"},
       {"BSR with S never loaded", "BSR SOUSPROG\n END\nSOUSPROG:\n RTS\n", nullptr,
-       "On ne peut rien écrire à cet endroit ($FFFF, ligne 4 : BSR SOUSPROG)" + unloadedS},
+       "On ne peut rien écrire à cet endroit ($FFFF, ligne 4 : BSR SOUSPROG)" + unloadedS,
+       "ligne 4 : BSR SOUSPROG : on ne peut rien écrire à cet endroit ($FFFF)" + unloadedS},
       {"push on U never loaded", "PSHU A\n", nullptr,
        "On ne peut rien écrire à cet endroit ($FFFF, ligne 4 : PSHU A). Le pointeur de pile U n'a pas été chargé : "
+       "commencez le programme par LDU #$0400 (la pile descend depuis le haut de la RAM)",
+       "ligne 4 : PSHU A : on ne peut rien écrire à cet endroit ($FFFF). Le pointeur de pile U n'a pas été chargé : "
        "commencez le programme par LDU #$0400 (la pile descend depuis le haut de la RAM)"},
       {"IRQ entry with S never loaded", "NOP\n", SBIRQClick,
-       "On ne peut rien écrire à cet endroit ($FFFF, entrée d'interruption IRQ)" + unloadedS},
+       "On ne peut rien écrire à cet endroit ($FFFF, entrée d'interruption IRQ)" + unloadedS,
+       "entrée d'interruption IRQ : on ne peut rien écrire à cet endroit ($FFFF)" + unloadedS},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -111,7 +122,10 @@ TEST_F(ProgramRun, ErrorMessagesGiveTheAddressAndTheLine) {
     ASSERT_TRUE(m.program.PrgOK);
     ui.messages.clear();
     if (row.before) row.before(m);
-    for (int i = 0; i < 3 && ui.messages.empty(); ++i) SBPaPClick(m);
+    uint64_t steps = 0;
+    ASSERT_EQ(runSteps(m, {.maxSteps = 3}, steps), RunStop::Error);
+    EXPECT_EQ(ErrorFeedback(m), row.feedback);
+    SBPaPClick(m);  // shows the pending error
     ASSERT_EQ(ui.texts(), std::vector<std::string>{row.message});
     EXPECT_EQ(ui.messages.front().helpContext, 105);
   }

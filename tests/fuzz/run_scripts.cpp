@@ -1,13 +1,17 @@
-// Any bytes as an events file and as an expectations file of etabli-cli:
-// read line by line, a wrong line is named with its reason; the inputs read
-// drive a program that waits on the PIA's CA1, and the expectations read
-// are checked on the machine the run leaves.
+// Any bytes as an events file, an expectations file and an exercise of
+// etabli-cli: read line by line, a wrong line is named with its reason; the
+// inputs read drive a program that waits on the PIA's CA1, and the
+// expectations read are checked on the machine the run leaves; each case of
+// an exercise read sets its initial values and runs the same way.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "cli/case_run.h"
 #include "cli/events.h"
+#include "cli/exercise.h"
 #include "cli/expectations.h"
 #include "cli/program_run.h"
 #include "machine/text_file.h"
@@ -37,7 +41,9 @@ constexpr std::string_view kProgram =
 constexpr uint64_t kSteps = 300;
 
 void requireNamedLine(const ScriptError& error, size_t lineCount) {
-  fuzz::require(error.line >= 1 && size_t(error.line) <= lineCount, "a wrong line is one of the file's lines");
+  // An empty exercise is named at its line 1.
+  fuzz::require(error.line >= 1 && size_t(error.line) <= std::max<size_t>(lineCount, 1),
+                "a wrong line is one of the file's lines");
   fuzz::require(!error.reason.empty(), "a wrong line says why");
 }
 
@@ -52,10 +58,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!inputs) requireNamedLine(error, lines.size());
   const auto expectations = parseExpectations(statements, error);
   if (!expectations) requireNamedLine(error, lines.size());
-  if (!inputs && !expectations) return 0;
 
   Machine m;
   const Preferences options = fuzz::prepareMachine(m);
+  const auto exercise = parseExercise(statements, m.config, error);
+  if (!exercise) requireNamedLine(error, lines.size());
+  if (!inputs && !expectations && !exercise) return 0;
+
   fuzz::analyse(m, options, kProgram);
   EventPlayer player(inputs ? *inputs : std::vector<TimedInput>{});
   const RunOutcome outcome = runProgram(m, {kSteps, &player});
@@ -63,5 +72,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (expectations)
     for (const Verdict& verdict : checkExpectations(m, outcome, *expectations))
       fuzz::require(!verdict.found.empty(), "a verdict gives the value found");
+  if (!exercise) return 0;
+  for (ExerciseCase c : exercise->cases) {
+    c.maxSteps = std::min(c.maxSteps.value_or(kSteps), kSteps);  // a run the fuzzer can afford
+    fuzz::analyse(m, options, kProgram);
+    const CaseResult result = runCase(m, c, kSteps);
+    fuzz::require(result.outcome.steps <= kSteps, "a case keeps to its step limit");
+    fuzz::require(result.earned <= c.points, "a case earns at most its points");
+    for (const InputRemark& remark : result.remarks) fuzz::require(!remark.text.empty(), "a remark says why");
+  }
   return 0;
 }

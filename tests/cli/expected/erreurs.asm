@@ -1,3 +1,4 @@
     		0	* UN PROGRAMME ERRONÉ
 FC00	86 10	2	LDA #$10
 		0	---->LDA #$123
+FC02	3F	0	END

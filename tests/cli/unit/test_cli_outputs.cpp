@@ -53,17 +53,24 @@ TEST(GradedRun, AButtonPressedByTheEventsLightsPortB) {
             "PC=FC1D A=0F B=F0 DP=00 CC=08 X=0000 Y=0000 U=0000 S=0000 CYCLES=502 STEPS=126 STOP=END\n"
             "attentes satisfaites : 6 sur 6\n");
 
-  // Stopped before the press: the LEDs stay dark.
+  // Stopped before the press: the LEDs stay dark, every expectation not met
+  // is given, the press and the release never came, and the stop says where.
   const CliResult failed = runCli({"run", "--events", dataFile("bouton.ev"), "--expect", dataFile("bouton.exp"),
                                    "--max-steps", "100", dataFile("bouton.as9")});
   EXPECT_EQ(failed.status, 5);
   const std::vector<std::string> lines = linesOf(failed.out);
-  ASSERT_EQ(lines.size(), 6u) << failed.out;
+  ASSERT_EQ(lines.size(), 8u) << failed.out;
   EXPECT_EQ(lines[1], "attente non satisfaite, ligne 2 : ORB = $F0 (trouvé $00)");
   EXPECT_EQ(lines[2], "attente non satisfaite, ligne 3 : A = $0F (trouvé $04)");
   EXPECT_EQ(lines[3], "attente non satisfaite, ligne 4 : CC.N = 1 (trouvé 0)");
   EXPECT_EQ(lines[4], "attente non satisfaite, ligne 5 : arrêt = END (trouvé LIMIT)");
   EXPECT_EQ(lines[5], "attentes satisfaites : 2 sur 6");
+  const std::string never = " : jamais appliquée : l'exécution s'est arrêtée avant, au pas 100 (402 cycles)";
+  EXPECT_EQ(lines[6], "remarque : ligne 3 : pas 120 : CA1 appui" + never);
+  EXPECT_EQ(lines[7], "remarque : ligne 4 : pas 121 : CA1 relâche" + never);
+  EXPECT_EQ(failed.err,
+            "ligne 13 : LDA $8001 : limite de 100 pas atteinte (le programme tourne peut-être sans fin dans une "
+            "boucle)\n");
 }
 
 TEST(GradedRun, ABadLineStopsBeforeAnythingRuns) {
@@ -78,6 +85,7 @@ TEST(GradedRun, ABadLineStopsBeforeAnythingRuns) {
 // The text listing's fields against the JSON listing of every sample program.
 TEST(JsonOutput, TheListingAgreesWithTheTextListing) {
   for (const auto& entry : std::filesystem::directory_iterator(ETABLI_EXAMPLES_DIR)) {
+    if (entry.path().extension() != ".as9") continue;  // the exercises' folder
     const std::string source = entry.path().string();
     const CliResult text = runCli({"asm", source});
     const CliResult doc = runCli({"asm", "--json", source});
@@ -240,12 +248,18 @@ TEST_F(Batch, OneCsvLinePerSourceInTheOrderGiven) {
   const std::vector<std::string> rows = linesOf(result.out);
   ASSERT_EQ(rows.size(), 6u) << result.out;
   EXPECT_EQ(rows[0],
-            "fichier,code,analyse,arrêt,pas,cycles,attentes réussies,attentes,première attente échouée,message");
-  EXPECT_EQ(rows[1], right + ",0,OK,END,126,502,6,6,,");
-  EXPECT_EQ(rows[2], wrong + ",1,erreurs,,,,,,,ligne 1 : LDAA : mnémonique inconnu. Vouliez-vous dire LDA ?");
-  EXPECT_EQ(rows[3], endless + ",5,OK,LIMIT,2000,6000,1,6,ligne 2 : ORB = $F0 (trouvé $00),");
-  EXPECT_EQ(rows[4], binary + ",2,illisible,,,,,,,Le fichier « " + binary + " » n'est pas un fichier texte.");
-  EXPECT_EQ(rows[5], missing + ",2,illisible,,,,,,,Le fichier « " + missing + " » est introuvable.");
+            "fichier,code,note,sur,analyse,arrêt,pas,cycles,attentes réussies,attentes,attentes échouées,message,"
+            "remarques");
+  EXPECT_EQ(rows[1], right + ",0,1,1,OK,END,126,502,6,6,,,");
+  EXPECT_EQ(rows[2], wrong + ",1,0,1,erreurs,,,,,,,ligne 1 : LDAA : mnémonique inconnu. Vouliez-vous dire LDA ?,");
+  EXPECT_EQ(rows[3], endless + ",5,0,1,OK,LIMIT,2000,6000,1,6,"
+                               "ligne 2 : ORB = $F0 (trouvé $00) ; ligne 3 : A = $0F (trouvé $00) ; "
+                               "ligne 4 : CC.N = 1 (trouvé 0) ; ligne 5 : arrêt = END (trouvé LIMIT) ; "
+                               "ligne 6 : pas <= 130 (trouvé 2000),"
+                               "ligne 2 : BRA BOUCLE : limite de 2000 pas atteinte (le programme tourne peut-être "
+                               "sans fin dans une boucle),");
+  EXPECT_EQ(rows[4], binary + ",2,0,1,illisible,,,,,,,Le fichier « " + binary + " » n'est pas un fichier texte.,");
+  EXPECT_EQ(rows[5], missing + ",2,0,1,illisible,,,,,,,Le fichier « " + missing + " » est introuvable.,");
 
   // One thread or a file instead of the standard output: the same table.
   EXPECT_EQ(batch({"--jobs", "1"}).out, result.out);
@@ -290,8 +304,8 @@ TEST_F(Batch, CtrlCKeepsTheRowsDone) {
 
   const std::vector<std::string> rows = linesOf(readFile(csv));
   ASSERT_EQ(rows.size(), kSources + 1);
-  const std::string done = endless + ",4,OK,LIMIT,300000,";
-  const std::string notGraded = endless + ",,interrompu,,,,,,,Correction interrompue avant ce fichier.";
+  const std::string done = endless + ",4,0,1,OK,LIMIT,300000,";
+  const std::string notGraded = endless + ",,,1,interrompu,,,,,,,Correction interrompue avant ce fichier.,";
   const auto count = [&rows](const std::string& start) {
     return std::count_if(rows.begin(), rows.end(), [&](const std::string& row) { return row.rfind(start, 0) == 0; });
   };
@@ -312,7 +326,7 @@ TEST_F(Batch, AMissingTemporaryFolderChangesNothing) {
   const std::string boucle = exampleFile("boucle.as9");
   const CliResult result = runCli({"batch", boucle}, {"TMPDIR=/nonexistent"});
   EXPECT_EQ(result.status, 0) << result.err;
-  EXPECT_EQ(linesOf(result.out).at(1).substr(0, boucle.size() + 10), boucle + ",0,OK,END,");
+  EXPECT_EQ(linesOf(result.out).at(1).substr(0, boucle.size() + 14), boucle + ",0,1,1,OK,END,");
 }
 
 TEST_F(Batch, SucceedsWhenEverySourcePasses) {
@@ -326,7 +340,7 @@ TEST_F(Batch, QuotesFieldsThatHoldACommaOrAQuotationMark) {
   const std::string odd = folder.write("a,\"b\".as9", "        NOP\n        END\n");
   const CliResult result = runCli({"batch", odd});
   EXPECT_EQ(result.status, 0);
-  const std::string quoted = std::string(1, '"').append(folder.path("a,\"\"b\"\".as9")).append("\",0,OK,");
+  const std::string quoted = std::string(1, '"').append(folder.path("a,\"\"b\"\".as9")).append("\",0,1,1,OK,");
   EXPECT_EQ(linesOf(result.out)[1].substr(0, quoted.size()), quoted);
 }
 

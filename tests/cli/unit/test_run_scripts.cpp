@@ -165,6 +165,52 @@ TEST(EventPlayer, InterruptsEnterAsTheButtonsDo) {
   EXPECT_EQ(peekMem(m, 0x30), 2);
 }
 
+// An input that did nothing is named with its line and why: an interrupt
+// masked or without a vector, asked by a button or by the PIA; one the
+// processor entered, or a press the program polls, is not.
+TEST(EventPlayer, RemarksNameTheInputsThatDidNothing) {
+  struct Case {
+    const char* name;
+    bool vectors;       // the IRQ, FIRQ and NMI vectors given
+    const char* start;  // the program's first instruction
+    const char* events;
+    std::string remark;  // empty: none
+  };
+  const std::string noIrqVector = " : sans effet : le programme n'a pas de vecteur IRQ ($FFF8-$FFF9)";
+  const Case cases[] = {
+      {"IRQ without its vector", false, "NOP", "pas 5 : IRQ", "ligne 1 : pas 5 : IRQ" + noIrqVector},
+      {"NMI without its vector", false, "NOP", "pas 5 : NMI",
+       "ligne 1 : pas 5 : NMI : sans effet : le programme n'a pas de vecteur NMI ($FFFC-$FFFD)"},
+      {"IRQ masked", true, "ORCC #$10", "pas 5 : IRQ", "ligne 1 : pas 5 : IRQ : sans effet : IRQ masquée (bit I de CC à 1)"},
+      {"FIRQ masked", true, "ORCC #$40", "* FIRQ\ncycle 20 : FIRQ",
+       "ligne 2 : cycle 20 : FIRQ : sans effet : FIRQ masquée (bit F de CC à 1)"},
+      {"the PIA's IRQ without its vector", false, "NOP", "pas 5 : CA1 appui", "ligne 1 : pas 5 : CA1 appui" + noIrqVector},
+      {"IRQ entered", true, "NOP", "pas 5 : IRQ", ""},
+      {"the PIA's IRQ entered", true, "NOP", "pas 5 : CA1 appui\npas 6 : CA1 relâche", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Machine m;
+    loadProgram(m, std::string(c.vectors ? "*$FFF6 DB $FD\n*$FFF7 DB $00\n*$FFF8 DB $FD\n*$FFF9 DB $00\n"
+                                           "*$FFFC DB $FD\n*$FFFD DB $00\n"
+                                         : "") +
+                       "        ORG $FC00\n        LDS #$0400\n        " + c.start +
+                       "\n        LDA #$05\n        STA $8001       ; CA1 demande une IRQ\n"
+                       "        LDX #$0000\nATTENTE:\n        LEAX $01,X\n        CMPX #$0010\n        BNE ATTENTE\n"
+                       "        END\n        ORG $FD00\n        RTI\n");
+    m.config.IRQAConnect = 1;  // CA1's interrupt wired to IRQ
+    ScriptError error;
+    const auto inputs = eventsOf(c.events, error);
+    ASSERT_TRUE(inputs) << error.text();
+    EventPlayer player(*inputs);
+    const RunOutcome outcome = runProgram(m, {1000, &player});
+    ASSERT_EQ(outcome.stop, RunStop::End);
+    std::vector<std::string> remarks;
+    for (const InputRemark& remark : player.remarks(outcome.steps, m.run.CmptCycle)) remarks.push_back(remark.text);
+    EXPECT_EQ(remarks, c.remark.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.remark});
+  }
+}
+
 // Nobody undoes a run of etabli-cli: whatever depth the settings give, its
 // machine holds no history and its steps and interrupt entries record
 // nothing, where a machine set up as the desktop's records them all.
