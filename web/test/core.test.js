@@ -89,13 +89,19 @@ function filesOf(program, index) {
   return { file, ini, iniArgs: ini ? ["--ini", `${file}.ini`] : [] };
 }
 
+// etabli-cli analyses whole programs whatever SpeedDebug says; the page
+// follows the settings, as the desktop does, so it is asked to do the same.
+function wholeAnalysis(ini) {
+  return ini.includes("[Bureau]\n") ? ini.replace("[Bureau]\n", "[Bureau]\nSpeedDebug=0\n") : `${ini}[Bureau]\nSpeedDebug=0\n`;
+}
+
 function checkAgainstCli(program, index) {
   const { file, ini, iniArgs = [] } = filesOf(program, index);
   const s19File = path.join(work, `programme${index}.s19`);
   const expected = runCli(["asm", ...iniArgs, "--json", file, "--s19", s19File]);
   const workbench = new core.Workbench();
   try {
-    const analysis = workbench.analyse(decodeSource(fs.readFileSync(file)), ini);
+    const analysis = workbench.analyse(decodeSource(fs.readFileSync(file)), wholeAnalysis(ini));
     assert.deepEqual(
       { ...analysis, messages: analysis.messages.map((m) => m.text) },
       expected.analysis,
