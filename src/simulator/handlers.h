@@ -53,9 +53,9 @@ uint16_t pull16(Machine& m, uint16_t& sp);
 // Pushes PC, U, Y, X, DP, B, A, CC on S (12 bytes), as IRQ, NMI and CWAI do.
 void pushEntireState(Machine& m, uint16_t pc);
 
-// Adds cycles to the counter (simulator.cpp), which restarts from 0 when it
-// holds 2 000 000 000 and never overflows: the step adds the line's count,
-// RTI its extra cycles for the entire state, an interrupt entry its own.
+// Adds cycles to the 64-bit counter (simulator.cpp): the step adds the
+// line's count, RTI its extra cycles for the entire state, an interrupt
+// entry its own.
 void countCycles(Machine& m, uint8_t cycles);
 
 // Families. Arithmetic and logic (alu.cpp), loads and stores (load_store.cpp),

@@ -376,8 +376,12 @@ TEST_P(LongHistoryRoom, KeepsTheNewestStepsThatFit) {
     const TUndo step = history.pop(cells, pia);
     EXPECT_EQ(step.PC, uint16_t(i));
     ASSERT_EQ(cells.count, c.cellsPerStep);
-    if (c.cellsPerStep > 0) EXPECT_EQ(cells.cells[0].address, uint16_t(i));
-    if (c.piaChanged) EXPECT_EQ(pia.ORANum, uint8_t(i));
+    if (c.cellsPerStep > 0) {
+      EXPECT_EQ(cells.cells[0].address, uint16_t(i));
+    }
+    if (c.piaChanged) {
+      EXPECT_EQ(pia.ORANum, uint8_t(i));
+    }
   }
 }
 
