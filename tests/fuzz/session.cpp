@@ -108,7 +108,8 @@ PiaPort portOf(bool b) { return b ? PiaPort::B : PiaPort::A; }
 
 // As the PIA panel's control lines do.
 void moveControlLine(Machine& m, uint8_t operand) {
-  static constexpr void (*kMoves[])(Machine&, PiaPort) = {PIAPressC1, PIAReleaseC1, PIAPressC2, PIAReleaseC2};
+  static constexpr InterruptRequest (*kMoves[])(Machine&, PiaPort) = {PIAPressC1, PIAReleaseC1, PIAPressC2,
+                                                                     PIAReleaseC2};
   kMoves[(operand >> 1) & 0x03](m, portOf(operand & 0x01));
 }
 
