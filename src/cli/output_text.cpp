@@ -12,13 +12,6 @@ bool looksLikeFormula(std::string_view text) {
   return !text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos;
 }
 
-// The length of the UTF-8 character at text[i], 0 when none starts there.
-size_t characterAt(std::string_view text, size_t i) {
-  for (size_t length = 1; length <= 4 && i + length <= text.size(); ++length)
-    if (isValidUtf8(text.substr(i, length))) return length;
-  return 0;
-}
-
 }  // namespace
 
 std::string csvCell(std::string_view text, const CsvStyle& style) {
@@ -43,7 +36,7 @@ std::string csvRow(const std::vector<std::string>& cells, const CsvStyle& style)
 std::string escapedName(std::string_view bytes) {
   std::string out;
   for (size_t i = 0; i < bytes.size();) {
-    const size_t length = characterAt(bytes, i);
+    const size_t length = utf8CharacterAt(bytes, i);
     if (length == 0) {
       char hex[5];
       std::snprintf(hex, sizeof hex, "\\x%02X", unsigned(static_cast<unsigned char>(bytes[i])));

@@ -67,6 +67,11 @@ bool isValidUtf8(std::string_view bytes) {
   return true;
 }
 
+size_t utf8CharacterAt(std::string_view bytes, size_t i) {
+  char32_t cp;
+  return decodeUtf8(bytes, i, cp);
+}
+
 std::string utf8Repaired(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());

@@ -51,6 +51,9 @@ bool isValidUtf8(std::string_view bytes);
 // Valid UTF-8: each byte that starts no character is replaced by U+FFFD
 // (a file name need not be UTF-8; a table or a JSON document must be).
 std::string utf8Repaired(std::string_view bytes);
+// The length of the UTF-8 character that starts at bytes[i] (i inside
+// bytes); 0 when none starts there.
+size_t utf8CharacterAt(std::string_view bytes, size_t i);
 // Whether Windows-1252 holds every character of the UTF-8 `text`.
 bool fitsWindows1252(std::string_view text);
 // `text` with its non-breaking spaces (U+00A0, and U+202F that French

@@ -149,16 +149,23 @@ const char* entryName(Interrupt which) {
 }
 
 // "$FC00, ligne 31 : STA $FC00": the address at fault, then what raised it.
-std::string placeText(const Machine& m) {
+// Where the pending error arose: the interrupt entry, or the line and its
+// instruction; empty when neither is known.
+std::string errorSource(const Machine& m) {
   const ErrorPlace& place = m.run.ErreurLieu;
-  std::string text = "$";
-  text += Hex(place.address, 4);
-  if (place.entry != Interrupt::None) return text + ", entrée d'interruption " + entryName(place.entry);
+  if (place.entry != Interrupt::None) return std::string("entrée d'interruption ") + entryName(place.entry);
   if (place.line >= 0 && size_t(place.line) < m.program.ListeInstr.size()) {
     const TInstr& line = m.program.ListeInstr[size_t(place.line)];
-    text += ", ligne " + std::to_string(line.Ligne) + " : " + line.Instruction;
+    return "ligne " + std::to_string(line.Ligne) + " : " + line.Instruction;
   }
-  return text;
+  return {};
+}
+
+std::string errorAddress(const Machine& m) { return "$" + Hex(m.run.ErreurLieu.address, 4); }
+
+std::string placeText(const Machine& m) {
+  const std::string source = errorSource(m);
+  return errorAddress(m) + (source.empty() ? "" : ", " + source);
 }
 
 // A push from a pointer left at $0000: where to load it instead.
@@ -182,19 +189,11 @@ std::string ErrorFeedback(const Machine& m) {
   if (text.empty()) return text;
   if (text.back() == '.') text.pop_back();
   text.front() = char(std::tolower(static_cast<unsigned char>(text.front())));
-  const ErrorPlace& place = m.run.ErreurLieu;
-  const std::string address = std::string(1, '$').append(Hex(place.address, 4));
-  std::string where;
-  if (place.entry != Interrupt::None) {
-    where = std::string("entrée d'interruption ") + entryName(place.entry);
-  } else if (place.line >= 0 && size_t(place.line) < m.program.ListeInstr.size()) {
-    const TInstr& line = m.program.ListeInstr[size_t(place.line)];
-    where = "ligne " + std::to_string(line.Ligne) + " : " + line.Instruction;
-  } else {
-    where = "PC = " + address;
-  }
+  const std::string address = errorAddress(m);
+  std::string where = errorSource(m);
+  if (where.empty()) where = "PC = " + address;
   if (where.find(address) == std::string::npos) text += " (" + address + ")";
-  const char pointer = place.unloadedStack;
+  const char pointer = m.run.ErreurLieu.unloadedStack;
   return where + " : " + text + (pointer ? unloadedStackAdvice(m, pointer) : "");
 }
 
