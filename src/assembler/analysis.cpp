@@ -230,6 +230,13 @@ void InitListeInstr(Program& program, const MemoryConfig& config, bool SpeedDebu
   }
 }
 
+std::vector<LineError> lineErrors(const Program& program) {
+  std::vector<LineError> errors;
+  for (const TInstr& line : program.ListeInstr)
+    if (!line.Raison.empty()) errors.push_back({line.Ligne, line.Instruction, line.Raison.text()});
+  return errors;
+}
+
 uint16_t ChercheLabelAdress(const LabelIndex& labels, std::string_view etiquette, bool& ok) {
   const uint16_t* address = labels.addressOf(etiquette);
   ok = address != nullptr;

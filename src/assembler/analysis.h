@@ -37,6 +37,17 @@ void InitListeInstr(Program& program, const MemoryConfig& config, bool SpeedDebu
 // Second pass: each branch to a label gets its displacement (an unknown
 // label or a target out of reach is reported and clears program.PrgOK).
 void ResolveBranches(Program& program, std::vector<Diagnostic>& diagnostics);
+// One wrong line of a program: its line in the source (from 1), its text as
+// the listing shows it and why it is wrong.
+struct LineError {
+  int32_t line = 0;
+  std::string text;
+  std::string reason;
+};
+// Every line of the program that has a reason, whatever its kind (a branch
+// to an unknown label keeps its code but is wrong all the same), in order.
+std::vector<LineError> lineErrors(const Program& program);
+
 // Address of a label (names compared whole); ok tells whether it exists.
 uint16_t ChercheLabelAdress(const LabelIndex& labels, std::string_view etiquette, bool& ok);
 

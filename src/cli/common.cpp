@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "assembler/analysis.h"
 #include "machine/text_file.h"
 #include "session/session.h"
 #include "settings/ini_file.h"
@@ -135,8 +136,8 @@ bool writableNow(const std::string& output, const char* kind) {
 
 std::vector<std::string> analysisReasons(const Machine& m) {
   std::vector<std::string> reasons;
-  for (const TInstr& line : m.program.ListeInstr)
-    if (!line.Raison.empty()) reasons.push_back("ligne " + std::to_string(line.Ligne) + " : " + line.Raison.text());
+  for (const LineError& error : lineErrors(m.program))
+    reasons.push_back("ligne " + std::to_string(error.line) + " : " + error.reason);
   return reasons;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "assembler/analysis.h"
 #include "assembler/listing.h"
 #include "cli/common.h"
 #include "cli/output_text.h"
@@ -89,9 +90,8 @@ Json failureJson(const std::string& source, int status, const std::string& messa
 
 Json analysisJson(const Machine& m, const std::vector<std::string>& messages) {
   Json errors = Json::array();
-  for (const TInstr& line : m.program.ListeInstr)
-    if (line.kind == LineKind::Erroneous)
-      errors.push_back({{"line", line.Ligne}, {"text", line.Instruction}, {"reason", line.Raison.text()}});
+  for (const LineError& error : lineErrors(m.program))
+    errors.push_back({{"line", error.line}, {"text", error.text}, {"reason", error.reason}});
   return {{"ok", m.program.PrgOK && m.program.EndExiste},
           {"end", m.program.EndExiste},
           {"messages", messages},

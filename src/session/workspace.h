@@ -27,7 +27,7 @@ struct Files {
 
 // Options (settings).
 struct Preferences : PrintOptions {
-  bool TraceRAM = false, SpeedDebug = true, AutoIndente = false, AutoEditClose = false;
+  bool TraceRAM = false, SpeedDebug = false, AutoIndente = false, AutoEditClose = false;
   bool InitS = false;  // the stack pointer set at each reset
   bool PrintOpenWin = false;
 };

@@ -43,7 +43,7 @@ constexpr std::array<Setting, kSettingCount> kTable = {{
     switchOff("Bureau", "TraceRAM"),
     flag("Bureau", "InitS", false),
     flag("Bureau", "Tips", true),
-    flag("Bureau", "SpeedDebug", true),
+    flag("Bureau", "SpeedDebug", false),
     // The reader then takes the nearest of the offered depths.
     number("Bureau", "NoUNDO", 10, 1, kLargest),
     flag("Editeur", "AutoIndente", false),

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "assembler/analysis.h"
 #include "assembler/listing.h"
 #include "assembler/s19.h"
 #include "machine/memory.h"
@@ -182,14 +183,13 @@ class Workbench {
     OuvrirFile(*m_, decodeText(source).lines, preferencesOf(settings));
 
     val errors = val::array();
-    for (const TInstr& line : m_->program.ListeInstr)
-      if (line.kind == LineKind::Erroneous) {
-        val error = val::object();
-        error.set("line", line.Ligne);
-        error.set("text", line.Instruction);
-        error.set("reason", line.Raison.text());
-        errors.call<void>("push", error);
-      }
+    for (const LineError& line : lineErrors(m_->program)) {
+      val error = val::object();
+      error.set("line", line.line);
+      error.set("text", line.text);
+      error.set("reason", line.reason);
+      errors.call<void>("push", error);
+    }
     val out = val::object();
     out.set("ok", m_->program.PrgOK && m_->program.EndExiste);
     out.set("end", m_->program.EndExiste);

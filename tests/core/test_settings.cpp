@@ -138,7 +138,7 @@ TEST(Settings, NoFileGivesTheDefaultMachine) {
   GetIniValue(w, settings);
   EXPECT_FALSE(w.options.TraceRAM);
   EXPECT_FALSE(w.options.InitS);
-  EXPECT_TRUE(w.options.SpeedDebug);
+  EXPECT_FALSE(w.options.SpeedDebug);
   EXPECT_EQ(w.options.PrintEnteteStr, "Simulateur ETABLI");
   EXPECT_EQ(w.options.PrintFont, "System");
   EXPECT_EQ(w.options.PrintSize, 12);

@@ -143,9 +143,9 @@ class TestConfigDialog : public WindowTest {
     QVERIFY(d.child<QRadioButton>("RBPrintPort")->isChecked());
     QCOMPARE(d.child<QSpinBox>("PrintSizeSE")->value(), 12);
     QCOMPARE(d.child<QComboBox>("PrintFontBox")->currentText(), "System");
-    const char* ticked[] = {"CBTips", "CBSpeedDebug", "CBPrintLineNo", "CBPrintAdresse", "CBPrintCodesHexa",
+    const char* ticked[] = {"CBTips", "CBPrintLineNo", "CBPrintAdresse", "CBPrintCodesHexa",
                             "CBPrintDate", "CBPrintTime", "CBPrintEntete", "CBPrintCfg"};
-    const char* clear[] = {"CBTraceRAM", "CBInitS", "CBAutoIndent", "CBEditClose", "CBPrintOpenWin"};
+    const char* clear[] = {"CBTraceRAM", "CBInitS", "CBSpeedDebug", "CBAutoIndent", "CBEditClose", "CBPrintOpenWin"};
     for (const char* name : ticked) QVERIFY2(d.child<QCheckBox>(name)->isChecked(), name);
     for (const char* name : clear) QVERIFY2(!d.child<QCheckBox>(name)->isChecked(), name);
 
