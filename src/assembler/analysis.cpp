@@ -142,8 +142,10 @@ struct SourceLine {
   }
 };
 
-// Completes a branch to a label with its displacement byte, or leaves it
-// without and reports why: an unknown label, a target out of reach.
+// Completes a line that names a label with the bytes the label gives it: the
+// address for JMP and JSR, the displacement for a branch. Else it stays
+// without them and the reason is reported: an unknown label, a target out of
+// a short branch's reach (a long one reaches any address).
 void GetBranchCode(Program& program, const LabelIndex& labels, TInstr& rec, std::vector<Diagnostic>& diagnostics) {
   const auto report = [&](std::string text) {
     diagnostics.push_back({Diagnostic::Stage::Branches, rec.Ligne, rec.Raison.text(), std::move(text), kNoHelp});
@@ -164,11 +166,17 @@ void GetBranchCode(Program& program, const LabelIndex& labels, TInstr& rec, std:
     return;
   }
   const int displacement = int(target) - int(rec.address + rec.Taille);
+  if (rec.Mode != ModeRelative) {
+    const auto word = uint16_t(rec.Mode == ModeExtended ? target : displacement);
+    rec.addByte(uint8_t(word >> 8));
+    rec.addByte(uint8_t(word));
+    rec.mark = BranchMark::None;
+    return;
+  }
   if (displacement > 127 || displacement < -128) {
     program.PrgOK = false;
     rec.mark = BranchMark::OutOfRange;
-    rec.Raison =
-        reasons::branchTooFar(displacement, rec.Instruction.substr(0, rec.Instruction.find(' ')), rec.Etiquette, target);
+    rec.Raison = reasons::branchTooFar(displacement, rec.Instruction.substr(0, rec.Instruction.find(' ')), rec.Etiquette);
     report("Vous tentez un branchement de l'adresse $" + Hex(rec.address, 4) + " vers $" + Hex(target, 4) +
            " .\n Ce branchement est trop long pour cette instruction.");
     return;

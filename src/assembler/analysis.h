@@ -34,8 +34,9 @@ void TraiterEQU(std::vector<std::string>& lines);
 // numbered with its line of the source, from 1), ListeLabel and ListeDB.
 void InitListeInstr(Program& program, const MemoryConfig& config, bool SpeedDebug,
                     std::vector<Diagnostic>& diagnostics);
-// Second pass: each branch to a label gets its displacement (an unknown
-// label or a target out of reach is reported and clears program.PrgOK).
+// Second pass: each branch to a label gets its displacement, each JMP or JSR
+// to a label its address (an unknown label or a target out of a short
+// branch's reach is reported and clears program.PrgOK).
 void ResolveBranches(Program& program, std::vector<Diagnostic>& diagnostics);
 // One wrong line of a program: its line in the source (from 1), its text as
 // the listing shows it and why it is wrong.

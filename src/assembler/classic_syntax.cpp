@@ -12,7 +12,7 @@ namespace etabli {
 namespace {
 
 constexpr std::string_view kDataDirectives[] = {"RMB", "FCB", "FDB", "FCC", "DB"};
-// Instructions of the MC6809 that ETABLI's set leaves out, long branches apart.
+// Instructions of the MC6809 that ETABLI's set leaves out.
 constexpr std::string_view kAbsentInstructions[] = {"SYNC", "SWI2", "SWI3"};
 
 template <size_t N>
@@ -21,18 +21,6 @@ bool isAmong(const std::string_view (&words)[N], std::string_view word) {
 }
 
 bool isDataDirective(std::string_view word) { return isAmong(kDataDirectives, word); }
-
-// "LBNE" is named after the short branch BNE: its row, or -1.
-int shortBranchOf(std::string_view word) {
-  if (word.size() < 2 || word[0] != 'L') return -1;
-  const int row = findMnemonicNamed(word.substr(1));
-  return row >= 0 && Mnem[size_t(row)].Kind == KindBranch ? row : -1;
-}
-
-// A name a label could have: a letter, then letters and digits.
-bool isName(std::string_view word) {
-  return !word.empty() && word[0] >= 'A' && word[0] <= 'Z' && std::all_of(word.begin(), word.end(), isWordChar);
-}
 
 // Whether `text` begins with a mnemonic that is not glued to more letters:
 // "NOP", "LDA #$10", "LDA#$10", not "LDAA".
@@ -59,19 +47,11 @@ Words split(std::string_view statement) {
   return {text.substr(0, blank), trimmed(text.substr(blank))};
 }
 
-std::optional<ClassicStatement> longBranchStatement(std::string_view mnemonic, std::string_view operand,
-                                                    std::string label = {}) {
-  const int row = shortBranchOf(mnemonic);
-  if (row < 0) return std::nullopt;
-  return ClassicStatement{reasons::longBranch(mnemonic, Mnem[size_t(row)].Instr, compact(operand)), std::move(label)};
-}
-
 // A statement after a name that is no mnemonic: the name is a label.
 std::optional<ClassicStatement> afterLabel(std::string_view label, std::string_view statement, uint16_t ramStart) {
   const Words words = split(statement);
   // A name before RMB or FCB names data, which a label cannot do.
   if (isDataDirective(words.first)) return ClassicStatement{reasons::dataDirective(words.first, label, ramStart), {}};
-  if (auto branch = longBranchStatement(words.first, words.rest, std::string(label))) return branch;
   if (beginsWithMnemonic(statement))
     return ClassicStatement{reasons::labelWithoutColon(label, statement), std::string(label)};
   return std::nullopt;
@@ -83,8 +63,7 @@ std::optional<ClassicStatement> classicStatement(std::string_view statement, uin
   const Words words = split(statement);
   if (isDataDirective(words.first)) return ClassicStatement{reasons::dataDirective(words.first, {}, ramStart), {}};
   if (isAmong(kAbsentInstructions, words.first)) return ClassicStatement{reasons::absentInstruction(words.first), {}};
-  if (auto branch = longBranchStatement(words.first, words.rest)) return branch;
-  if (!isName(words.first) || findMnemonicNamed(words.first) >= 0 || words.first == "ORG") return std::nullopt;
+  if (!isLabelName(words.first) || findMnemonicNamed(words.first) >= 0 || words.first == "ORG") return std::nullopt;
   if (!words.rest.empty()) return afterLabel(words.first, words.rest, ramStart);
   if (reasons::closestMnemonic(words.first).empty())
     return ClassicStatement{reasons::lonelyWord(words.first), std::string(words.first)};

@@ -1,8 +1,8 @@
 // Statements that many MC6809 assemblers accept but ETABLI does not: a label
 // without its colon, the data directives RMB, FCB, FDB and FCC (and DB
-// outside a comment), long branches, the instructions ETABLI's set leaves
-// out. They are told apart from typing mistakes so that the reason shows the
-// form ETABLI reads.
+// outside a comment), the instructions ETABLI's set leaves out. They are
+// told apart from typing mistakes so that the reason shows the form ETABLI
+// reads.
 #pragma once
 
 #include <cstdint>

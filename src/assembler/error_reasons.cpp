@@ -89,41 +89,21 @@ bool isSubsequence(std::string_view part, std::string_view whole) {
   return found == part.size();
 }
 
-constexpr int kBranchSize = 2;  // BRA, BSR: opcode and displacement
-constexpr int kJumpSize = 3;    // JMP, JSR: opcode and address
-
 constexpr std::string_view kNoSuchDirective = "ETABLI n'a pas cette directive, ";
 
-// A conditional branch and the one taken when it is not; BRN never
-// branches, BRA always.
-constexpr std::pair<std::string_view, std::string_view> kOpposites[] = {
-    {"BEQ", "BNE"}, {"BCC", "BCS"}, {"BHS", "BLO"}, {"BVC", "BVS"}, {"BPL", "BMI"},
-    {"BGE", "BLT"}, {"BGT", "BLE"}, {"BHI", "BLS"}, {"BRA", "BRN"},
-};
-
-std::string_view opposite(std::string_view branch) {
-  for (const auto& [a, b] : kOpposites) {
-    if (branch == a) return b;
-    if (branch == b) return a;
-  }
-  return branch;
+// The jump that also reaches a label out of an unconditional branch's reach:
+// JMP for BRA and LBRA, JSR for BSR and LBSR; none for the others.
+std::string_view jumpOf(std::string_view branch) {
+  if (branch.starts_with('L')) branch.remove_prefix(1);
+  if (branch == "BRA") return "JMP";
+  return branch == "BSR" ? "JSR" : "";
 }
 
-bool isUnconditional(std::string_view branch) { return branch == "BRA" || branch == "BSR"; }
-
-std::string_view jumpOf(std::string_view branch) { return branch == "BSR" ? "JSR" : "JMP"; }
-
-// What reaches `target` beyond a branch's range, written as ETABLI reads it:
-// JMP or JSR to the address, or the opposite branch jumping over a JMP.
-std::string farForm(std::string_view branch, std::string_view target) {
-  if (isUnconditional(branch)) return cat(jumpOf(branch), " ", target);
-  return cat(opposite(branch), " SUITE, JMP ", target, ", SUITE: sur trois lignes");
-}
-
-// The bytes that code adds between the branch it replaces and a target
-// ahead of it.
-int farFormExtraBytes(std::string_view branch) {
-  return isUnconditional(branch) ? kJumpSize - kBranchSize : kJumpSize;
+// "LBSR DELAI (ou JSR DELAI)": the long form of a short branch to `target`,
+// and the jump that does the same.
+std::string longForm(std::string_view branch, std::string_view target) {
+  const std::string_view jump = jumpOf(branch);
+  return cat("L", branch, " ", target, jump.empty() ? "" : cat(" (ou ", jump, " ", target, ")"));
 }
 
 }  // namespace
@@ -270,19 +250,17 @@ std::string labelNotAlone(std::string_view statement) {
 
 std::string undefinedLabel(std::string_view name) { return said(name, "étiquette non définie"); }
 
-std::string branchTooFar(int displacement, std::string_view mnemonic, std::string_view label, uint16_t target) {
+std::string branchTooFar(int displacement, std::string_view mnemonic, std::string_view label) {
   const bool forward = displacement > 0;
-  const auto jumpTarget = uint16_t(target + (forward ? farFormExtraBytes(mnemonic) : 0));
-  const std::string address = cat("$", Hex(jumpTarget, 4));
   return cat(forward ? "+" : "", std::to_string(displacement), " octets, la limite est ", forward ? "+127" : "-128",
-             " : écrivez ", farForm(mnemonic, address), " (", address, " : l'adresse de ", shown(label),
-             forward ? cat(" une fois le ", jumpOf(mnemonic), " ajouté)") : ")");
+             " : utilisez ", longForm(mnemonic, shown(label)));
 }
 
 std::string branchToAddress(std::string_view operand, std::string_view mnemonic) {
+  const std::string_view jump = jumpOf(mnemonic);
   return said(operand, cat("un branchement vise une étiquette, pas une adresse : posez une étiquette (ICI:) devant "
                            "l'instruction visée et écrivez ",
-                           mnemonic, " ICI, ou ", farForm(mnemonic, shown(operand))));
+                           mnemonic, " ICI", jump.empty() ? "" : cat(", ou ", jump, " ", shown(operand))));
 }
 
 // --- Other assemblers' syntax -------------------------------------------------------------
@@ -319,16 +297,6 @@ std::string dataDirective(std::string_view directive, std::string_view label, ui
 
 std::string absentInstruction(std::string_view mnemonic) {
   return said(mnemonic, "cette instruction du MC6809 n'est pas dans le jeu d'instructions d'ETABLI");
-}
-
-std::string longBranch(std::string_view mnemonic, std::string_view branch, std::string_view operand) {
-  const bool isLabel = !operand.empty() && !operand.starts_with('$');
-  const std::string target = isLabel || operand.empty() ? "$hhhh" : shown(operand);
-  std::string reason = said(mnemonic, cat("ETABLI n'a que les branchements courts (-128 à +127 octets), écrivez ",
-                                          branch, isLabel ? cat(" ", shown(operand)) : " vers une étiquette",
-                                          ", ou plus loin ", farForm(branch, target)));
-  if (isLabel) reason += cat(" ($hhhh : l'adresse de ", shown(operand), ")");
-  return reason;
 }
 
 // --- Places in memory ---------------------------------------------------------------------

@@ -91,10 +91,9 @@ std::string ownStackInList(std::string_view operand, std::string_view name, std:
 std::string duplicateLabel(std::string_view name);
 std::string labelNotAlone(std::string_view statement);
 std::string undefinedLabel(std::string_view name);
-// A branch of `displacement` bytes from the next instruction to `label` at
-// `target`. The advice gives the address the JMP or JSR that replaces it
-// must hold: the label's once that longer code is in place.
-std::string branchTooFar(int displacement, std::string_view mnemonic, std::string_view label, uint16_t target);
+// A short branch of `displacement` bytes from the next instruction to
+// `label`: the advice names the long branch, and for BRA and BSR the jump too.
+std::string branchTooFar(int displacement, std::string_view mnemonic, std::string_view label);
 // A branch whose operand is an address ("BRA $F000"), not a label.
 std::string branchToAddress(std::string_view operand, std::string_view mnemonic);
 
@@ -110,8 +109,6 @@ std::string lonelyWord(std::string_view word);
 std::string dataDirective(std::string_view directive, std::string_view label, uint16_t ramStart);
 // An instruction of the MC6809 that ETABLI's set leaves out.
 std::string absentInstruction(std::string_view mnemonic);
-// "LBNE LOIN": `branch` is the short branch the long one is named after.
-std::string longBranch(std::string_view mnemonic, std::string_view branch, std::string_view operand);
 
 // --- Places in memory ----------------------------------------------------------------
 

@@ -19,15 +19,18 @@ enum AddressingMode : uint8_t {
   ModeExtendedIndirect = 6,  // [$hhhh]
   ModeImmediate16 = 7,       // #$hhhh
   ModeRegisters = 8,         // register pair or register list
-  ModeNone = 9,              // the line has no valid mode
+  ModeLongRelative = 9,      // long branch: label or $hhhh
+  ModeNone = 10,             // the line has no valid mode
 };
 
 // How the line of a mnemonic is decoded.
 enum RowKind : uint8_t {
   KindInherent,   // no operand
-  KindBranch,     // a short branch: label or displacement, one byte
-  KindRegisters,  // a register pair or list: one post-byte
-  KindOperand,    // the mode, hence the row, is read from the operand
+  KindBranch,      // a short branch: label or displacement, one byte
+  KindRegisters,   // a register pair or list: one post-byte
+  KindOperand,     // the mode, hence the row, is read from the operand
+  KindLongBranch,  // a long branch: label or displacement, two bytes
+  KindJump,        // as KindOperand, and a label stands for its address (extended)
 };
 
 struct TMnem {
@@ -41,7 +44,7 @@ struct TMnem {
 // The opcode's bytes: two when it carries a page prefix.
 constexpr uint8_t opcodeLength(uint16_t code) { return code > 0xFF ? 2 : 1; }
 
-inline constexpr int NbMnem = 309;
+inline constexpr int NbMnem = 328;
 // Rows are indexed from 0 here.
 extern const std::array<TMnem, NbMnem> Mnem;
 

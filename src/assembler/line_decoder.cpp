@@ -185,18 +185,28 @@ TInstr inherentLine(Pass& p, std::string_view line, const TMnem& row, std::strin
   return rec;
 }
 
-// A branch's "$" operand that is no displacement $hh: a mistyped digit, or
-// an address where a label belongs.
+// The bytes of a branch's displacement: one for a short branch, two for a long one.
+uint8_t displacementBytes(const TMnem& row) { return row.Mode == ModeLongRelative ? 2 : 1; }
+
+// A branch's "$" operand that is no displacement ($hh, or $hhhh for a long
+// branch): a mistyped digit, or an address where a label belongs.
 std::string branchNumberReason(std::string_view operand, std::string_view mnemonic) {
   std::string reason = isHexRun(operand.substr(1)) ? "" : reasons::hexNumber(operand, 0, operand.size());
   return reason.empty() ? reasons::branchToAddress(operand, mnemonic) : reason;
 }
 
-// The operand is a label, resolved once every label is known, or a
-// displacement $hh given directly.
+// A line whose operand is a label, resolved with the branches once every
+// label is known.
+void awaitLabel(TInstr& rec, std::string_view label) {
+  rec.Etiquette = label;
+  rec.mark = BranchMark::Unresolved;
+}
+
+// The operand is a label, or a displacement given directly.
 TInstr branchLine(Pass& p, std::string_view line, const TMnem& row, std::string_view operand) {
   TInstr rec;
-  rec.Taille = uint8_t(opcodeLength(row.Code) + 1);
+  rec.Mode = row.Mode;
+  rec.Taille = uint8_t(opcodeLength(row.Code) + displacementBytes(row));
   rec.nbCycle = row.NbCycle;
   if (!takeAddress(p, rec, rec.Taille))
     return erroneousLine(p, line, reasons::codeReachesResetVector(joined(row.Instr, operand)));
@@ -204,7 +214,8 @@ TInstr branchLine(Pass& p, std::string_view line, const TMnem& row, std::string_
     makeErroneous(p, rec, line, reasons::missingBranchTarget(row.Instr));
     return rec;
   }
-  const bool displacement = operand.size() == 3 && ValidHexStr(operand, 3, true);
+  const size_t digits = 2 * displacementBytes(row);
+  const bool displacement = operand.size() == digits + 1 && ValidHexStr(operand, digits + 1, true);
   if (operand.starts_with('$') && !displacement) {
     makeErroneous(p, rec, line, branchNumberReason(operand, row.Instr));
     return rec;
@@ -212,10 +223,11 @@ TInstr branchLine(Pass& p, std::string_view line, const TMnem& row, std::string_
   rec.Instruction = shown(joined(row.Instr, operand));
   addOpcode(rec, row.Code);
   if (displacement) {
-    rec.addByte(uint8_t(hexValue(operand.substr(1))));
+    OperandBytes bytes;
+    bytes.addHexPairs(operand.substr(1));
+    for (uint8_t i = 0; i < bytes.count; ++i) rec.addByte(bytes.bytes[i]);
   } else {
-    rec.Etiquette = operand;
-    rec.mark = BranchMark::Unresolved;
+    awaitLabel(rec, operand);
   }
   return rec;
 }
@@ -251,6 +263,22 @@ char markerOf(uint8_t mode) {
     case ModeExtendedIndirect: return '[';
     default: return '\0';
   }
+}
+
+// JMP or JSR to a label: the extended form, its address resolved with the
+// branches.
+TInstr jumpToLabelLine(Pass& p, std::string_view line, int first, std::string_view label) {
+  const TMnem& row = Mnem[size_t(rowForMode(first, ModeExtended))];
+  TInstr rec;
+  rec.Mode = ModeExtended;
+  rec.Taille = uint8_t(opcodeLength(row.Code) + 2);
+  rec.nbCycle = row.NbCycle;
+  const std::string what = joined(row.Instr, label);
+  if (!takeAddress(p, rec, rec.Taille)) return erroneousLine(p, line, reasons::codeReachesResetVector(what));
+  rec.Instruction = shown(what);
+  addOpcode(rec, row.Code);
+  awaitLabel(rec, label);
+  return rec;
 }
 
 TInstr operandLine(Pass& p, std::string_view line, int first, std::string_view operand) {
@@ -400,6 +428,10 @@ bool isCommentLine(std::string_view line) { return !line.empty() && (line[0] == 
 
 std::string_view withoutComment(std::string_view line) { return line.substr(0, line.find_first_of(";*")); }
 
+bool isLabelName(std::string_view word) {
+  return !word.empty() && word[0] >= 'A' && word[0] <= 'Z' && std::all_of(word.begin(), word.end(), isWordChar);
+}
+
 std::string compact(std::string_view text) {
   std::string s;
   s.reserve(text.size());
@@ -449,8 +481,12 @@ TInstr decodeLine(Pass& p, std::string_view source) {
   const std::string operand = compact(statement.substr(row.Instr.size()));
   switch (row.Kind) {
     case KindInherent: return inherentLine(p, line, row, operand);
-    case KindBranch: return branchLine(p, line, row, operand);
+    case KindBranch:
+    case KindLongBranch: return branchLine(p, line, row, operand);
     case KindRegisters: return registerLine(p, line, row, operand);
+    case KindJump:  // "JMPFIN" stays a mistyped word
+      if (isLabelName(operand) && leadingWord(statement) == row.Instr) return jumpToLabelLine(p, line, first, operand);
+      break;
     case KindOperand: break;
   }
   return operandLine(p, line, first, operand);

@@ -20,6 +20,9 @@ bool isCommentLine(std::string_view line);
 // The statement of any other line: the text before its comment, which
 // starts at the first ";" or "*".
 std::string_view withoutComment(std::string_view line);
+// A name a label could have (upper case): a letter, then letters and digits.
+// No operand of an addressing mode is one.
+bool isLabelName(std::string_view word);
 // The text with its blanks removed.
 std::string compact(std::string_view text);
 

@@ -29,6 +29,7 @@ constexpr ModeFacts kModes[] = {
     {"Étendu indirect", "etendu_indirect", "[$hhhh]", 3},
     {"Immédiat 16 bits", "immediat", "#$hhhh", 2},
     {"Registres", "registres", "", 1},
+    {"Relatif long", "relatif_long", "étiquette ou $hhhh", 2},
 };
 static_assert(std::size(kModes) == ModeNone);
 
@@ -94,16 +95,25 @@ bool isRegisterList(const TMnem& row) {
 }
 
 std::string operandForm(const TMnem& row) {
+  if (row.Kind == KindJump && row.Mode == ModeExtended) return "$hhhh ou étiquette";
   if (row.Mode != ModeRegisters) return kModes[row.Mode].operand;
   return isRegisterList(row) ? "liste : A,B,X…" : "R1,R2";
 }
 
-// "+" marks a count that the operand makes larger.
+// LBcc: a long branch with the page prefix that may branch (LBRN never does)
+// counts one cycle more when it does.
+bool costsMoreWhenTaken(const TMnem& row) {
+  return row.Mode == ModeLongRelative && opcodeLength(row.Code) == 2 && row.Instr != "LBRN";
+}
+
+// "+" marks a count that the operand makes larger, "(6)" the count of a
+// taken LBcc.
 std::string modeRow(const TMnem& row) {
   const ModeFacts& mode = kModes[row.Mode];
   const bool indexed = row.Mode == ModeIndexed;
   const std::string bytes = std::to_string(opcodeLength(row.Code) + mode.operandBytes) + (indexed ? "+" : "");
-  const std::string cycles = std::to_string(row.NbCycle) + (indexed || isRegisterList(row) ? "+" : "");
+  std::string cycles = std::to_string(row.NbCycle) + (indexed || isRegisterList(row) ? "+" : "");
+  if (costsMoreWhenTaken(row)) cycles += " (" + std::to_string(row.NbCycle + 1) + ")";
   // Forms apart by two blanks stay so in HTML.
   const std::string operand = replacedAll(htmlEscaped(operandForm(row)), "  ", "&nbsp; ");
   return "<tr><td><a href=\"modes.html#" + std::string(mode.anchor) + "\">" + mode.name + "</a></td><td><code>" +
@@ -112,7 +122,7 @@ std::string modeRow(const TMnem& row) {
 }
 
 // Remarks the rows call for: the indexed post-byte, a register list, the
-// extended indirect post-byte, a page prefix.
+// extended indirect post-byte, a page prefix, a taken LBcc, a jump to a label.
 std::string modeRemarks(const std::vector<const TMnem*>& rows) {
   const auto any = [&](auto test) { return std::any_of(rows.begin(), rows.end(), test); };
   std::string remarks;
@@ -129,6 +139,13 @@ std::string modeRemarks(const std::vector<const TMnem*>& rows) {
   if (any([](const TMnem* r) { return opcodeLength(r->Code) == 2; }))
     remarks += "<li>Le code opération commence par l'octet de page ($10 ou $11) : il "
                "compte dans la taille de l'instruction.</li>\n";
+  if (any([](const TMnem* r) { return costsMoreWhenTaken(*r); }))
+    remarks += "<li><b>(6)</b> : quand il branche, le branchement compte un cycle de plus. Le listing "
+               "donne le compte sans branchement ; le compteur de cycles ajoute le cycle quand le "
+               "branchement est pris.</li>\n";
+  if (any([](const TMnem* r) { return r->Kind == KindJump && r->Mode == ModeExtended; }))
+    remarks += "<li>En mode étendu, l'opérande peut être une <a href=\"syntaxe.html#etiquettes\">étiquette</a>, "
+               "placée avant ou après : l'assembleur écrit son adresse.</li>\n";
   return remarks.empty() ? std::string() : "<ul class=\"remarques\">\n" + remarks + "</ul>\n";
 }
 

@@ -11,24 +11,28 @@ namespace {
 
 using namespace mc6809;
 
-constexpr uint8_t kBSR = 0x8D;
+constexpr uint8_t kBSR = 0x8D, kLBRA = 0x16, kLBSR = 0x17;
+
+bool isCall(uint8_t code) { return code == kBSR || code == kLBSR; }
+bool isUnconditional(uint8_t code) { return isCall(code) || code == kLBRA; }
 
 bool flag(const Machine& m, uint8_t bit) { return (m.regs.Reg_CC_Num & bit) != 0; }
 
-// Condition of a short branch by the low nibble of its opcode ($20..$2F);
-// odd rows are the negation of the even row before them.
+// Condition of a branch by the low nibble of its opcode: $20..$2F for Bcc,
+// the same after the $10 prefix for LBcc; odd rows are the negation of the
+// even row before them.
 bool branchCondition(const Machine& m, uint8_t code) {
   const bool n = flag(m, CC_N), z = flag(m, CC_Z), v = flag(m, CC_V), c = flag(m, CC_C);
   bool holds = true;
   switch ((code >> 1) & 7) {
-    case 0: holds = true; break;              // BRA / BRN
-    case 1: holds = !c && !z; break;          // BHI / BLS
-    case 2: holds = !c; break;                // BCC / BCS
-    case 3: holds = !z; break;                // BNE / BEQ
-    case 4: holds = !v; break;                // BVC / BVS
-    case 5: holds = !n; break;                // BPL / BMI
-    case 6: holds = n == v; break;            // BGE / BLT
-    case 7: holds = n == v && !z; break;      // BGT / BLE
+    case 0: holds = true; break;              // BRA / BRN, LBRN
+    case 1: holds = !c && !z; break;          // BHI / BLS, LBHI / LBLS
+    case 2: holds = !c; break;                // BCC / BCS, LBCC / LBCS
+    case 3: holds = !z; break;                // BNE / BEQ, LBNE / LBEQ
+    case 4: holds = !v; break;                // BVC / BVS, LBVC / LBVS
+    case 5: holds = !n; break;                // BPL / BMI, LBPL / LBMI
+    case 6: holds = n == v; break;            // BGE / BLT, LBGE / LBLT
+    case 7: holds = n == v && !z; break;      // BGT / BLE, LBGT / LBLE
   }
   return (code & 1) ? !holds : holds;
 }
@@ -38,17 +42,41 @@ bool runnableTarget(const Machine& m, uint32_t target) {
   return target >= m.config.ROMBaseAdress && target <= 0xFFFE;
 }
 
-// The target of a taken branch (wrapping as the processor's address does),
-// and the error code that refuses it, kNoError when it may be taken. A branch
-// the analysis found too far has no displacement: the branch itself is at fault.
+// The target of a taken branch, and the error code that refuses it, kNoError
+// when it may be taken. A short branch landing outside $0000-$FFFF is
+// refused; a long branch's 16-bit displacement wraps as the processor's
+// address does, so that it reaches any address. A branch the analysis found too far has no
+// displacement: the branch itself is at fault.
+template <bool Long>
 SimError branchTarget(Machine& m, const Op& op, uint16_t& target) {
   if (op.line.mark == BranchMark::OutOfRange) {
     target = op.line.address;
     return kBranchTooFar;
   }
+  if (Long) {
+    target = uint16_t(op.next + codeWord(op.operand));
+    return runnableTarget(m, target) ? kNoError : kBranchRefused;
+  }
   const int32_t landing = int32_t(op.next) + int8_t(op.operand[0]);
   target = uint16_t(landing);
   return landing < 0 || !runnableTarget(m, uint32_t(landing)) ? kBranchRefused : kNoError;
+}
+
+// A taken branch goes to its target, a call first pushing the return
+// address; a refused target leaves the program counter on the next line and
+// pushes nothing. A taken LBcc costs one cycle more than its line's count.
+template <bool Long>
+void branch(Machine& m, const Op& op) {
+  const bool conditional = !isUnconditional(op.code);
+  if (conditional && !branchCondition(m, op.code)) return;
+  uint16_t target = 0;
+  if (const SimError refused = branchTarget<Long>(m, op, target)) {
+    m.raiseError(refused, target, m.run.LigneCourante);
+    return;
+  }
+  if (isCall(op.code)) push16(m, m.regs.Reg_S_Num, op.next);
+  m.regs.Reg_PC_Num = target;
+  if (Long && conditional) countCycles(m, 1);
 }
 
 uint8_t* narrowRegister(Machine& m, uint8_t code) {
@@ -92,19 +120,8 @@ void writeRegister(Machine& m, uint8_t code, uint16_t value) {
 
 }  // namespace
 
-// 0x20..0x2F Bcc, 0x8D BSR. A refused target leaves the program counter on
-// the next line and, for BSR, pushes nothing.
-void IBRA(Machine& m, const Op& op) {
-  const bool isBsr = op.code == kBSR;
-  if (!isBsr && !branchCondition(m, op.code)) return;
-  uint16_t target = 0;
-  if (const SimError refused = branchTarget(m, op, target)) {
-    m.raiseError(refused, target, m.run.LigneCourante);
-    return;
-  }
-  if (isBsr) push16(m, m.regs.Reg_S_Num, op.next);
-  m.regs.Reg_PC_Num = target;
-}
+void IBRA(Machine& m, const Op& op) { branch<false>(m, op); }  // 0x20..0x2F Bcc, 0x8D BSR
+void ILBRA(Machine& m, const Op& op) { branch<true>(m, op); }  // 0x16 LBRA, 0x17 LBSR, page 2 0x21..0x2F LBcc
 
 namespace {
 

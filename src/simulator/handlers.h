@@ -62,6 +62,7 @@ void countCycles(Machine& m, uint8_t cycles);
 // read-modify-write and shifts (rmw.cpp), LEA (indexed.cpp), control flow
 // (control_flow.cpp), stack instructions (stack.cpp).
 void IBRA(Machine& m, const Op& op);   // Bcc and BSR
+void ILBRA(Machine& m, const Op& op);  // LBRA, LBSR and LBcc
 void IJMP(Machine& m, const Op& op);
 void IJSR(Machine& m, const Op& op);
 void IRTS(Machine& m, const Op& op);

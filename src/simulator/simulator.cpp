@@ -46,6 +46,7 @@ constexpr Table page1() {
   put(t, {mc6809::kExg, mc6809::kTfr}, IEXG);
   for (int code = 0x20; code <= 0x2F; ++code) t[code] = IBRA;
   put(t, {0x8D}, IBRA);
+  put(t, {0x16, 0x17}, ILBRA);  // LBRA LBSR
   put(t, {0x30, 0x31, 0x32, 0x33}, iLEA);
   put(t, {mc6809::kPshs}, IPSHS);
   put(t, {mc6809::kPuls}, IPULS);
@@ -82,6 +83,7 @@ constexpr Table page2() {
   put(t, {0x83, 0x93, 0xA3, 0xB3, 0x8C, 0x9C, 0xAC, 0xBC}, iCMPD);        // CMPD CMPY
   put(t, {0x8E, 0x9E, 0xAE, 0xBE, 0xCE, 0xDE, 0xEE, 0xFE}, ILDS);        // LDY LDS
   put(t, {0x9F, 0xAF, 0xBF, 0xDF, 0xEF, 0xFF}, ISTS);                    // STY STS
+  for (int code = 0x21; code <= 0x2F; ++code) t[code] = ILBRA;           // LBRN..LBLE
   return t;
 }
 

@@ -2,6 +2,7 @@
 // branch resolution, the result reported, and bad input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -203,6 +204,50 @@ TEST_F(AnalysisTest, UndefinedLabel) {
   EXPECT_EQ(ui.ledHint, "Indicateur d'erreurs|Votre programme comporte des erreurs");
   EXPECT_EQ(ui.beeps, 1);
   EXPECT_EQ(ui.states.back(), ProgramState::HasErrors);
+}
+
+// A label as the operand of a long branch, JMP or JSR: the line's code once
+// the labels are resolved (displacements from the next instruction,
+// addresses from the datasheet's encodings), and its reason if any.
+TEST_F(AnalysisTest, LabelOperandsOfLongBranchesAndJumps) {
+  struct Case {
+    const char* name;
+    std::string source;
+    std::string_view code, reason;
+  };
+  const std::string nops128 = [] {
+    std::string body;
+    for (int i = 0; i < 128; ++i) body += "NOP\n";
+    return body;
+  }();
+  const Case cases[] = {
+      {"JMP forward", "JMP FIN\nNOP\nFIN:\nEND\n", "7E E0 04", ""},
+      {"JSR backward", "ICI:\nNOP\nJSR ICI\nEND\n", "BD E0 00", ""},
+      {"JSR to a subroutine behind its own ORG", "JSR DELAI\nEND\nORG $FD00\nDELAI:\nRTS\n", "BD FD 00", ""},
+      {"JMP to a constant keeps the address", "DEBUT EQU $F000\nJMP DEBUT\nEND\n", "7E F0 00", ""},
+      {"LBSR far ahead", "LBSR DELAI\nEND\nORG $FD00\nDELAI:\nRTS\n", "17 1C FD", ""},
+      {"LBNE backward", "ICI:\nNOP\nLBNE ICI\nEND\n", "10 26 FF FB", ""},
+      {"LBNE past the short form's reach", "LBNE FIN\n" + nops128 + "FIN:\nEND\n", "10 26 00 80", ""},
+      {"LBRA on itself", "ICI:\nLBRA ICI\nEND\n", "16 FF FD", ""},
+      {"JMP to an undefined label", "JMP NULLEPART\nEND\n", "7E ", "NULLEPART : étiquette non définie"},
+      {"LBEQ to an undefined label", "LBEQ NULLEPART\nEND\n", "10 27 ", "NULLEPART : étiquette non définie"},
+      {"JMP glued to a letter", "JMPX FIN\nFIN:\nEND\n", "", "JMPX : mnémonique inconnu. Vouliez-vous dire JMP ?"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ui.messages.clear();
+    analyse(c.source);
+    // The line under test: the first with code or in error, NOP apart.
+    const TInstr& line = *std::find_if(m.program.ListeInstr.begin(), m.program.ListeInstr.end(), [](const TInstr& l) {
+      return l.kind == LineKind::Erroneous || (l.isCode() && l.Instruction != "NOP");
+    });
+    EXPECT_EQ(CodeHexa(line), c.code);
+    EXPECT_EQ(line.Raison.text(), c.reason);
+    EXPECT_EQ(m.program.PrgOK, c.reason.empty());
+    if (c.reason.empty()) {
+      EXPECT_EQ(romBytes(m, line.address, line.nbBytes), std::vector<uint8_t>(line.bytes.begin(), line.bytes.begin() + line.nbBytes));
+    }
+  }
 }
 
 TEST(LabelIndex, NamesAreComparedWholeAndKeepTheirFirstDefinition) {

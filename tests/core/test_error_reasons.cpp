@@ -76,14 +76,20 @@ const ReasonCase kBadLines[] = {
      "BOUCLE: NOP : une étiquette est seule sur sa ligne, écrivez l'instruction à la ligne suivante"},
     {"BranchWithoutLabel", "BRA\nEND\n", 1, "BRA : il manque l'étiquette de destination"},
     {"UndefinedLabel", "BRA NULLEPART\nEND\n", 1, "NULLEPART : étiquette non définie"},
-    {"BranchTooFarForward", "BNE FIN\n" + repeated("NOP\n", 131) + "FIN:\nEND\n", 1,
-     "+131 octets, la limite est +127 : écrivez BEQ SUITE, JMP $E088, SUITE: sur trois lignes "
-     "($E088 : l'adresse de FIN une fois le JMP ajouté)"},
-    {"SubroutineTooFarBack", "SP:\n" + repeated("NOP\n", 127) + "BSR SP\nEND\n", 129,
-     "-129 octets, la limite est -128 : écrivez JSR $E000 ($E000 : l'adresse de SP)"},
+    {"UndefinedJumpLabel", "JSR NULLEPART\nEND\n", 1, "NULLEPART : étiquette non définie"},
+    // A short branch out of reach: its long form, and for BRA and BSR the jump.
+    {"BranchTooFarForward", "BNE BOUCLE\n" + repeated("NOP\n", 131) + "BOUCLE:\nEND\n", 1,
+     "+131 octets, la limite est +127 : utilisez LBNE BOUCLE"},
+    {"AlwaysTooFarForward", "BRA X\n" + repeated("NOP\n", 128) + "X:\nEND\n", 1,
+     "+128 octets, la limite est +127 : utilisez LBRA X (ou JMP X)"},
+    {"SubroutineTooFarBack", "DELAI:\n" + repeated("NOP\n", 127) + "BSR DELAI\nEND\n", 129,
+     "-129 octets, la limite est -128 : utilisez LBSR DELAI (ou JSR DELAI)"},
     {"BranchToAnAddress", "BNE $E000\nEND\n", 1,
      "$E000 : un branchement vise une étiquette, pas une adresse : posez une étiquette (ICI:) devant "
-     "l'instruction visée et écrivez BNE ICI, ou BEQ SUITE, JMP $E000, SUITE: sur trois lignes"},
+     "l'instruction visée et écrivez BNE ICI"},
+    {"LongBranchToAShortDisplacement", "LBSR $12\nEND\n", 1,
+     "$12 : un branchement vise une étiquette, pas une adresse : posez une étiquette (ICI:) devant "
+     "l'instruction visée et écrivez LBSR ICI, ou JSR $12"},
     {"SubroutineAtAnAddress", "BSR $E010\nEND\n", 1,
      "$E010 : un branchement vise une étiquette, pas une adresse : posez une étiquette (ICI:) devant "
      "l'instruction visée et écrivez BSR ICI, ou JSR $E010"},
@@ -107,15 +113,9 @@ const ReasonCase kBadLines[] = {
      "exemple *$0000 DB $41 pour A"},
     {"DataOutsideAComment", "DB $3F\nEND\n", 1,
      "DB : DB s'écrit dans un commentaire, avec son adresse, par exemple *$0000 DB $01"},
-    {"LongBranch", "LBRA LOIN\nLOIN:\nEND\n", 1,
-     "LBRA : ETABLI n'a que les branchements courts (-128 à +127 octets), écrivez BRA LOIN, ou plus loin "
-     "JMP $hhhh ($hhhh : l'adresse de LOIN)"},
-    {"LongConditionalBranchToAnAddress", "LBHS $F000\nEND\n", 1,
-     "LBHS : ETABLI n'a que les branchements courts (-128 à +127 octets), écrivez BHS vers une étiquette, ou plus loin "
-     "BLO SUITE, JMP $F000, SUITE: sur trois lignes"},
     {"LongBranchAfterALabel", "ICI LBSR ICI\nEND\n", 1,
-     "LBSR : ETABLI n'a que les branchements courts (-128 à +127 octets), écrivez BSR ICI, ou plus loin "
-     "JSR $hhhh ($hhhh : l'adresse de ICI)"},
+     "ICI : une étiquette prend deux-points et reste seule sur sa ligne, écrivez ICI: puis LBSR ICI à la ligne "
+     "suivante"},
     // Places in memory.
     {"CodeOverTheResetVector", "ORG $FFF0\n" + repeated("LDX #$1234\n", 4) + "END\nLDX #$1234\n", 7,
      "LDX #$1234 : le code déborde sur le vecteur de reset ($FFFE), placez-le plus bas avec ORG"},
@@ -161,7 +161,7 @@ const std::string kFiveWrongLines =
     "ICI     NOP\n"
     "COMPTE  RMB 1\n"
     "DEBUT:\n"
-    "        LBRA DEBUT\n"
+    "        LBRA $12\n"
     "        BEQ $E000\n"
     "DEBUT:\n"
     "        BRA ICI\n"
@@ -180,7 +180,7 @@ TEST_F(AnalysisTest, FastAnalysisReportsTheFirstWrongLineAndNothingAfterIt) {
   EXPECT_EQ(m.program.ListeInstr.back().Ligne, 4);
   // Whatever the first wrong line, a branch above it to a label below it
   // is not reported.
-  for (const char* wrong : {"DEBUT:\nDEBUT:", "COMPTE RMB 1", "LBRA DEBUT", "BEQ $E000", "DEBUT: NOP", "SYNC"}) {
+  for (const char* wrong : {"DEBUT:\nDEBUT:", "COMPTE RMB 1", "LBRA $12", "BEQ $E000", "DEBUT: NOP", "SYNC"}) {
     SCOPED_TRACE(wrong);
     ui.messages.clear();
     analyse(std::string("BNE LOIN\n") + wrong + "\nNOP\nLOIN:\nEND\n");
@@ -206,10 +206,10 @@ TEST_F(AnalysisTest, FullAnalysisMarksEachWrongLineOnce) {
       {4, "ICI : une étiquette prend deux-points et reste seule sur sa ligne, écrivez ICI: puis NOP à la ligne "
           "suivante"},
       {5, "RMB : ETABLI ne réserve pas de place, nommez une adresse de la RAM avec EQU, par exemple COMPTE EQU $0000"},
-      {7, "LBRA : ETABLI n'a que les branchements courts (-128 à +127 octets), écrivez BRA DEBUT, ou plus loin "
-          "JMP $hhhh ($hhhh : l'adresse de DEBUT)"},
+      {7, "$12 : un branchement vise une étiquette, pas une adresse : posez une étiquette (ICI:) devant "
+          "l'instruction visée et écrivez LBRA ICI, ou JMP $12"},
       {8, "$E000 : un branchement vise une étiquette, pas une adresse : posez une étiquette (ICI:) devant "
-          "l'instruction visée et écrivez BEQ ICI, ou BNE SUITE, JMP $E000, SUITE: sur trois lignes"},
+          "l'instruction visée et écrivez BEQ ICI"},
       {9, "DEBUT : étiquette déjà définie plus haut"},
   };
   EXPECT_EQ(reasonsOf(m.program), expected);
@@ -217,7 +217,7 @@ TEST_F(AnalysisTest, FullAnalysisMarksEachWrongLineOnce) {
 }
 
 // The advice for a branch out of range, followed to the letter, gives a
-// program without error whose jump lands on the label.
+// program without error; each form it names reaches the label.
 TEST_F(AnalysisTest, AdviceForABranchOutOfRangeWorks) {
   struct Case {
     const char* name;
@@ -233,21 +233,25 @@ TEST_F(AnalysisTest, AdviceForABranchOutOfRangeWorks) {
     analyse(c.before + c.branch + "\n" + c.after);
     const std::vector<std::pair<int, std::string>> reasons = reasonsOf(m.program);
     ASSERT_EQ(reasons.size(), 1u);
-    // "... : écrivez <lines separated by commas>[ sur trois lignes] ($hhhh : ...)".
+    // "... : utilisez <long form>[ (ou <jump>)]".
     const std::string& advice = reasons[0].second;
-    const size_t from = advice.find("écrivez ") + std::string_view("écrivez ").size();
-    std::string code = advice.substr(from, advice.find(" (") - from);
-    if (const size_t three = code.find(" sur trois lignes"); three != std::string::npos) code.erase(three);
-    std::string lines;
-    for (size_t at = 0, comma; at <= code.size(); at = comma + 2) {
-      comma = std::min(code.find(", ", at), code.size());
-      lines += code.substr(at, comma - at) + "\n";
+    const size_t from = advice.find("utilisez ") + std::string_view("utilisez ").size();
+    std::vector<std::string> forms = {advice.substr(from, advice.find(" (ou ", from) - from)};
+    if (const size_t jump = advice.find(" (ou "); jump != std::string::npos)
+      forms.push_back(advice.substr(jump + 5, advice.size() - jump - 6));
+    EXPECT_EQ(forms.size(), c.branch == "BNE FIN" ? 1u : 2u) << advice;
+    for (const std::string& form : forms) {
+      SCOPED_TRACE(form);
+      EXPECT_EQ(form.find('$'), std::string::npos);  // the label, never an address
+      analyse(c.before + form + "\n" + c.after);
+      ASSERT_TRUE(m.program.PrgOK);
+      const TInstr& line = m.program.ListeInstr[size_t(c.before.empty() ? 0 : 141)];
+      bool found = false;
+      const uint16_t label = ChercheLabelAdress(LabelIndex(m.program.ListeLabel), "FIN", found);
+      const uint16_t operand = uint16_t(line.bytes[line.nbBytes - 2] << 8 | line.bytes[line.nbBytes - 1]);
+      const bool isJump = form.starts_with('J');
+      EXPECT_EQ(isJump ? operand : uint16_t(line.address + line.Taille + operand), label);
     }
-    analyse(c.before + lines + c.after);
-    EXPECT_TRUE(m.program.PrgOK) << code;
-    bool found = false;
-    const uint16_t label = ChercheLabelAdress(LabelIndex(m.program.ListeLabel), "FIN", found);
-    EXPECT_NE(code.find("$" + Hex(label, 4)), std::string::npos) << advice;
   }
 }
 

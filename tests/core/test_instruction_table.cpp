@@ -29,9 +29,9 @@ std::map<std::string_view, Span> spans() {
 }
 
 TEST(InstructionTable, HoldsEveryMnemonicOnceWithConsecutiveRows) {
-  EXPECT_EQ(Mnem.size(), 309u);
+  EXPECT_EQ(Mnem.size(), 328u);
   const auto all = spans();
-  EXPECT_EQ(all.size(), 118u);
+  EXPECT_EQ(all.size(), 137u);
   for (const auto& [name, span] : all) {
     SCOPED_TRACE(std::string(name));
     EXPECT_LE(span.count, 5);
@@ -43,12 +43,16 @@ TEST(InstructionTable, FirstRowDecidesHowALineIsDecoded) {
   for (const auto& [name, span] : spans()) {
     SCOPED_TRACE(std::string(name));
     const TMnem& first = Mnem[size_t(span.first)];
-    // The mode of each kind but the last, whose modes come from operands.
-    constexpr uint8_t kModeOfKind[] = {ModeInherent, ModeRelative, ModeRegisters};
-    const bool fixedMode = first.Kind != KindOperand;
+    // The mode of each kind whose mode is fixed; the others read it from
+    // their operands.
+    const std::map<RowKind, uint8_t> kModeOfKind = {{KindInherent, ModeInherent},
+                                                    {KindBranch, ModeRelative},
+                                                    {KindRegisters, ModeRegisters},
+                                                    {KindLongBranch, ModeLongRelative}};
+    const bool fixedMode = kModeOfKind.count(first.Kind) > 0;
     if (fixedMode) {
       EXPECT_EQ(span.count, 1);
-      EXPECT_EQ(first.Mode, kModeOfKind[first.Kind]);
+      EXPECT_EQ(first.Mode, kModeOfKind.at(first.Kind));
     }
     std::set<uint8_t> modes;
     for (int i = span.first; i < span.first + span.count; ++i) {
@@ -56,7 +60,7 @@ TEST(InstructionTable, FirstRowDecidesHowALineIsDecoded) {
       EXPECT_EQ(row.Kind, first.Kind);
       EXPECT_TRUE(modes.insert(row.Mode).second) << "mode given twice";
       if (!fixedMode) {
-        EXPECT_EQ(std::count(std::begin(kModeOfKind), std::end(kModeOfKind), row.Mode), 0) << "mode of another kind";
+        for (const auto& [kind, mode] : kModeOfKind) EXPECT_NE(row.Mode, mode) << "mode of another kind";
       }
     }
   }
@@ -124,6 +128,18 @@ constexpr DatasheetRow kDatasheet[] = {
     {"NEG", ModeDirect, 0x00, 6},            {"CLR", ModeExtended, 0x7F, 7},
     {"TST", ModeIndexed, 0x6D, 6},           {"LEAU", ModeIndexed, 0x33, 4},
     {"ANDCC", ModeImmediate8, 0x1C, 3},      {"CWAI", ModeImmediate8, 0x3C, 20},
+    // Long branches: LBcc counts 5 cycles, one more when taken (the
+    // simulator's part).
+    {"LBRA", ModeLongRelative, 0x16, 5},     {"LBSR", ModeLongRelative, 0x17, 9},
+    {"LBRN", ModeLongRelative, 0x1021, 5},   {"LBHI", ModeLongRelative, 0x1022, 5},
+    {"LBLS", ModeLongRelative, 0x1023, 5},   {"LBCC", ModeLongRelative, 0x1024, 5},
+    {"LBHS", ModeLongRelative, 0x1024, 5},   {"LBCS", ModeLongRelative, 0x1025, 5},
+    {"LBLO", ModeLongRelative, 0x1025, 5},   {"LBNE", ModeLongRelative, 0x1026, 5},
+    {"LBEQ", ModeLongRelative, 0x1027, 5},   {"LBVC", ModeLongRelative, 0x1028, 5},
+    {"LBVS", ModeLongRelative, 0x1029, 5},   {"LBPL", ModeLongRelative, 0x102A, 5},
+    {"LBMI", ModeLongRelative, 0x102B, 5},   {"LBGE", ModeLongRelative, 0x102C, 5},
+    {"LBLT", ModeLongRelative, 0x102D, 5},   {"LBGT", ModeLongRelative, 0x102E, 5},
+    {"LBLE", ModeLongRelative, 0x102F, 5},
 };
 
 TEST(InstructionTable, RowsMatchTheDatasheet) {
@@ -139,8 +155,24 @@ TEST(InstructionTable, RowsMatchTheDatasheet) {
   }
 }
 
-TEST(InstructionTable, LongBranchesAndSyncAreAbsent) {
-  for (std::string_view name : {"LBRA", "LBSR", "LBEQ", "SYNC"}) EXPECT_EQ(findMnemonic(name), -1) << name;
+// Each short branch has its long form, named with an L before it, among the
+// long branches and nothing else.
+TEST(InstructionTable, EachShortBranchHasItsLongForm) {
+  int shortBranches = 0, longBranches = 0;
+  for (const TMnem& row : Mnem) {
+    longBranches += row.Kind == KindLongBranch;
+    if (row.Kind != KindBranch) continue;
+    ++shortBranches;
+    SCOPED_TRACE(std::string(row.Instr));
+    const int longRow = findMnemonicNamed("L" + std::string(row.Instr));
+    ASSERT_GE(longRow, 0);
+    EXPECT_EQ(Mnem[size_t(longRow)].Kind, KindLongBranch);
+  }
+  EXPECT_EQ(longBranches, shortBranches);
+}
+
+TEST(InstructionTable, SyncAndSwi2AreAbsent) {
+  EXPECT_EQ(findMnemonic("SYNC"), -1);
   EXPECT_EQ(Mnem[size_t(findMnemonic("SWI2"))].Instr, "SWI");
 }
 

@@ -45,10 +45,19 @@ const CodeCase kCodeLines[] = {
     {"LSLA", "48", 1, 2, "LSLA", ModeInherent},
     {"ABX ; commentaire", "3A", 1, 3, "ABX", ModeInherent},
     {"END", "3F", 1, 0, "END", ModeInherent},
-    {"BRA $FE", "20 FE", 2, 3, "BRA $FE", ModeInherent},
-    {"BHS $10", "24 10", 2, 3, "BHS $10", ModeInherent},
-    {"BCC $10", "24 10", 2, 3, "BCC $10", ModeInherent},
-    {"BRA BOUCLE", "20 ", 2, 3, "BRA BOUCLE", ModeInherent},  // waits for its displacement
+    {"BRA $FE", "20 FE", 2, 3, "BRA $FE", ModeRelative},
+    {"BHS $10", "24 10", 2, 3, "BHS $10", ModeRelative},
+    {"BCC $10", "24 10", 2, 3, "BCC $10", ModeRelative},
+    {"BRA BOUCLE", "20 ", 2, 3, "BRA BOUCLE", ModeRelative},  // waits for its displacement
+    // Long branches: a displacement $hhhh, or a label resolved later.
+    {"LBRA $FFFD", "16 FF FD", 3, 5, "LBRA $FFFD", ModeLongRelative},
+    {"LBSR $0100", "17 01 00", 3, 9, "LBSR $0100", ModeLongRelative},
+    {"LBRN $0000", "10 21 00 00", 4, 5, "LBRN $0000", ModeLongRelative},
+    {"lbne $1234", "10 26 12 34", 4, 5, "LBNE $1234", ModeLongRelative},
+    {"LBLE FIN", "10 2F ", 4, 5, "LBLE FIN", ModeLongRelative},
+    // JMP and JSR to a label: extended, the address resolved later.
+    {"JMP FIN", "7E ", 3, 4, "JMP FIN", ModeExtended},
+    {"jsr delai_2", "BD ", 3, 8, "JSR DELAI_2", ModeExtended},
     {"EXG A,B", "1E 89", 2, 8, "EXG A,B", ModeInherent},
     {"TFR X,Y", "1F 12", 2, 6, "TFR X,Y", ModeInherent},
     {"PSHS A, B, X", "34 16", 2, 9, "PSHS A,B,X", ModeInherent},  // 5 + one per byte moved
@@ -106,7 +115,6 @@ struct ErrorCase {
 
 const ErrorCase kErroneousLines[] = {
     // Unrecognised lines count nothing.
-    {"LBRA LOIN", "---->LBRA LOIN", 0, 0, 0, 0},
     {"SYNC", "---->SYNC", 0, 0, 0, 0},
     {"SWI2", "---->SWI2", 0, 0, 0, 0},
     {"ABX 1", "---->ABX 1", 0, 0, 0, 0},
@@ -117,6 +125,7 @@ const ErrorCase kErroneousLines[] = {
     {"LOOP: NOP", "---->LOOP: NOP", 0, 0, 0, 0},
     // A branch without its operand is counted.
     {"BRA", "---->BRA", 2, 3, 2, 2},
+    {"LBRA $10", "---->LBRA $10", 3, 5, 3, 3},
     // Rejected register operands count their bytes but take no address.
     {"TFR A,X", "---->TFR A,X", 2, 0, 0, 2},
     {"PULS A,,B", "---->PULS A,,B", 2, 0, 0, 2},

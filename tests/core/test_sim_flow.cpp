@@ -43,6 +43,19 @@ const Case kCases[] = {
     {"BsrRefusedPushesNothing", IBRA, {0x8D, 0x80}, {.S = 0x1000, .PC = 0xC000}, {},
      {.S = 0x1000, .PC = 0xC002, .error = 4}, {}},
 
+    // Long branches: the target is the next line + a 16-bit displacement,
+    // wrapping past $FFFF; a taken LBcc counts its sixth cycle here.
+    {"LbraFar", ILBRA, {0x16, 0x10, 0x00}, {.PC = 0xC100}, {}, {.PC = 0xD103}, {}},
+    {"LbraWrapsPastFFFF", ILBRA, {0x16, 0xC0, 0x10}, {.PC = 0xFFF0}, {}, {.PC = 0xC003}, {}},
+    {"LbraBelowRomRefused", ILBRA, {0x16, 0xF0, 0x00}, {.PC = 0xC100}, {}, {.PC = 0xC103, .error = 4}, {}},
+    {"LbsrPushesReturn", ILBRA, {0x17, 0x01, 0x00}, {.S = 0x1000, .PC = 0xC100}, {},
+     {.S = 0x0FFE, .PC = 0xC203}, {{0x0FFE, 0xC1}, {0x0FFF, 0x03}}},
+    {"LbsrRefusedPushesNothing", ILBRA, {0x17, 0xF0, 0x00}, {.S = 0x1000, .PC = 0xC100}, {},
+     {.S = 0x1000, .PC = 0xC103, .error = 4}, {}},
+    {"LbeqTakenCostsOneMore", ILBRA, {0x10, 0x27, 0xFF, 0xFC}, {.CC = CC_Z, .PC = 0xC100}, {},
+     {.CC = CC_Z, .PC = 0xC100, .cycles = 1}, {}},
+    {"LbeqNotTaken", ILBRA, {0x10, 0x27, 0xFF, 0xFC}, {.PC = 0xC100}, {}, {.PC = 0xC104}, {}},
+
     // JMP and JSR in each mode; an indexed form changes its register at once.
     {"JmpExtended", IJMP, {0x7E, 0xC0, 0x10}, {.PC = 0xC100}, {}, {.PC = 0xC010}, {}},
     {"JmpDirect", IJMP, {0x0E, 0x20}, {.DP = 0xC1, .PC = 0xC100}, {}, {.DP = 0xC1, .PC = 0xC120}, {}},
@@ -156,8 +169,8 @@ TEST_P(FlowCase, WholeState) {
 INSTANTIATE_TEST_SUITE_P(Flow, FlowCase, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Every short branch against the flags that decide it (the branch at $C100
-// jumps $10 ahead when taken).
+// Every short branch, and its long form, against the flags that decide it
+// (the branch at $C100 jumps $10 ahead when taken).
 TEST_F(Flow, BranchConditions) {
   struct Row { uint8_t code; uint8_t cc; bool taken; };
   const Row rows[] = {
@@ -183,6 +196,12 @@ TEST_F(Flow, BranchConditions) {
     setCpu(m, {.CC = row.cc, .S = 0x1000, .PC = 0xC100});
     execute(IBRA, {row.code, 0x10});
     EXPECT_EQ(cpuOf(m), (Cpu{.CC = row.cc, .S = 0x1000, .PC = uint16_t(row.taken ? 0xC112 : 0xC102)}));
+    if (row.code == 0x20) continue;  // LBRA has its own opcode, $16
+    // The long form, after the $10 prefix: one cycle more when taken.
+    setCpu(m, {.CC = row.cc, .S = 0x1000, .PC = 0xC100});
+    execute(ILBRA, {0x10, row.code, 0x00, 0x10});
+    EXPECT_EQ(cpuOf(m), (Cpu{.CC = row.cc, .S = 0x1000, .PC = uint16_t(row.taken ? 0xC114 : 0xC104),
+                             .cycles = row.taken ? 1 : 0}));
   }
 }
 

@@ -123,6 +123,40 @@ TEST_F(Undo, EndStepIsUndone) {
   EXPECT_TRUE(m.run.EndPrg);
 }
 
+// A subroutine called by LBSR, then a long branch not taken and one taken:
+// each step's cycles (9, 2, 5, 5, 6), then each step undone in turn.
+TEST_F(Undo, LongBranchesRunAndAreUndone) {
+  line(kOrigin, {0x17, 0x00, 0xFD}, 9);          // LBSR SOUS ($C100)
+  line(0xC003, {0x10, 0x26, 0x01, 0xF9}, 5);     // LBNE FIN ($C200), Z set: not taken
+  line(0xC007, {0x10, 0x27, 0x01, 0xF5}, 5);     // LBEQ FIN, taken
+  line(0xC100, {0x4F}, 2);                       // SOUS: CLRA
+  line(0xC101, {0x39}, 5);                       // RTS
+  line(0xC200, {0x3F}, 0, "END");
+  m.regs.Reg_S_Num = 0x1000;
+  startAt(kOrigin);
+  struct After { uint16_t pc, s; int64_t cycles; };
+  const After steps[] = {{0xC000, 0x1000, 0},  {0xC100, 0x0FFE, 9},  {0xC101, 0x0FFE, 11},
+                         {0xC003, 0x1000, 16}, {0xC007, 0x1000, 21}, {0xC200, 0x1000, 27}};
+  for (size_t i = 1; i < std::size(steps); ++i) {
+    SBPaPClick(m);
+    SCOPED_TRACE(i);
+    EXPECT_EQ(m.regs.Reg_PC_Num, steps[i].pc);
+    EXPECT_EQ(m.regs.Reg_S_Num, steps[i].s);
+    EXPECT_EQ(m.run.CmptCycle, steps[i].cycles);
+    EXPECT_EQ(m.run.ExecErreur, 0);
+  }
+  EXPECT_EQ(ram(0x0FFE), 0xC0);
+  EXPECT_EQ(ram(0x0FFF), 0x03);
+  for (size_t i = std::size(steps) - 1; i-- > 0;) {
+    Defaire1Click(m);
+    SCOPED_TRACE(i);
+    EXPECT_EQ(m.regs.Reg_PC_Num, steps[i].pc);
+    EXPECT_EQ(m.regs.Reg_S_Num, steps[i].s);
+    EXPECT_EQ(m.run.CmptCycle, steps[i].cycles);
+  }
+  EXPECT_EQ(ram(0x0FFE), m.config.DefaultValueRAM);
+}
+
 TEST_F(Undo, RestoresTheWaitAndClearsAPendingCode) {
   line(kOrigin, {0x3C, 0xFF}, 20);  // CWAI #$FF
   line(0xC100, {0xB6, 0x40, 0x00});  // LDA $4000, unmapped

@@ -295,6 +295,10 @@ void TestHelp::instructionPageAgreesWithTheDatasheet_data() {
   QTest::newRow("CMPS indexed, page 3") << "CMPS" << "Indexé" << QStringList{indexedForms, "$11 $AC", "3+", "7+"};
   QTest::newRow("STS direct, page 2") << "STS" << "Direct" << QStringList{"$hh", "$10 $DF", "3", "6"};
   QTest::newRow("BSR") << "BSR" << "Relatif" << QStringList{"étiquette ou $hh", "$8D", "2", "7"};
+  QTest::newRow("LBSR") << "LBSR" << "Relatif long" << QStringList{"étiquette ou $hhhh", "$17", "3", "9"};
+  QTest::newRow("LBNE, page 2, one cycle more when taken")
+      << "LBNE" << "Relatif long" << QStringList{"étiquette ou $hhhh", "$10 $26", "4", "5 (6)"};
+  QTest::newRow("JSR extended, a label too") << "JSR" << "Étendu" << QStringList{"$hhhh ou étiquette", "$BD", "3", "8"};
   QTest::newRow("EXG") << "EXG" << "Registres" << QStringList{"R1,R2", "$1E", "2", "8"};
   QTest::newRow("PULU") << "PULU" << "Registres" << QStringList{"liste : A,B,X…", "$37", "2", "5+"};
   QTest::newRow("MUL") << "MUL" << "Inhérent" << QStringList{"", "$3D", "1", "11"};
@@ -313,8 +317,8 @@ void TestHelp::instructionPageAgreesWithTheDatasheet() {
 void TestHelp::unknownReferenceOpensTheContents_data() {
   QTest::addColumn<QString>("topic");
   QTest::addColumn<int>("context");
-  // The long branches and SWI2/SWI3 are not in ETABLI's instruction table.
-  QTest::newRow("LBRA, not in the table") << "HM_LBRA" << -1;
+  // SWI2, SWI3 and SYNC are not in ETABLI's instruction table.
+  QTest::newRow("SYNC, not in the table") << "HM_SYNC" << -1;
   QTest::newRow("SWI3, not in the table") << "HM_SWI3" << -1;
   QTest::newRow("a mnemonic without the prefix") << "LDA" << -1;
   QTest::newRow("the prefix alone") << "HM_" << -1;
