@@ -211,6 +211,35 @@ std::string binaryNumber(std::string_view operand) {
   return said(operand, "une valeur binaire s'écrit #% suivi de huit chiffres 0 ou 1");
 }
 
+std::optional<int32_t> signedNumber(std::string_view text) {
+  const bool sign = text.starts_with('-') || text.starts_with('+');
+  const std::string_view unsignedText = text.substr(sign ? 1 : 0);
+  const bool hex = unsignedText.starts_with('$');
+  const std::string_view digits = unsignedText.substr(hex ? 1 : 0);
+  if ((hex && !sign) || digits.empty()) return std::nullopt;
+  if (hex ? !std::all_of(digits.begin(), digits.end(), isHexDigit) : !isDecimalRun(digits)) return std::nullopt;
+  const auto magnitude = int32_t(boundedValue(digits, hex ? 16 : 10, kLargest));
+  return text.starts_with('-') ? -magnitude : magnitude;
+}
+
+std::string indexedOffset(std::string_view offset, std::string_view accepted) {
+  if (accepted.empty()) return said(offset, "déplacement trop grand, au plus 4 chiffres hexadécimaux");
+  return cat(shown(offset), " s'écrit ", shown(accepted),
+             " : les déplacements s'écrivent en hexadécimal, sur 2 chiffres de -$80 à $7F ou 4 chiffres");
+}
+
+std::string immediateNumber(std::string_view operand, std::string_view mnemonic, int bits, int32_t value) {
+  const int32_t largest = (1 << bits) - 1, smallest = -(1 << (bits - 1));
+  const int digits = bits / 4;
+  const std::string width = cat(" pour ", mnemonic, " (", std::to_string(bits), " bits)");
+  if (value > largest) return said(operand, cat("valeur trop grande", width, ", au plus #$", Hex(largest, digits)));
+  if (value < smallest)
+    return said(operand, cat("valeur trop petite", width, ", au moins -$", Hex(-smallest, digits), ", qui s'écrit #$",
+                             Hex(-smallest, digits)));
+  return cat(shown(operand), " s'écrit #$", Hex(value & largest, digits),
+             " : les valeurs immédiates s'écrivent en hexadécimal, sur ", std::to_string(digits), " chiffres", width);
+}
+
 // --- Register operands -------------------------------------------------------------
 
 std::string missingRegisters(std::string_view mnemonic, std::string_view example) {

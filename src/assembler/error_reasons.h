@@ -75,6 +75,17 @@ std::string indirectAddressDigits(std::string_view operand, uint32_t value);
 // too large, or written with another number of digits.
 std::string immediateValue(std::string_view operand, std::string_view mnemonic, int bits, uint32_t value);
 std::string binaryNumber(std::string_view operand);
+// A number written with a sign or in decimal, as other assemblers read it
+// ("-1", "10", "-$01", "+$7F"): its value, beyond -$FFFF or $FFFF when it
+// has more digits than that. Nothing for any other text, a plain "$hh"
+// included, whose faults hexNumber tells.
+std::optional<int32_t> signedNumber(std::string_view text);
+// An indexed offset (`offset`) written with a sign or in decimal; `accepted`
+// is the whole operand as ETABLI reads it, empty when no offset fits.
+std::string indexedOffset(std::string_view offset, std::string_view accepted);
+// An immediate value (`operand`, from "#") written with a sign or in
+// decimal, for a mnemonic whose immediate value has `bits` bits.
+std::string immediateNumber(std::string_view operand, std::string_view mnemonic, int bits, int32_t value);
 
 // --- Register operands ------------------------------------------------------------
 

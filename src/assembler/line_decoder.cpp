@@ -53,12 +53,13 @@ std::string_view leadingWord(std::string_view line) {
   return line.substr(0, end);
 }
 
-// The line keeps what it has counted; it loses its address and code.
-void makeErroneous(Pass& p, TInstr& rec, std::string_view what, ErrorReason reason) {
+// The line keeps what it has counted; it loses its address and code. The
+// listing shows it as it was typed (`typed`), after the error mark.
+void makeErroneous(Pass& p, TInstr& rec, std::string_view typed, ErrorReason reason) {
   p.program.PrgOK = false;
   rec.kind = LineKind::Erroneous;
   rec.nbBytes = 0;
-  rec.Instruction = shown(std::string(kErrorMark).append(what));
+  rec.Instruction = shown(std::string(kErrorMark).append(typed));
   rec.Raison = std::move(reason);
 }
 
@@ -288,7 +289,7 @@ TInstr operandLine(Pass& p, std::string_view line, int first, std::string_view o
   rec.Mode = found.mode;
   if (rec.Mode == ModeNone) {
     rec.Taille = uint8_t(1 + found.bytes.count);  // one opcode byte and the operand bytes found
-    makeErroneous(p, rec, what, operandReason(line, Mnem[size_t(first)], found.reason));
+    makeErroneous(p, rec, line, operandReason(line, Mnem[size_t(first)], found.reason));
     return rec;
   }
   const TMnem& row = Mnem[size_t(rowForMode(first, rec.Mode))];
@@ -301,7 +302,7 @@ TInstr operandLine(Pass& p, std::string_view line, int first, std::string_view o
   if (const char marker = markerOf(rec.Mode); marker != '\0' && operand.front() != marker) {
     rec.Mode = ModeNone;
     rec.nbCycle = 0;
-    makeErroneous(p, rec, what, operandReason(line, row, reasons::textBeforeMarker(operand, operand.find(marker))));
+    makeErroneous(p, rec, line, operandReason(line, row, reasons::textBeforeMarker(operand, operand.find(marker))));
   }
   return rec;
 }
@@ -325,11 +326,13 @@ std::string immediateReason(std::string_view tail, int first) {
   if (bits == 0) return reasons::modeUnavailable(tail, first, ModeImmediate8);
   const std::string_view number = tail.substr(1);
   if (number.starts_with('%')) return reasons::binaryNumber(tail);
-  if (isDecimalRun(number)) return reasons::decimalNumber(tail, 1, tail.size(), bits / 4);
+  const std::string_view mnemonic = Mnem[size_t(first)].Instr;
+  if (const std::optional<int32_t> value = reasons::signedNumber(number))
+    return reasons::immediateNumber(tail, mnemonic, bits, *value);
   if (!number.starts_with('$')) return {};
   const std::string_view digits = number.substr(1);
   if (digits.empty() || !isHexRun(digits)) return reasons::hexNumber(tail, 1, tail.size());
-  return reasons::immediateValue(tail, Mnem[size_t(first)].Instr, bits, boundedValue(digits, 16, 0xFFFF));
+  return reasons::immediateValue(tail, mnemonic, bits, boundedValue(digits, 16, 0xFFFF));
 }
 
 // "[$hhhh]" written with another number of digits, or a wrong digit.

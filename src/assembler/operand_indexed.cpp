@@ -67,13 +67,26 @@ std::string withRegister(std::string_view pattern, int reg) {
   return text;
 }
 
-// The offset of a form that matched no pattern, at `at` of the operand: a
-// decimal number, or a hexadecimal one of the wrong length.
+// The offset `value` as ETABLI writes it: two digits from -$80 to $7F
+// (the processor reads the byte as signed), four beyond.
+std::string hexOffset(int32_t value) {
+  const bool narrow = value >= -0x80 && value <= 0x7F;
+  return "$" + Hex(value & (narrow ? 0xFF : 0xFFFF), narrow ? 2 : 4);
+}
+
+// The offset of a form that matched no pattern, at `at` of the operand:
+// signed or decimal, or hexadecimal of the wrong length.
 std::string offsetReason(std::string_view operand, std::string_view form, size_t at) {
   const size_t comma = form.find(',');
   if (comma == std::string_view::npos || comma == 0) return {};
   const std::string_view offset = form.substr(0, comma);
-  if (isDecimalRun(offset)) return reasons::decimalNumber(operand, at, at + comma, 2);
+  if (const std::optional<int32_t> value = reasons::signedNumber(offset)) {
+    if (*value < -0xFFFF || *value > 0xFFFF) return reasons::indexedOffset(offset, {});
+    // The advice names only a form that is read without fault.
+    const std::string accepted =
+        std::string(operand.substr(0, at)).append(hexOffset(*value)).append(operand.substr(at + comma));
+    return GetPostByte(accepted) ? reasons::indexedOffset(offset, accepted) : "";
+  }
   return offset.front() == '$' ? reasons::hexNumber(operand, at, at + comma) : "";
 }
 

@@ -39,7 +39,7 @@ void Machine::forgetLastChange() {
 void Machine::raiseError(SimError code, uint16_t address, int32_t line) {
   if (run.ExecErreur != 0) return;
   run.ExecErreur = code;
-  run.ErreurLieu = {address, line, Interrupt::None, 0};
+  run.ErreurLieu = {address, line, Interrupt::None, 0, false};
 }
 
 const TInstr* Machine::currentLine() const {

@@ -102,6 +102,7 @@ struct ErrorPlace {
   int32_t line = -1;                 // index in ListeInstr of the line executed; -1: none
   Interrupt entry = Interrupt::None;  // the interrupt entry that raised it, if any
   char unloadedStack = 0;            // 'S' or 'U': a push from a pointer still at $0000
+  bool returned = false;             // a return (RTS, RTI, PULS/PULU PC) to where no line lies
 };
 
 // The simulation error codes (RunState::ExecErreur, 0: none): these numbers

@@ -111,6 +111,14 @@ void reportLines(Machine& m, const Assembly& assembly, size_t lineCount) {
   m.ui().progress(0, last, last, kSyntaxHint);
 }
 
+// Why a program that is not ready is refused. A source without a single
+// line of text (an upload that failed) is told apart from one that lacks END.
+std::string analysisFailure(const Program& program) {
+  if (!program.PrgOK) return "Votre programme comporte des erreurs";
+  return program.ListeInstr.empty() ? "Fichier vide : aucune instruction, pas même END"
+                                    : "Pseudo-instruction END absente";
+}
+
 void reportResult(Machine& m, bool InitS) {
   if (m.program.PrgOK && m.program.EndExiste) {
     m.ui().statusLed(true, kNoErrorHint);
@@ -120,9 +128,8 @@ void reportResult(Machine& m, bool InitS) {
   } else {
     m.ui().statusLed(false, kErrorHint);
     m.ui().beep();
-    m.ui().message(MessageKind::Error,
-                     m.program.PrgOK ? "Pseudo-instruction END absente" : "Votre programme comporte des erreurs",
-                     kHelpMainWindow);  // the result's boxes have no page of their own
+    m.ui().message(MessageKind::Error, analysisFailure(m.program),
+                   kHelpMainWindow);  // the result's boxes have no page of their own
     reportState(m);
   }
   m.forgetLastChange();

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "machine/conversions.h"
 #include "machine/help_contexts.h"
@@ -17,7 +18,7 @@ namespace etabli {
 namespace {
 
 constexpr uint8_t kPage2 = 0x10, kPage3 = 0x11;
-constexpr uint8_t kCWAI = 0x3C, kSWI = 0x3F;
+constexpr uint8_t kCWAI = 0x3C, kSWI = 0x3F, kRTS = 0x39, kRTI = 0x3B;
 
 using Table = std::array<Handler, 256>;
 
@@ -52,9 +53,9 @@ constexpr Table page1() {
   put(t, {mc6809::kPuls}, IPULS);
   put(t, {mc6809::kPshu}, IPSHU);
   put(t, {mc6809::kPulu}, IPULU);
-  put(t, {0x39}, IRTS);
+  put(t, {kRTS}, IRTS);
   put(t, {0x3A}, IABX);
-  put(t, {0x3B}, IRTI);
+  put(t, {kRTI}, IRTI);
   put(t, {kCWAI}, ICWAI);
   put(t, {0x3D}, iMul);
   put(t, {0x80, 0x90, 0xA0, 0xB0, 0xC0, 0xD0, 0xE0, 0xF0}, ISUB);
@@ -177,13 +178,22 @@ std::string unloadedStackAdvice(const Machine& m, char pointer) {
          pointer + " #$" + Hex(uint16_t(top), 4) + " (la pile descend depuis le haut de la RAM)";
 }
 
+// What the place of the error tells the student to change, after its text.
+std::string advice(const Machine& m) {
+  const ErrorPlace& place = m.run.ErreurLieu;
+  if (place.unloadedStack) return unloadedStackAdvice(m, place.unloadedStack);
+  if (place.returned)
+    return ". Le retour a dépilé une adresse hors du programme : la pile est sans doute déséquilibrée (un "
+           "empilement sans son dépilement avant le retour, ou un retour sans appel)";
+  return {};
+}
+
 }  // namespace
 
 std::string ErrorMessage(const Machine& m) {
   const std::string text = ErrMsg(m.run.ExecErreur);
   if (text.empty()) return text;
-  const char pointer = m.run.ErreurLieu.unloadedStack;
-  return text + " (" + placeText(m) + ")" + (pointer ? unloadedStackAdvice(m, pointer) : "");
+  return text + " (" + placeText(m) + ")" + advice(m);
 }
 
 std::string ErrorFeedback(const Machine& m) {
@@ -195,8 +205,7 @@ std::string ErrorFeedback(const Machine& m) {
   std::string where = errorSource(m);
   if (where.empty()) where = "PC = " + address;
   if (where.find(address) == std::string::npos) text += " (" + address + ")";
-  const char pointer = m.run.ErreurLieu.unloadedStack;
-  return where + " : " + text + (pointer ? unloadedStackAdvice(m, pointer) : "");
+  return where + " : " + text + advice(m);
 }
 
 void AfficheErreurMsg(Machine& m) {
@@ -215,6 +224,27 @@ void ChercheInstrCourante(Machine& m) {
   m.ui().currentLineChanged(index);
   m.ui().registersChanged();
 }
+
+namespace {
+
+// RTS, RTI, PULS PC and PULU PC (page 1): the program counter comes from a stack.
+bool isReturn(const Op& op) {
+  const bool pull = op.code == mc6809::kPuls || op.code == mc6809::kPulu;
+  return op.code == kRTS || op.code == kRTI || (pull && (op.operand[0] & mc6809::kListPC));
+}
+
+// A return to where no line lies found no return address on the stack (it
+// was not balanced): the error names the returning line, which the search
+// for the next line could not.
+void checkReturn(Machine& m, const Op& op) {
+  const std::vector<int32_t>& lines = m.program.lineAtAddress;
+  const uint16_t pc = m.regs.Reg_PC_Num;
+  if (m.run.ExecErreur != 0 || !isReturn(op) || (pc < lines.size() && lines[pc] >= 0)) return;
+  m.raiseError(kNoLineAtPC, pc, m.run.LigneCourante);
+  m.run.ErreurLieu.returned = true;
+}
+
+}  // namespace
 
 void UnPas(Machine& m) {
   const TInstr* current = m.currentLine();
@@ -245,6 +275,7 @@ void UnPas(Machine& m) {
     } else {
       m.regs.Reg_PC_Num = op.next;  // before the handler, which may jump
       if (const Handler handler = tableOf(line.bytes[0])[op.code]) handler(m, op);
+      if (!prefixed) checkReturn(m, op);
     }
     m.run.CWait = false;
   }

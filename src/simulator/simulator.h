@@ -13,11 +13,13 @@ namespace etabli {
 std::string ErrMsg(uint8_t code);
 // The pending error's message and where it arose: "On ne peut rien écrire à
 // cet endroit ($FC00, ligne 31 : STA $FC00)", with advice when a push found
-// its stack pointer never loaded; empty when no error is pending.
+// its stack pointer never loaded or a return found no return address on the
+// stack; empty when no error is pending.
 std::string ErrorMessage(const Machine& m);
 // The pending error as a line of feedback, where it arose first: "ligne 31 :
 // STA $FC00 : on ne peut rien écrire à cet endroit", the address at fault
-// added when the instruction does not show it; empty when none is pending.
+// added when the instruction does not show it, and the same advice as
+// ErrorMessage; empty when none is pending.
 std::string ErrorFeedback(const Machine& m);
 // Shows the pending error's message (error box, help context 105).
 void AfficheErreurMsg(Machine& m);
@@ -25,7 +27,9 @@ void AfficheErreurMsg(Machine& m);
 // Finds the line at the program counter (code 6 when there is none) and
 // reports it.
 void ChercheInstrCourante(Machine& m);
-// Executes the current line: undo snapshot, dispatch, PC and cycles.
+// Executes the current line: undo snapshot, dispatch, PC and cycles. A
+// return (RTS, RTI, PULS/PULU PC) to where no line lies raises code 6 at
+// the returning line.
 void UnPas(Machine& m);
 
 // Whether an entry's vector is defined (its button is enabled).

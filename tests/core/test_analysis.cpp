@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "machine/text_file.h"
@@ -266,15 +267,25 @@ TEST(LabelIndex, NamesAreComparedWholeAndKeepTheirFirstDefinition) {
   }
 }
 
-TEST_F(AnalysisTest, MissingEndAloneIsReportedAsSuch) {
-  analyse("NOP\n");
-  EXPECT_TRUE(m.program.PrgOK);
-  EXPECT_FALSE(m.program.EndExiste);
-  ASSERT_EQ(ui.messages.size(), 1u);
-  EXPECT_EQ(ui.messages[0].text, "Pseudo-instruction END absente");
-  EXPECT_EQ(ui.messages[0].kind, MessageKind::Error);
-  EXPECT_GT(ui.messages[0].helpContext, 0);
-  EXPECT_EQ(ui.states.back(), ProgramState::HasErrors);
+// A source without a line of text (a failed upload) is told apart from a
+// program that only lacks END, comments included.
+TEST_F(AnalysisTest, MissingEndAloneOrEmptyFileIsReportedAsSuch) {
+  const std::string missingEnd = "Pseudo-instruction END absente";
+  const std::string empty = "Fichier vide : aucune instruction, pas même END";
+  const std::pair<std::string, std::string> cases[] = {
+      {"NOP\n", missingEnd}, {"* rien encore\n", missingEnd}, {"", empty}, {"\n  \n\t\r\n\n", empty}};
+  for (const auto& [source, text] : cases) {
+    SCOPED_TRACE(source);
+    ui.messages.clear();
+    analyse(source);
+    EXPECT_TRUE(m.program.PrgOK);
+    EXPECT_FALSE(m.program.EndExiste);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, text);
+    EXPECT_EQ(ui.messages[0].kind, MessageKind::Error);
+    EXPECT_GT(ui.messages[0].helpContext, 0);
+    EXPECT_EQ(ui.states.back(), ProgramState::HasErrors);
+  }
 }
 
 TEST_F(AnalysisTest, ConstantsAreReplacedAsWholeWordsInLaterLines) {

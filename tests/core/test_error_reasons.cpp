@@ -19,6 +19,9 @@ std::string repeated(const std::string& line, int times) {
   return text;
 }
 
+const std::string kOffsetRule =
+    "les déplacements s'écrivent en hexadécimal, sur 2 chiffres de -$80 à $7F ou 4 chiffres";
+
 struct ReasonCase {
   const char* name;    // what the row checks
   std::string source;  // analysed with 1 KB of RAM at $0000 and 8 KB of ROM from $E000
@@ -45,9 +48,25 @@ const ReasonCase kBadLines[] = {
     {"IndexedFormWithoutIndirectForm", "LDA [,X+]\nEND\n", 1,
      "[,X+] : ,X+ n'a pas de forme indirecte, par exemple [,X++]"},
     // Numbers.
-    {"DecimalOffset", "LDA 1,X\nEND\n", 1, "1,X : les nombres s'écrivent en hexadécimal, par exemple $01,X"},
+    {"DecimalOffset", "LDA 10,X\nEND\n", 1, "10 s'écrit $0A,X : " + kOffsetRule},
+    {"NegativeDecimalOffset", "LEAX -1,X\nEND\n", 1, "-1 s'écrit $FF,X : " + kOffsetRule},
+    {"NegativeHexadecimalOffset", "LEAX -$01,X\nEND\n", 1, "-$01 s'écrit $FF,X : " + kOffsetRule},
+    {"IndirectOffsetOfEightBitsAtMost", "LDA [-$80,S]\nEND\n", 1, "-$80 s'écrit [$80,S] : " + kOffsetRule},
+    {"NegativeOffsetBeyondEightBits", "LDA -200,Y\nEND\n", 1, "-200 s'écrit $FF38,Y : " + kOffsetRule},
+    {"PositiveOffsetBeyondSevenBits", "STB +$80,U\nEND\n", 1, "+$80 s'écrit $0080,U : " + kOffsetRule},
+    {"OffsetBeyondSixteenBits", "LEAY -70000,X\nEND\n", 1,
+     "-70000 : déplacement trop grand, au plus 4 chiffres hexadécimaux"},
+    {"DecimalImmediate", "LDA #10\nEND\n", 1,
+     "#10 s'écrit #$0A : les valeurs immédiates s'écrivent en hexadécimal, sur 2 chiffres pour LDA (8 bits)"},
+    {"NegativeImmediate", "LDB #-1\nEND\n", 1,
+     "#-1 s'écrit #$FF : les valeurs immédiates s'écrivent en hexadécimal, sur 2 chiffres pour LDB (8 bits)"},
+    {"NegativeHexadecimalSixteenBitImmediate", "CMPX #-$10\nEND\n", 1,
+     "#-$10 s'écrit #$FFF0 : les valeurs immédiates s'écrivent en hexadécimal, sur 4 chiffres pour CMPX (16 bits)"},
     {"DecimalSixteenBitImmediate", "LDX #12\nEND\n", 1,
-     "#12 : les nombres s'écrivent en hexadécimal, par exemple #$000C"},
+     "#12 s'écrit #$000C : les valeurs immédiates s'écrivent en hexadécimal, sur 4 chiffres pour LDX (16 bits)"},
+    {"DecimalImmediateTooLarge", "LDA #300\nEND\n", 1, "#300 : valeur trop grande pour LDA (8 bits), au plus #$FF"},
+    {"NegativeImmediateTooSmall", "ADDB #-129\nEND\n", 1,
+     "#-129 : valeur trop petite pour ADDB (8 bits), au moins -$80, qui s'écrit #$80"},
     {"NotAHexadecimalDigit", "LDA $123G\nEND\n", 1, "$123G : G n'est pas un chiffre hexadécimal (0 à 9, A à F)"},
     {"ThreeDigitAddress", "LDA $123\nEND\n", 1,
      "$123 : écrivez 2 ou 4 chiffres hexadécimaux, par exemple $0123"},
@@ -252,6 +271,32 @@ TEST_F(AnalysisTest, AdviceForABranchOutOfRangeWorks) {
       const bool isJump = form.starts_with('J');
       EXPECT_EQ(isJump ? operand : uint16_t(line.address + line.Taille + operand), label);
     }
+  }
+}
+
+// The form a signed or decimal number "s'écrit" (is written) in, put in
+// its place, assembles to the value typed.
+TEST_F(AnalysisTest, WrittenFormOfASignedOrDecimalNumberHasItsValue) {
+  struct Case {
+    std::string line, bytes;
+  };
+  const Case cases[] = {
+      {"LEAX -1,X", "30 88 FF"},       {"LEAX -$01,X", "30 88 FF"},     {"LDA 10,X", "A6 88 0A"},
+      {"LDA 127,Y", "A6 A8 7F"},       {"LDA -128,U", "A6 C8 80"},      {"LDA 128,S", "A6 E9 00 80"},
+      {"LDA -129,X", "A6 89 FF 7F"},   {"LDA [-2,X]", "A6 98 FE"},      {"LDA #-128", "86 80"},
+      {"LDA #255", "86 FF"},           {"LDD #-1", "CC FF FF"},         {"LDX #+$7F", "8E 00 7F"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    analyse(c.line + "\nEND\n");
+    const std::string& reason = m.program.ListeInstr.front().Raison.text();
+    const size_t from = reason.find(" s'écrit ");
+    ASSERT_NE(from, std::string::npos) << reason;
+    const size_t start = from + std::string_view(" s'écrit ").size();
+    const std::string written = reason.substr(start, reason.find(" : ") - start);
+    analyse(c.line.substr(0, c.line.find(' ') + 1) + written + "\nEND\n");
+    ASSERT_TRUE(m.program.PrgOK) << written;
+    EXPECT_EQ(CodeHexa(m.program.ListeInstr.front()), c.bytes) << written;
   }
 }
 

@@ -144,6 +144,11 @@ const ErrorCase kErroneousLines[] = {
     // Text before the operand's marker: counted, then erroneous.
     {"LDA X$10", "---->LDA X$10", 2, 0, 2, 2},
     {"LDD Y#$1234", "---->LDD Y#$1234", 3, 0, 3, 3},
+    // Shown as typed (in upper case, as the whole listing), blanks and
+    // comment kept, not as the decoder split it.
+    {"LDAA #$FF", "---->LDAA #$FF", 2, 0, 2, 2},
+    {"LEAX   -1, X ; recule", "---->LEAX   -1, X ; RECULE", 1, 0, 0, 0},
+    {"STAB  $10 ; B en $10", "---->STAB  $10 ; B EN $10", 2, 0, 2, 2},
 };
 
 TEST_F(DecoderTest, ErroneousLines) {

@@ -83,13 +83,17 @@ TEST_F(ProgramRun, InterruptEntriesCountTheirCyclesAndUndoRestoresThem) {
 // Each message keeps its text and says where: the address at fault (the
 // memory address, the branch or jump target, the program counter), the
 // source line and its instruction; a push from a stack pointer left at
-// $0000 says how to load it. Its feedback form gives the place first, and
+// $0000 says how to load it, a return to where no line lies names the
+// return and the stack it found unbalanced. Its feedback form gives the place first, and
 // the address only where the instruction does not show it.
 TEST_F(ProgramRun, ErrorMessagesGiveTheAddressAndTheLine) {
   struct Row { const char* name; const char* body; InterruptRequest (*before)(Machine&); std::string message, feedback; };
   const std::string unloadedS =
       ". Le pointeur de pile S n'a pas été chargé : commencez le programme par LDS #$0400 (la pile descend depuis "
       "le haut de la RAM)";
+  const std::string unbalanced =
+      ". Le retour a dépilé une adresse hors du programme : la pile est sans doute déséquilibrée (un empilement "
+      "sans son dépilement avant le retour, ou un retour sans appel)";
   const Row rows[] = {
       {"write into the ROM", "LDA #$01\n STA $E000\n", nullptr,
        "On ne peut rien écrire à cet endroit ($E000, ligne 5 : STA $E000)",
@@ -112,6 +116,21 @@ TEST_F(ProgramRun, ErrorMessagesGiveTheAddressAndTheLine) {
        "commencez le programme par LDU #$0400 (la pile descend depuis le haut de la RAM)",
        "ligne 4 : PSHU A : on ne peut rien écrire à cet endroit ($FFFF). Le pointeur de pile U n'a pas été chargé : "
        "commencez le programme par LDU #$0400 (la pile descend depuis le haut de la RAM)"},
+      {"RTS without a call", "LDS #$0300\n LDX #$04FC\n PSHS X\n RTS\n", nullptr,
+       "L'adresse du compteur de programme ne correspond à aucune ligne de programme. ($04FC, ligne 7 : RTS)" +
+           unbalanced,
+       "ligne 7 : RTS : l'adresse du compteur de programme ne correspond à aucune ligne de programme ($04FC)" +
+           unbalanced},
+      {"PULS PC of a pushed word", "LDS #$0300\n LDX #$04FC\n PSHS X\n PULS PC\n", nullptr,
+       "L'adresse du compteur de programme ne correspond à aucune ligne de programme. ($04FC, ligne 7 : PULS PC)" +
+           unbalanced,
+       "ligne 7 : PULS PC : l'adresse du compteur de programme ne correspond à aucune ligne de programme ($04FC)" +
+           unbalanced},
+      {"RTI outside an interrupt", "LDS #$0300\n LDX #$04FC\n CLRA\n PSHS A,X\n RTI\n", nullptr,
+       "L'adresse du compteur de programme ne correspond à aucune ligne de programme. ($04FC, ligne 8 : RTI)" +
+           unbalanced,
+       "ligne 8 : RTI : l'adresse du compteur de programme ne correspond à aucune ligne de programme ($04FC)" +
+           unbalanced},
       {"IRQ entry with S never loaded", "NOP\n", SBIRQClick,
        "On ne peut rien écrire à cet endroit ($FFFF, entrée d'interruption IRQ)" + unloadedS,
        "entrée d'interruption IRQ : on ne peut rien écrire à cet endroit ($FFFF)" + unloadedS},
@@ -123,7 +142,7 @@ TEST_F(ProgramRun, ErrorMessagesGiveTheAddressAndTheLine) {
     ui.messages.clear();
     if (row.before) row.before(m);
     uint64_t steps = 0;
-    ASSERT_EQ(runSteps(m, {.maxSteps = 3}, steps), RunStop::Error);
+    ASSERT_EQ(runSteps(m, {.maxSteps = 6}, steps), RunStop::Error);
     EXPECT_EQ(ErrorFeedback(m), row.feedback);
     SBPaPClick(m);  // shows the pending error
     ASSERT_EQ(ui.texts(), std::vector<std::string>{row.message});

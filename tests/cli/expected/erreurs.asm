@@ -1,4 +1,4 @@
     		0	* UN PROGRAMME ERRONÉ
 FC00	86 10	2	LDA #$10
-		0	---->LDA #$123
+		0	---->LDA #$123       ; TROIS CHIFFRES : 
 FC02	3F	0	END

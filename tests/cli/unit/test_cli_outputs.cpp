@@ -129,6 +129,33 @@ TEST(JsonOutput, WrongLinesCarryTheirReason) {
   EXPECT_EQ(document["listing"][2]["address"], nullptr);
 }
 
+// analysis.errors holds every wrong line that the standard error and the
+// CSV report, a branch to an undefined label (found once every label is
+// known) as well as a line the first pass refuses.
+TEST(JsonOutput, ErrorsHoldEveryWrongLineOfEveryStage) {
+  const std::string source = dataFile("etiquette_mal_tapee.as9");
+  const std::vector<std::string> expected = {
+      "ligne 3 : #-1 s'écrit #$FF : les valeurs immédiates s'écrivent en hexadécimal, sur 2 chiffres pour LDB (8 "
+      "bits)",
+      "ligne 6 : BOUCEL : étiquette non définie"};
+  for (const char* command : {"asm", "run"}) {
+    SCOPED_TRACE(command);
+    const CliResult result = runCli({command, "--json", source});
+    EXPECT_EQ(result.status, 1);
+    const json document = json::parse(result.out);
+    std::vector<std::string> errors;
+    for (const json& error : document["analysis"]["errors"])
+      errors.push_back("ligne " + std::to_string(error["line"].get<int>()) + " : " + error["reason"].get<std::string>());
+    EXPECT_EQ(errors, expected);
+    std::vector<std::string> told = linesOf(runCli({command, source}).err);
+    EXPECT_EQ(std::vector<std::string>(told.end() - std::min<ptrdiff_t>(told.size(), 2), told.end()), expected);
+  }
+  const std::vector<std::string> rows = linesOf(runCli({"batch", source}).out);
+  ASSERT_EQ(rows.size(), 2u);
+  // The cell holds a comma: it is quoted.
+  EXPECT_EQ(rows[1], source + ",1,0,1,erreurs,,,,,,,\"" + expected[0] + " ; " + expected[1] + "\",");
+}
+
 // "PC=FC0D A=37 ... STOP=END": the final line as a map.
 std::map<std::string, std::string> finalLine(const std::string& line) {
   std::map<std::string, std::string> fields;
