@@ -191,9 +191,12 @@ std::string advice(const Machine& m) {
 }  // namespace
 
 std::string ErrorMessage(const Machine& m) {
-  const std::string text = ErrMsg(m.run.ExecErreur);
+  std::string text = ErrMsg(m.run.ExecErreur);
   if (text.empty()) return text;
-  return text + " (" + placeText(m) + ")" + advice(m);
+  const std::string then = advice(m);
+  // The advice ends the sentence the place is in.
+  if (!then.empty() && text.back() == '.') text.pop_back();
+  return text + " (" + placeText(m) + ")" + then;
 }
 
 std::string ErrorFeedback(const Machine& m) {

@@ -117,17 +117,17 @@ TEST_F(ProgramRun, ErrorMessagesGiveTheAddressAndTheLine) {
        "ligne 4 : PSHU A : on ne peut rien écrire à cet endroit ($FFFF). Le pointeur de pile U n'a pas été chargé : "
        "commencez le programme par LDU #$0400 (la pile descend depuis le haut de la RAM)"},
       {"RTS without a call", "LDS #$0300\n LDX #$04FC\n PSHS X\n RTS\n", nullptr,
-       "L'adresse du compteur de programme ne correspond à aucune ligne de programme. ($04FC, ligne 7 : RTS)" +
+       "L'adresse du compteur de programme ne correspond à aucune ligne de programme ($04FC, ligne 7 : RTS)" +
            unbalanced,
        "ligne 7 : RTS : l'adresse du compteur de programme ne correspond à aucune ligne de programme ($04FC)" +
            unbalanced},
       {"PULS PC of a pushed word", "LDS #$0300\n LDX #$04FC\n PSHS X\n PULS PC\n", nullptr,
-       "L'adresse du compteur de programme ne correspond à aucune ligne de programme. ($04FC, ligne 7 : PULS PC)" +
+       "L'adresse du compteur de programme ne correspond à aucune ligne de programme ($04FC, ligne 7 : PULS PC)" +
            unbalanced,
        "ligne 7 : PULS PC : l'adresse du compteur de programme ne correspond à aucune ligne de programme ($04FC)" +
            unbalanced},
       {"RTI outside an interrupt", "LDS #$0300\n LDX #$04FC\n CLRA\n PSHS A,X\n RTI\n", nullptr,
-       "L'adresse du compteur de programme ne correspond à aucune ligne de programme. ($04FC, ligne 8 : RTI)" +
+       "L'adresse du compteur de programme ne correspond à aucune ligne de programme ($04FC, ligne 8 : RTI)" +
            unbalanced,
        "ligne 8 : RTI : l'adresse du compteur de programme ne correspond à aucune ligne de programme ($04FC)" +
            unbalanced},
