@@ -153,6 +153,24 @@ val listingEntry(const TInstr& line) {
   return entry;
 }
 
+// Whether an analysed program is right, whether it has its END and each
+// wrong line with why.
+val outcomeObject(const Program& program) {
+  val errors = val::array();
+  for (const LineError& line : lineErrors(program)) {
+    val error = val::object();
+    error.set("line", line.line);
+    error.set("text", line.text);
+    error.set("reason", line.reason);
+    errors.call<void>("push", error);
+  }
+  val out = val::object();
+  out.set("ok", program.PrgOK && program.EndExiste);
+  out.set("end", program.EndExiste);
+  out.set("errors", errors);
+  return out;
+}
+
 // A count of steps from JavaScript: at least 0, and Infinity for no limit.
 uint64_t stepCount(double count) {
   if (!(count > 0)) return 0;
@@ -168,7 +186,10 @@ bool portNamed(const std::string& name, PiaPort& port) {
 
 class Workbench {
  public:
-  Workbench() { powerOn(Settings{}); }
+  Workbench() {
+    mapReader_.run.ListeUndo.setCapacity(0);
+    powerOn(Settings{});
+  }
 
   // Analyses `source` with the settings of `settingsIni` (the text of a
   // settings file) on a machine powered on afresh; returns whether the
@@ -182,20 +203,23 @@ class Workbench {
     // The text is read as a source file's bytes are, line ends included.
     OuvrirFile(*m_, decodeText(source).lines, preferencesOf(settings));
 
-    val errors = val::array();
-    for (const LineError& line : lineErrors(m_->program)) {
-      val error = val::object();
-      error.set("line", line.line);
-      error.set("text", line.text);
-      error.set("reason", line.reason);
-      errors.call<void>("push", error);
-    }
-    val out = val::object();
-    out.set("ok", m_->program.PrgOK && m_->program.EndExiste);
-    out.set("end", m_->program.EndExiste);
+    val out = outcomeObject(m_->program);
     out.set("messages", log_.take());
-    out.set("errors", errors);
     return out;
+  }
+
+  // The analysis of `source` alone, as the editor follows the text: the
+  // memory map of `settingsIni`, the whole program (whatever SpeedDebug
+  // says); returns whether the program is right and its wrong lines, as
+  // analyse does, and leaves the machine, its program and its messages as
+  // they are.
+  val check(const std::string& source, const std::string& settingsIni) {
+    Settings settings;
+    settings.parse(settingsIni);
+    GetIniValue(mapReader_, settings);
+    Assembly assembly = assemble(decodeText(source).lines, mapReader_.config, false, std::move(checked_));
+    checked_ = std::move(assembly.program);
+    return outcomeObject(checked_);
   }
 
   // One entry per line of the listing.
@@ -311,6 +335,12 @@ class Workbench {
     if (PiaPort p; portNamed(port, p)) command(*m_, p);
   }
 
+  // A machine that only reads the settings' memory map for check (its
+  // history turned off), and the program check made last, whose lists the
+  // next one reuses.
+  Machine mapReader_;
+  Program checked_;
+
   MessageLog log_;
   std::unique_ptr<Machine> m_;
 };
@@ -323,6 +353,7 @@ EMSCRIPTEN_BINDINGS(etabli) {
   emscripten::class_<Workbench>("Workbench")
       .constructor<>()
       .function("analyse", &Workbench::analyse)
+      .function("check", &Workbench::check)
       .function("listing", &Workbench::listing)
       .function("state", &Workbench::state)
       .function("config", &Workbench::config)

@@ -2,10 +2,12 @@
 // chromium, through puppeteer-core) on the built site served from
 // 127.0.0.1: the site's size and the WebAssembly module's, the time until
 // the page is usable, the speed at "Max" in the worker with every panel
-// shown, and the tab's memory once the reverse-execution history holds
-// 1,000,000 steps. Run by hand after `scripts/web.sh build`:
+// shown, the tab's memory once the reverse-execution history holds
+// 1,000,000 steps, and the editor's check of a 2,000-line program (in the
+// module, and from the page to the worker and back). Run by hand after
+// `scripts/web.sh build`:
 //
-//   node web/bench/bench.js [LOADS [RUNS]]
+//   node web/bench/bench.js [LOADS [RUNS [CHECKS]]]
 //
 // Environment: ETABLI_WEB_SITE (default build-web/site), CHROMIUM (default
 // /usr/bin/chromium).
@@ -20,6 +22,7 @@ const site = process.env.ETABLI_WEB_SITE ?? path.join(root, "build-web/site");
 const chromium = process.env.CHROMIUM ?? "/usr/bin/chromium";
 const loads = Number(process.argv[2] ?? 7);
 const runs = Number(process.argv[3] ?? 5);
+const checks = Number(process.argv[4] ?? 50);
 
 const GOALS = { siteBytes: 3e6, wasmBytes: 1e6, usableMs: 1000, stepsPerSecond: 20e6, tabBytes: 100e6 };
 const HISTORY_STEPS = 1000000;
@@ -29,6 +32,37 @@ const ENDLESS = ["        LDX #$0000", "TOUR:", "        LEAX $01,X", "        B
 const CYCLES_PER_STEP = 4;
 // For the history: a loop that writes two bytes of RAM every third step.
 const WRITING = ["        LDX #$0000", "TOUR:", "        LEAX $01,X", "        STX $10", "        BRA TOUR", "        END", ""].join("\n");
+
+// A program of about `lines` lines placed from $8000 (a 32 KB ROM, data in
+// an 8 KB RAM): constants, labels, every addressing mode, branches back and
+// forth, comments and DB directives; the native benchmarks analyse the same.
+function longProgram(lines) {
+  let text = "* Programme de mesure\n        ORG $8000\n";
+  for (let k = 0, written = 2; written < lines - 1; ++k, written += 15) {
+    text += [
+      `C${k}      EQU $${10 + (k % 80)}`,
+      `BLOC${k}:`,
+      `        LDA #C${k}        ; valeur du bloc`,
+      "        LDX #$1234",
+      "        STA $0100",
+      "        LDY [$0200]",
+      "        LEAX $10,X",
+      "        PSHS A,B,X",
+      "        PULS A,B,X",
+      "        TFR X,Y",
+      `*$0${100 + (k % 800)} DB $2A`,
+      "        DECA",
+      `        BNE BLOC${k}`,
+      `        BEQ SUITE${k}`,
+      `SUITE${k}:`,
+      "        JSR $9000",
+      "",
+    ].join("\n");
+  }
+  return text + "        END\n";
+}
+const CHECK_LINES = 2000;
+const CHECK_SETTINGS = "[RAM]\nTailleRAM=3\n[ROM]\nTailleROM=5\n[PIA]\nBaseAdress=$4000\n";
 
 const megabytes = (bytes) => `${(bytes / 1e6).toFixed(2)} Mo`;
 const kilobytes = (bytes) => `${Math.round(bytes / 1e3)} Ko`;
@@ -84,6 +118,7 @@ async function openTab({ source, settings } = {}) {
         constructor(url, options) {
           const module = `${probe}\nawait import(${JSON.stringify(new URL(url, location.href).href)});`;
           super(URL.createObjectURL(new Blob([module], { type: "text/javascript" })), options);
+          window.etabliWorker = this;
           this.addEventListener("message", ({ data }) => {
             if (data.state) window.etabliState = data.state;
           });
@@ -205,6 +240,54 @@ console.log(`Page utilisable (${loads} chargements) : min ${Math.round(usable.mi
   console.log(`Historique : ${undoable} pas à défaire`);
   console.log(`Mémoire WebAssembly du worker : ${megabytes(before.wasmBytes)} avant, ${megabytes(after.wasmBytes)} avec l'historique ; tas JavaScript du worker ${megabytes(after.heapBytes)}`);
   console.log(`Mémoire de l'onglet (pages propres du processus de rendu) : ${megabytes(tabBytes)} — ${verdict(undoable === HISTORY_STEPS && tabBytes > 0 && tabBytes < GOALS.tabBytes)} (< 100 Mo)`);
+  await context.close();
+}
+
+// The editor's check of a long program: in the module, called from the page
+// (nothing else shares its thread), and from the page to the worker and
+// back, as the editor asks for it.
+{
+  const { context, page } = await openTab();
+  await page.goto(address);
+  await stateIs(page, "Programme prêt");
+  const source = longProgram(CHECK_LINES);
+  const times = await page.evaluate(
+    async (source, ini, count) => {
+      const { default: createEtabliCore } = await import(new URL("etabli-core.js", location.href).href);
+      const workbench = new (await createEtabliCore()).Workbench();
+      const outcome = workbench.check(source, ini);
+      if (!outcome.ok) throw new Error(`programme de mesure refusé : ${JSON.stringify(outcome.errors[0])}`);
+      const inModule = [];
+      for (let i = 0; i < count; ++i) {
+        const start = performance.now();
+        workbench.check(source, ini);
+        inModule.push(performance.now() - start);
+      }
+      const roundTrips = [];
+      for (let version = -1; version >= -count; --version) {
+        const start = performance.now();
+        await new Promise((resolve) => {
+          const answered = ({ data }) => {
+            if (data.type !== "checked" || data.version !== version) return;
+            window.etabliWorker.removeEventListener("message", answered);
+            resolve();
+          };
+          window.etabliWorker.addEventListener("message", answered);
+          window.etabliWorker.postMessage({ cmd: "check", source, ini, version });
+        });
+        roundTrips.push(performance.now() - start);
+      }
+      return { inModule, roundTrips };
+    },
+    source,
+    CHECK_SETTINGS,
+    checks,
+  );
+  const module = summary(times.inModule);
+  const roundTrip = summary(times.roundTrips);
+  const ms = (value) => value.toFixed(2);
+  console.log(`Analyse d'un programme de ${source.split("\n").length - 1} lignes dans le module (${checks} analyses) : min ${ms(module.min)} ms, médiane ${ms(module.median)} ms, max ${ms(module.max)} ms`);
+  console.log(`La même, de la page au worker et retour : min ${ms(roundTrip.min)} ms, médiane ${ms(roundTrip.median)} ms, max ${ms(roundTrip.max)} ms`);
   await context.close();
 }
 

@@ -10,6 +10,8 @@ const SOURCE_KEY = "etabli.source";
 const FILE_NAME_KEY = "etabli.nomFichier";
 const CONFIG_KEY = "etabli.configuration";
 const DEFAULT_EXAMPLE = "boucle.as9";
+// The editor's marks follow the text this long after typing stops.
+const CHECK_DELAY_MS = 300;
 
 const $ = (id) => document.getElementById(id);
 
@@ -66,10 +68,11 @@ let config = null;
 let ready = false;
 let pendingSnapshot = null;
 let fileName = stored(FILE_NAME_KEY) || DEFAULT_EXAMPLE;
+// Counts the text's changes: an analysis of an older text marks nothing.
+let textVersion = 0;
+let checkTimer = null;
 
-const editor = createEditor($("editeur"), stored(SOURCE_KEY) ?? examples[DEFAULT_EXAMPLE] ?? "", (text) =>
-  store(SOURCE_KEY, text),
-);
+const editor = createEditor($("editeur"), stored(SOURCE_KEY) ?? examples[DEFAULT_EXAMPLE] ?? "", textChanged);
 const listing = new ListingPanel($("listing"), (index) => send({ cmd: "breakpoint", index }));
 const registers = new RegisterPanel($("registres"), $("drapeaux"));
 const ram = new HexView($("ram"));
@@ -97,7 +100,26 @@ function enableCommands() {
 
 function analyse() {
   $("messages").hidden = true;
-  send({ cmd: "analyse", source: editor.state.doc.toString(), ini: settingsIni() });
+  // The analysis marks the text itself.
+  clearTimeout(checkTimer);
+  send({ cmd: "analyse", source: editor.state.doc.toString(), ini: settingsIni(), version: textVersion });
+}
+
+// ---- Marks as you type ----------------------------------------------------------
+
+// The text is kept, and its wrong lines marked a moment after typing stops,
+// without loading it into the machine (that is Analyser's).
+function textChanged(text) {
+  store(SOURCE_KEY, text);
+  ++textVersion;
+  scheduleCheck();
+}
+
+function scheduleCheck() {
+  clearTimeout(checkTimer);
+  checkTimer = setTimeout(() => {
+    if (ready) send({ cmd: "check", source: editor.state.doc.toString(), ini: settingsIni(), version: textVersion });
+  }, CHECK_DELAY_MS);
 }
 
 for (const button of document.querySelectorAll("[data-commande]")) {
@@ -174,16 +196,17 @@ $("message-fermer").addEventListener("click", () => {
 
 // ---- Analysis -----------------------------------------------------------------
 
-function showAnalysis({ result, listing: lines, config: newConfig, rom: romBytes }) {
-  config = newConfig;
-  listing.show(lines);
-  ram.forget();
-  rom.forget();
-  rom.show(config.romBase, romBytes);
-  showErrors(editor, result.errors);
+// The wrong lines of the text as it is now, each with its mark in the
+// margin and its row in the list below the editor, which leads to the line.
+// The same errors again leave the list as it is, and the focus in it.
+let markedErrors = "";
+function markErrors(errors) {
+  showErrors(editor, errors);
+  if (JSON.stringify(errors) === markedErrors) return;
+  markedErrors = JSON.stringify(errors);
   const list = $("erreurs-liste");
   list.replaceChildren();
-  for (const error of result.errors) {
+  for (const error of errors) {
     const item = document.createElement("li");
     const link = document.createElement("button");
     link.type = "button";
@@ -192,12 +215,23 @@ function showAnalysis({ result, listing: lines, config: newConfig, rom: romBytes
     item.append(link);
     list.append(item);
   }
-  const count = result.errors.length;
+  const count = errors.length;
   $("erreurs-titre").textContent = count === 1 ? "1 erreur" : `${count} erreurs`;
   $("erreurs").hidden = count === 0;
+}
+
+function showAnalysis({ result, version, listing: lines, config: newConfig, rom: romBytes }) {
+  config = newConfig;
+  listing.show(lines);
+  ram.forget();
+  rom.forget();
+  rom.show(config.romBase, romBytes);
+  if (version === textVersion) markErrors(result.errors);
   $("ram-zone").textContent = zone(config.ramBase, config.ramSize);
   $("rom-zone").textContent = zone(config.romBase, config.romSize);
-  showMessages(result.messages);
+  // The list gives each wrong line's reason with its number: of the
+  // analysis' messages, the box keeps only its result, the last one.
+  showMessages(result.errors.length ? result.messages.slice(-1) : result.messages);
 }
 
 const zone = (base, size) => `${hexAddress(base)} – ${hexAddress(base + size - 1)} (${size / 1024} Ko)`;
@@ -236,6 +270,9 @@ worker.onmessage = ({ data }) => {
     config = data.config;
     analyse();
   } else if (data.type === "analysed") showAnalysis(data);
+  else if (data.type === "checked") {
+    if (data.version === textVersion) markErrors(data.result.errors);
+  }
   else if (data.type === "state") queueSnapshot(data);
   else if (data.type === "s19") download(s19Name(), data.text, "text/plain");
   else if (data.type === "failed") loadFailed(data.text);
@@ -287,6 +324,8 @@ form.addEventListener("change", () => {
   const values = {};
   for (const field of form.elements) values[field.name] = field.type === "checkbox" ? field.checked : field.value;
   store(CONFIG_KEY, JSON.stringify(values));
+  // The memory map decides which lines fit.
+  scheduleCheck();
 });
 form.addEventListener("submit", (event) => event.preventDefault());
 

@@ -25,14 +25,18 @@ export class ListingPanel {
     });
   }
 
+  // A line with a reason is wrong whatever its kind (a branch to an unknown
+  // label keeps its code): marked, its reason said to screen readers too.
   show(listing) {
     this.body.replaceChildren();
     this.rows = listing.map((entry, index) => {
-      const row = element("tr", entry.kind === "error" ? "erreur" : entry.kind === "code" ? "code" : "");
+      const row = element("tr", entry.reason ? "erreur" : entry.kind === "code" ? "code" : "");
       row.dataset.index = index;
       const bytes = entry.bytes.map((b) => hex(b, 2)).join(" ");
+      const mark = element("td", "marque");
+      if (entry.reason) mark.append(element("span", "lecteur", `Erreur : ${entry.reason}`));
       row.append(
-        element("td", "marque"),
+        mark,
         element("td", "numero", String(entry.line)),
         element("td", "adresse", entry.address === null ? "" : hexAddress(entry.address)),
         element("td", "octets", bytes),

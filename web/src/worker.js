@@ -61,11 +61,11 @@ function startRun(speed) {
 
 // The commands that change the machine: after each, a snapshot.
 const COMMANDS = {
-  analyse: ({ source, ini }) => {
+  analyse: ({ source, ini, version }) => {
     if (run) endRun();
     const result = workbench.analyse(source, ini);
     // Only the analysis writes the ROM: it is sent with it.
-    postMessage({ type: "analysed", result, listing: workbench.listing(), config: workbench.config(), rom: workbench.rom() });
+    postMessage({ type: "analysed", result, version, listing: workbench.listing(), config: workbench.config(), rom: workbench.rom() });
   },
   step: () => workbench.step(),
   undo: () => workbench.undo(),
@@ -95,9 +95,26 @@ const COMMANDS = {
 // Questions answered with their own message.
 const QUESTIONS = {
   s19: () => ({ type: "s19", text: workbench.s19() }),
+  // The text's wrong lines, for the editor's marks; the machine is left as it is.
+  check: ({ source, ini, version }) => ({ type: "checked", version, result: workbench.check(source, ini) }),
 };
 
+// The editor's checks wait behind the messages already queued: of several
+// texts sent meanwhile, only the newest is analysed.
+let pendingCheck = null;
+function queueCheck(data) {
+  if (!pendingCheck) {
+    setTimeout(() => {
+      const latest = pendingCheck;
+      pendingCheck = null;
+      postMessage(QUESTIONS.check(latest));
+    });
+  }
+  pendingCheck = data;
+}
+
 function handle({ data }) {
+  if (data.cmd === "check") return queueCheck(data);
   if (QUESTIONS[data.cmd]) return postMessage(QUESTIONS[data.cmd](data));
   const command = COMMANDS[data.cmd];
   if (!command) return;

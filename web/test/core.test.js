@@ -218,3 +218,52 @@ test("pas, retour, interruption du PIA, point d'arrêt, exécution", () => {
     workbench.delete();
   }
 });
+
+// The editor's check: the wrong lines of every kind at once, as the whole
+// analysis lists them, with the settings' memory map and whatever SpeedDebug
+// says; the machine, its program and its messages left as they were.
+const WRONG_OF_EVERY_KIND = [
+  "        LDBB #$34",
+  "        BNE NULLEPART",
+  "*$9000 DB $01",
+  "        BRA LOIN",
+  "        LDA #$123",
+  "        END",
+  "        ORG $FE00",
+  "LOIN:",
+  "        RTS",
+  "",
+].join("\n");
+
+test("check : les erreurs du texte sans toucher à la machine", () => {
+  const workbench = new core.Workbench();
+  try {
+    const speedDebug = "[Bureau]\nSpeedDebug=1\n";
+    const analysed = workbench.analyse(WRONG_OF_EVERY_KIND, wholeAnalysis(""));
+    const { messages, ...expected } = analysed;
+    assert.deepEqual(expected.errors.map((e) => e.line), [1, 2, 3, 4, 5], "every kind in the whole analysis");
+    assert.deepEqual(workbench.check(WRONG_OF_EVERY_KIND, speedDebug), expected, "every line, whatever SpeedDebug says");
+    // The memory map decides: a RAM at $9000 takes the DB.
+    const ramAt9000 = "[RAM]\nBaseAdress=$9000\n";
+    assert.deepEqual(workbench.check(WRONG_OF_EVERY_KIND, ramAt9000).errors.map((e) => e.line), [1, 2, 4, 5]);
+    assert.deepEqual(workbench.check("", "").errors, [], "an empty text: no line at fault");
+
+    // A program loaded and stepped: checks of other texts change nothing of it.
+    assert.equal(workbench.analyse(WAIT_FOR_CA1, "").ok, true);
+    workbench.step();
+    const state = workbench.state();
+    const listing = workbench.listing();
+    const ram = Array.from(workbench.ram());
+    const rom = Array.from(workbench.rom());
+    const config = workbench.config();
+    assert.equal(workbench.check(WRONG_OF_EVERY_KIND, ramAt9000).ok, false);
+    assert.deepEqual(workbench.check(WAIT_FOR_CA1, "").errors, []);
+    assert.deepEqual(
+      [workbench.state(), workbench.listing(), Array.from(workbench.ram()), Array.from(workbench.rom()), workbench.config()],
+      [state, listing, ram, rom, config],
+    );
+    assert.deepEqual(workbench.takeMessages(), [], "check shows no message");
+  } finally {
+    workbench.delete();
+  }
+});

@@ -159,6 +159,66 @@ test("page: analyse, pas à pas, retour arrière, point d'arrêt", async () => {
   assert.equal(await register("A"), "$00");
 });
 
+// One wrong line of each kind: a plain syntax error, an undefined label, a
+// DB outside the memories, a branch out of range.
+const WRONG_OF_EVERY_KIND = [
+  ["        LDBB #$34", /^Ligne 1 : LDBB : mnémonique inconnu/],
+  ["        BNE NULLEPART", /^Ligne 2 : .*NULLEPART/],
+  ["*$9000 DB $01", /^Ligne 3 : .*\$9000/],
+  ["        BRA LOIN", /^Ligne 4 : .*LOIN/],
+];
+const FAR_LABEL = ["        END", "        ORG $FE00", "LOIN:", "        RTS"];
+
+const errorRows = () => page.$$eval("#erreurs-liste button", (items) => items.map((i) => i.textContent));
+const errorCountIs = (count) =>
+  page.waitForFunction((n) => document.querySelectorAll("#erreurs-liste button").length === n, { timeout: 5000 }, count);
+// The editor's lines that have an error mark beside them in the margin.
+const markedLines = () =>
+  page.evaluate(() => {
+    const lines = [...document.querySelectorAll(".cm-content .cm-line")].map((line) => line.getBoundingClientRect().top);
+    return [...document.querySelectorAll(".cm-lint-marker-error")]
+      .map((marker) => marker.closest(".cm-gutterElement").getBoundingClientRect().top)
+      .map((top) => 1 + lines.findIndex((lineTop) => Math.abs(lineTop - top) < 2));
+  });
+
+test("page: chaque erreur marquée en tapant, puis dans le programme analysé", async () => {
+  await typeProgram(WRONG_OF_EVERY_KIND.map(([line]) => line).concat(FAR_LABEL));
+  // The marks follow the text without Analyser: the machine keeps its program.
+  await errorCountIs(4);
+  assert.equal(await text("#etat"), "Programme prêt");
+  const rows = await errorRows();
+  WRONG_OF_EVERY_KIND.forEach(([, row], i) => assert.match(rows[i], row, rows.join("\n")));
+  assert.equal(await text("#erreurs-titre"), "4 erreurs");
+  assert.deepEqual(await markedLines(), [1, 2, 3, 4]);
+  await shot("7-erreurs-en-tapant");
+
+  // Analysed: each wrong line shown as an error in the listing, its reason
+  // said to screen readers.
+  await analyse();
+  await stateIs("Le programme contient des erreurs");
+  const wrongRows = await page.$$eval("#listing tr.erreur", (trs) =>
+    trs.map((tr) => [Number(tr.querySelector(".numero").textContent), tr.querySelector(".lecteur").textContent]),
+  );
+  assert.deepEqual(wrongRows.map(([line]) => line), [1, 2, 3, 4]);
+  wrongRows.forEach(([, said], i) => assert.equal(said, `Erreur : ${rows[i].replace(/^Ligne \d+ : /, "")}`));
+  assert.deepEqual(await markedLines(), [1, 2, 3, 4]);
+  await shot("8-erreurs-analysees");
+  await page.click("#message-fermer");
+
+  // The list follows a fix as it is typed; the keyboard reaches its rows.
+  await page.click("#erreurs-liste button");
+  await page.keyboard.press("Home");
+  await page.keyboard.down("Shift");
+  await page.keyboard.press("End");
+  await page.keyboard.up("Shift");
+  await page.keyboard.type("        LDB #$34");
+  await errorCountIs(3);
+  assert.deepEqual(await markedLines(), [2, 3, 4]);
+  await page.focus("#erreurs-liste button");
+  await page.keyboard.press("Enter");
+  assert.match(await page.$eval(".cm-activeLine", (line) => line.textContent), /NULLEPART/);
+});
+
 test("page: l'aide de l'instruction sous le curseur, puis le sommaire", async () => {
   await typeProgram(["        LDA #$12", "        END"]);
   // The caret at the end of LDA.
