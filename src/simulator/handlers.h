@@ -152,6 +152,7 @@ void iLEA(Machine& m, const Op& op);
 struct StateBefore {
   int32_t cycle = 0;
   bool cWait = false;
+  bool nmiLine = false;
   PiaRegisters pia;
 };
 void beginRecord(Machine& m, StateBefore& before);
