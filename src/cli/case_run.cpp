@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "cli/options.h"
+#include "pia/pia.h"
 #include "simulator/simulator.h"
 
 namespace etabli::cli {
@@ -30,7 +31,9 @@ CaseResult runCase(Machine& m, const ExerciseCase& c, uint64_t maxSteps, void (*
   CaseResult result;
   result.outcome = runProgram(m, {limit, &events, trace});
   if (c.expectations) result.verdicts = checkExpectations(m, result.outcome, *c.expectations);
-  result.remarks = events.remarks(result.outcome.steps, m.run.CmptCycle);
+  for (const std::string& text : unwiredInterrupts(m)) result.remarks.push_back({0, text});
+  const std::vector<InputRemark> inputs = events.remarks(result.outcome.steps, m.run.CmptCycle);
+  result.remarks.insert(result.remarks.end(), inputs.begin(), inputs.end());
   if (result.outcome.stop == RunStop::Error) result.problem = ErrorFeedback(m);
   if (result.outcome.stop == RunStop::Limit) result.problem = limitFeedback(m, limit);
   result.status = allPassed(result.verdicts) ? statusOf(result.outcome.stop) : kExpectationFailed;

@@ -186,7 +186,7 @@ const TimedInput* EventPlayer::nextDue(const Machine& m, uint64_t step) {
 void EventPlayer::applyDue(Machine& m, uint64_t step) {
   while (const TimedInput* input = nextDue(m, step)) {
     const InterruptRequest request = input->apply(m, input->value);
-    if (request.asked != Interrupt::None && !request.entered)
+    if (request.asked != Interrupt::None && !request.entered && !request.held)
       ignored_.push_back({input->line, remarkText(*input, refusal(m, request.asked))});
   }
 }

@@ -41,7 +41,8 @@ std::string parseInputAction(std::string_view text, TimedInput& input);
 bool namesInput(std::string_view word);
 
 // An input that did nothing: never due before the run stopped, or an
-// interrupt the processor did not enter. `text`: "ligne N : statement : why".
+// interrupt the processor did not enter (nor keeps waiting for, as a level).
+// `text`: "ligne N : statement : why"; other remarks of a run have line 0.
 struct InputRemark {
   int line = 0;
   std::string text;

@@ -39,6 +39,7 @@ struct Registers {
   uint16_t Reg_X_Num = 0, Reg_Y_Num = 0, Reg_U_Num = 0, Reg_S_Num = 0, Reg_PC_Num = 0xFC00;
   uint16_t regD() const { return uint16_t(Reg_A_Num << 8 | Reg_B_Num); }
   void setRegD(uint16_t d) { Reg_A_Num = uint8_t(d >> 8); Reg_B_Num = uint8_t(d); }
+  bool operator==(const Registers&) const = default;
 };
 
 // Where the RAM, the ROM and the PIA lie, and how the PIA is wired (settings).
@@ -51,6 +52,9 @@ struct MemoryConfig {
   uint8_t DefaultValueROM = 0xFF;
   uint16_t PIABaseAdress = 0x8000;
   uint8_t IRQAConnect = 0, IRQBConnect = 0;  // 0 none, 1 IRQ, 2 FIRQ, 3 NMI
+  // The real chips' behaviour, for courses on them; off, the simpler one.
+  bool resetMasksInterrupts = false;  // the reset sets CC to $50 (I and F), not $04
+  bool piaIrqLevel = false;           // IRQA/IRQB are levels held while a flag is enabled, not events
 
   uint32_t ramSize() const { return 1024u << TailleRAM; }
   uint32_t romSize() const { return 1024u << TailleROM; }
@@ -132,6 +136,9 @@ struct RunState {
   uint16_t BreakAdress = 0;
   int32_t BreakIDX = 0;
   bool EndPrg = false, ModeRun = false, CWait = false;
+  // The NMI input's level as the PIA last drove it (level requests only):
+  // NMI is entered on its rising edge, not while it stays high.
+  bool nmiLine = false;
   // Index of the line at the program counter (InstrCourante, Codehexacourant,
   // TailleCourante, NbCycleCourant and ModeCourant are its fields); it keeps
   // the previous line when no line matches.

@@ -121,11 +121,12 @@ struct PiaState : PiaRegisters {
 };
 
 // One step of the reverse-execution history (an instruction or an interrupt
-// entry): the registers, the cycle counter and the waiting state before it.
+// entry): the registers, the cycle counter, the waiting state and the NMI
+// line's level before it.
 // The RAM cells it wrote and the PIA registers, when it changed them, lie in
 // the history's other rings.
 struct TUndo {
-  static constexpr uint8_t kCWait = 1, kPiaChanged = 2;
+  static constexpr uint8_t kCWait = 1, kPiaChanged = 2, kNmiLine = 4;
   uint16_t PC = 0, S = 0, U = 0, X = 0, Y = 0;
   uint8_t A = 0, B = 0, DP = 0, CC = 0;
   uint8_t ramCells = 0;  // how many cells of the cell ring are its own

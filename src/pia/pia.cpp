@@ -3,6 +3,8 @@
 // wired by the settings to IRQ, FIRQ or NMI.
 #include "pia/pia.h"
 
+#include <tuple>
+
 
 namespace etabli {
 
@@ -147,6 +149,27 @@ void clickPortLed(Machine& m, PiaPort which, int bit) {
   if (port.direction & line) return;  // an output line is driven by the program
   port.output ^= line;
   UpdatePIA(m);
+}
+
+bool interruptEnabled(const Machine& m, PiaPort which) {
+  const uint8_t control = which == PiaPort::A ? m.memory.pia.CRANum : m.memory.pia.CRBNum;
+  return (control & kC1Enable) || (control & (kC2Output | kC2Bit3)) == kC2Bit3;
+}
+
+bool interruptOutputActive(const Machine& m, PiaPort which) {
+  const uint8_t control = which == PiaPort::A ? m.memory.pia.CRANum : m.memory.pia.CRBNum;
+  const bool c1 = (control & (kFlag1 | kC1Enable)) == (kFlag1 | kC1Enable);
+  const bool c2 = (control & (kFlag2 | kC2Output | kC2Bit3)) == (kFlag2 | kC2Bit3);
+  return c1 || c2;
+}
+
+std::vector<std::string> unwiredInterrupts(const Machine& m) {
+  std::vector<std::string> texts;
+  for (const auto& [which, name, connect] : {std::tuple{PiaPort::A, "IRQA", m.config.IRQAConnect},
+                                             std::tuple{PiaPort::B, "IRQB", m.config.IRQBConnect}})
+    if (connect == uint8_t(Interrupt::None) && interruptEnabled(m, which))
+      texts.push_back(std::string(name) + " n'est relié à aucune entrée du processeur : Options > Configuration > PIA 6821");
+  return texts;
 }
 
 Interrupt pressC1(Machine& m, PiaPort which) { return setC1(m, which, true); }

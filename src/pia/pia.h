@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "machine/machine.h"
 
@@ -27,5 +29,16 @@ Interrupt pressC1(Machine& m, PiaPort port);
 Interrupt releaseC1(Machine& m, PiaPort port);
 Interrupt pressC2(Machine& m, PiaPort port);
 Interrupt releaseC2(Machine& m, PiaPort port);
+
+// Whether the program lets a port request an interrupt: the C1 enable bit
+// (CRx bit 0), or the C2 one (bit 3) while C2 is an input.
+bool interruptEnabled(const Machine& m, PiaPort port);
+// Whether a port's interrupt output (IRQA, IRQB) is active: a flag is set
+// with its enable bit, as the requests by level hold it.
+bool interruptOutputActive(const Machine& m, PiaPort port);
+// For each port whose interrupt the program enabled while the settings wire
+// its output to nothing: "IRQA n'est relié à aucune entrée du processeur :
+// Options > Configuration > PIA 6821". Empty when every enabled one is wired.
+std::vector<std::string> unwiredInterrupts(const Machine& m);
 
 }  // namespace etabli

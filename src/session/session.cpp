@@ -32,6 +32,17 @@ InterruptRequest enterInterrupt(Machine& m, Interrupt which) {
   return {which, entered};
 }
 
+// A panel input: the interrupt its edge asks for as an event, or, with
+// requests by level, the one the PIA's outputs now hold; a masked request
+// then waits for its mask to clear.
+InterruptRequest piaInput(Machine& m, Interrupt asked) {
+  if (!m.config.piaIrqLevel) return enterInterrupt(m, asked);
+  const bool entered = enterRequestedInterrupt(m);
+  if (entered) reportState(m);
+  const bool held = !entered && asked != Interrupt::None && entryRefusal(m, asked) == EntryRefusal::Masked;
+  return {asked, entered, held};
+}
+
 // --- Memory images -----------------------------------------------------------
 
 uint8_t& romCell(Machine& m, uint16_t address) { return m.memory.ListeROM[size_t(address - m.config.ROMBaseAdress)]; }
@@ -89,10 +100,12 @@ void resetRunState(Machine& m) {
   m.ui().breakpointChanged(0);
   m.run.CmptCycle = 0;
   m.run.CmptCycleBreak = -1;
+  m.run.nmiLine = false;
 }
 
 void resetProcessor(Machine& m, bool InitS) {
   m.resetRegisters();
+  if (m.config.resetMasksInterrupts) m.regs.Reg_CC_Num = CC_I | CC_F;
   m.regs.Reg_PC_Num = uint16_t(ContenuMem(m, kResetVector) << 8 | ContenuMem(m, kResetVector + 1));
   if (InitS) m.regs.Reg_S_Num = uint16_t(m.config.RAMBaseAdress + m.config.ramSize() - kInitialStackRoom);
 }
@@ -264,10 +277,10 @@ InterruptRequest SBFIRQClick(Machine& m) { return enterInterrupt(m, Interrupt::F
 InterruptRequest SBNMIClick(Machine& m) { return enterInterrupt(m, Interrupt::NMI); }
 
 void PIAClickLed(Machine& m, PiaPort port, int line) { clickPortLed(m, port, line); }
-InterruptRequest PIAPressC1(Machine& m, PiaPort port) { return enterInterrupt(m, pressC1(m, port)); }
-InterruptRequest PIAReleaseC1(Machine& m, PiaPort port) { return enterInterrupt(m, releaseC1(m, port)); }
-InterruptRequest PIAPressC2(Machine& m, PiaPort port) { return enterInterrupt(m, pressC2(m, port)); }
-InterruptRequest PIAReleaseC2(Machine& m, PiaPort port) { return enterInterrupt(m, releaseC2(m, port)); }
+InterruptRequest PIAPressC1(Machine& m, PiaPort port) { return piaInput(m, pressC1(m, port)); }
+InterruptRequest PIAReleaseC1(Machine& m, PiaPort port) { return piaInput(m, releaseC1(m, port)); }
+InterruptRequest PIAPressC2(Machine& m, PiaPort port) { return piaInput(m, pressC2(m, port)); }
+InterruptRequest PIAReleaseC2(Machine& m, PiaPort port) { return piaInput(m, releaseC2(m, port)); }
 
 bool toggleBreakpoint(Machine& m, int index) {
   const bool codeLine = index >= 0 && size_t(index) < m.program.ListeInstr.size() &&

@@ -46,10 +46,12 @@ bool Timer1TimerMax(Machine& m, std::chrono::steady_clock::duration slice);
 void Defaire1Click(Machine& m);
 void DefaireJusquauPoint1Click(Machine& m);
 // What an input asked of the processor: the interrupt it requested (None:
-// none), and whether the processor entered it.
+// none), whether the processor entered it, and whether the request waits
+// for its mask to clear (requests by level).
 struct InterruptRequest {
   Interrupt asked = Interrupt::None;
   bool entered = false;
+  bool held = false;
 };
 // The interrupt buttons.
 InterruptRequest SBIRQClick(Machine& m);
@@ -58,7 +60,8 @@ InterruptRequest SBNMIClick(Machine& m);
 // The PIA panel's inputs: a click on a port line's LED, press and release
 // on the control lines C1 (push button) and C2 (LED). An active edge whose
 // interrupt is enabled enters the interrupt its port is wired to, as the
-// interrupt buttons do, also during a run.
+// interrupt buttons do, also during a run; with requests by level, any
+// interrupt the PIA's outputs hold is entered once unmasked.
 void PIAClickLed(Machine& m, PiaPort port, int line);
 InterruptRequest PIAPressC1(Machine& m, PiaPort port);
 InterruptRequest PIAReleaseC1(Machine& m, PiaPort port);

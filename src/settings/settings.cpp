@@ -108,6 +108,8 @@ void GetIniValue(Machine& m, const Settings& settings) {
   m.config.PIABaseAdress = uint16_t(settings.number(Key::PiaBase));
   m.config.IRQAConnect = uint8_t(settings.number(Key::IrqA));
   m.config.IRQBConnect = uint8_t(settings.number(Key::IrqB));
+  m.config.piaIrqLevel = settings.flag(Key::PiaIrqLevel);
+  m.config.resetMasksInterrupts = settings.flag(Key::ResetMasks);
 
   // A new depth empties the history; the same one keeps it. A history
   // turned off (etabli-cli's, whose runs nobody undoes) stays off, its

@@ -38,7 +38,7 @@ bool ramFits(uint32_t base, uint8_t sizeCode);
 std::string placementFault(const MemoryConfig& c);
 
 // Puts the settings that the machine uses into it (the memory map, the
-// depth of the history), with every correction.
+// depth of the history, the chips' behaviour), with every correction.
 void GetIniValue(Machine& m, const Settings& settings);
 
 }  // namespace etabli

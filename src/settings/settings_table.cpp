@@ -40,8 +40,13 @@ constexpr std::array<Setting, kSettingCount> kTable = {{
     number("PIA", "BaseAdress", 0x8000, 0, 0xFFFF),
     number("PIA", "IRQA", 0, 0, 3),
     number("PIA", "IRQB", 0, 0, 3),
+    // 1: IRQA/IRQB stay active while a flag is set with its enable bit; 0:
+    // a request is an event, lost when its input is masked.
+    flag("PIA", "IRQNiveau", false),
     switchOff("Bureau", "TraceRAM"),
     flag("Bureau", "InitS", false),
+    // 1: the reset sets CC to $50 (I and F); 0: to $04.
+    flag("Bureau", "ResetMasque", false),
     flag("Bureau", "Tips", true),
     flag("Bureau", "SpeedDebug", false),
     // The reader then takes the nearest of the offered depths.

@@ -151,8 +151,9 @@ void iLEA(Machine& m, const Op& op);
 // is filled in place: a record returned by value would be read back, whole,
 // right after its parts were written, which stalls the step.
 struct StateBefore {
-  int32_t cycle = 0;
+  int64_t cycle = 0;
   bool cWait = false;
+  bool nmiLine = false;
   PiaRegisters pia;
 };
 void beginRecord(Machine& m, StateBefore& before);

@@ -1,7 +1,10 @@
 // The interrupt entries IRQ, FIRQ and NMI, raised by hand or by the PIA.
 #include "machine/memory.h"
+#include "pia/pia.h"
 #include "simulator/handlers.h"
 #include "simulator/simulator.h"
+
+#include <utility>
 
 namespace etabli {
 
@@ -47,6 +50,26 @@ void stackFor(Machine& m, const EntryRule& rule) {
   }
 }
 
+// The processor inputs the PIA's active outputs hold high.
+struct DrivenInputs {
+  bool irq = false, firq = false, nmi = false;
+};
+
+DrivenInputs drivenInputs(const Machine& m) {
+  DrivenInputs inputs;
+  const std::pair<PiaPort, uint8_t> outputs[] = {{PiaPort::A, m.config.IRQAConnect}, {PiaPort::B, m.config.IRQBConnect}};
+  for (const auto& [port, connect] : outputs) {
+    if (!interruptOutputActive(m, port)) continue;
+    switch (Interrupt(connect)) {
+      case Interrupt::IRQ: inputs.irq = true; break;
+      case Interrupt::FIRQ: inputs.firq = true; break;
+      case Interrupt::NMI: inputs.nmi = true; break;
+      case Interrupt::None: break;
+    }
+  }
+  return inputs;
+}
+
 }  // namespace
 
 bool interruptAvailable(const Machine& m, Interrupt which) {
@@ -89,6 +112,20 @@ bool raiseInterrupt(Machine& m, Interrupt which) {
   commitRecord(m, before);
   ChercheInstrCourante(m);
   return true;
+}
+
+// An input the processor refuses (masked, without vector) leaves its turn
+// to the next one. The NMI line's new level is kept after the entry, whose
+// record holds the one before: undone, the entry is pending again.
+bool enterRequestedInterrupt(Machine& m) {
+  if (m.run.ExecErreur != 0) return false;
+  const DrivenInputs inputs = drivenInputs(m);
+  const bool nmiRising = inputs.nmi && !m.run.nmiLine;
+  const bool entered = (nmiRising && raiseInterrupt(m, Interrupt::NMI)) ||
+                       (inputs.firq && raiseInterrupt(m, Interrupt::FIRQ)) ||
+                       (inputs.irq && raiseInterrupt(m, Interrupt::IRQ));
+  m.run.nmiLine = inputs.nmi;
+  return entered;
 }
 
 }  // namespace etabli

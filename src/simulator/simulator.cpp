@@ -250,6 +250,7 @@ void checkReturn(Machine& m, const Op& op) {
 }  // namespace
 
 void UnPas(Machine& m) {
+  if (m.config.piaIrqLevel && enterRequestedInterrupt(m)) return;
   const TInstr* current = m.currentLine();
   if (!current) {  // no line was ever found at the program counter
     m.raiseError(kNoLineAtPC, m.regs.Reg_PC_Num, -1);
@@ -285,6 +286,7 @@ void UnPas(Machine& m) {
 
   countCycles(m, cycles);
   if (recording) commitRecord(m, before);
+  if (m.config.piaIrqLevel) enterRequestedInterrupt(m);
 }
 
 }  // namespace etabli

@@ -29,7 +29,9 @@ void AfficheErreurMsg(Machine& m);
 void ChercheInstrCourante(Machine& m);
 // Executes the current line: undo snapshot, dispatch, PC and cycles. A
 // return (RTS, RTI, PULS/PULU PC) to where no line lies raises code 6 at
-// the returning line.
+// the returning line. With requests by level, the interrupt they ask for is
+// entered after it (its own record in the history); one still pending
+// before it (its entry undone) is entered instead of it.
 void UnPas(Machine& m);
 
 // Whether an entry's vector is defined (its button is enabled).
@@ -41,6 +43,13 @@ EntryRefusal entryRefusal(const Machine& m, Interrupt which);
 // Enters an interrupt (Interrupt::None does nothing) and records it in the
 // reverse-execution history; false when the entry did not act.
 bool raiseInterrupt(Machine& m, Interrupt which);
+
+// With requests by level (MemoryConfig::piaIrqLevel), enters the interrupt
+// the PIA's active outputs ask for at this instruction boundary, by
+// priority NMI, FIRQ, IRQ: a masked request waits for its mask to clear,
+// NMI is entered on its rising edge only. Does nothing with a simulation
+// error pending; false when no entry acted.
+bool enterRequestedInterrupt(Machine& m);
 
 // Reverse execution: an empty history, and the state before the newest
 // step put back (false when the history is empty).

@@ -1,5 +1,5 @@
 // Reverse execution: a compact record of what each step or interrupt entry
-// changed (registers, cycle counter, waiting state, the RAM cells it wrote,
+// changed (registers, cycle counter, waiting state, NMI line, the RAM cells it wrote,
 // the PIA registers when it changed them), and the commands that put the
 // newest records back.
 #include "pia/pia.h"
@@ -15,6 +15,7 @@ void fillRecord(TUndo& u, const Registers& r, const StateBefore& before) {
   u.A = r.Reg_A_Num, u.B = r.Reg_B_Num, u.DP = r.Reg_DP_Num, u.CC = r.Reg_CC_Num;
   u.cycle = before.cycle;
   if (before.cWait) u.flags |= TUndo::kCWait;
+  if (before.nmiLine) u.flags |= TUndo::kNmiLine;
 }
 
 void restoreRegisters(Registers& r, const TUndo& u) {
@@ -34,6 +35,7 @@ void restoreNewest(Machine& m) {
   restoreRegisters(m.regs, u);
   m.run.CmptCycle = u.cycle;
   m.run.CWait = u.flags & TUndo::kCWait;
+  m.run.nmiLine = u.flags & TUndo::kNmiLine;
   m.run.ExecErreur = 0;
   m.run.EndPrg = false;
   m.memory.written.clear();
@@ -59,6 +61,7 @@ void beginRecord(Machine& m, StateBefore& before) {
   m.memory.written.clear();
   before.cycle = m.run.CmptCycle;
   before.cWait = m.run.CWait;
+  before.nmiLine = m.run.nmiLine;
   before.pia = m.memory.pia;
 }
 

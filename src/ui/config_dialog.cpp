@@ -156,6 +156,26 @@ const OptionBox kOptionBoxes[] = {
      "|Imprime la configuration de l'espace mémoire simulée", true},
 };
 
+// The two-way choices bound to a boolean key: the first button writes 0,
+// the second 1.
+struct ChoiceGroup {
+  const char* name;  // the buttons': name + "0", name + "1"
+  Page page;
+  const char* title;
+  Key key;
+  const char* captions[2];
+  const char* hint;
+};
+const ChoiceGroup kChoiceGroups[] = {
+    {"RBResetCC", kGeneral, "État au RESET", Key::ResetMasks,
+     {"CC = $04 : interruptions permises aussitôt", "CC = $50 : I et F à 1, comme le MC6809 (le programme doit les effacer)"},
+     "|La valeur du registre CC quand le programme démarre"},
+    {"RBPiaIrq", kPia, "Demande d'interruption du PIA", Key::PiaIrqLevel,
+     {"Événement : une demande qui trouve I ou F à 1 est perdue",
+      "Niveau, comme le MC6821 : IRQA et IRQB restent actives tant que l'indicateur est à 1"},
+     "|Une demande masquée attend-elle que le masque soit effacé ?"},
+};
+
 }  // namespace
 
 std::optional<uint8_t> defaultValueEntry(const QString& text) {
@@ -173,7 +193,8 @@ TConfigDlg::TConfigDlg(const Machine& m, const std::string& iniPath, Settings& s
       dialogs_(dialogs),
       pages_(pages),
       ConfigPCtrl(new QTabWidget(this)),
-      boxes_(std::size(kOptionBoxes)) {
+      boxes_(std::size(kOptionBoxes)),
+      choices_(std::size(kChoiceGroups)) {
   setWindowTitle("Configuration");
   ConfigPCtrl->setObjectName("ConfigPCtrl");
   ConfigPCtrl->addTab(createGeneralPage(), kPages[kGeneral].caption);
@@ -241,6 +262,23 @@ QLayout* TConfigDlg::optionBoxes(int page) {
   return column;
 }
 
+void TConfigDlg::addChoiceGroups(QBoxLayout* layout, int page) {
+  for (size_t i = 0; i < std::size(kChoiceGroups); ++i) {
+    const ChoiceGroup& row = kChoiceGroups[i];
+    if (row.page != page) continue;
+    auto* group = new QGroupBox(row.title);
+    setHint(group, row.hint);
+    auto* column = new QVBoxLayout(group);
+    for (int value = 0; value < 2; ++value) {
+      auto* button = new QRadioButton(row.captions[value], group);
+      button->setObjectName(row.name + QString::number(value));
+      choices_[i][size_t(value)] = button;
+      column->addWidget(button);
+    }
+    layout->addWidget(group);
+  }
+}
+
 namespace {
 
 // A number as French writes it: thousands apart by a no-break space.
@@ -271,6 +309,7 @@ QWidget* TConfigDlg::createGeneralPage() {
   auto* page = new QWidget;
   auto* layout = new QVBoxLayout(page);
   layout->addLayout(optionBoxes(kGeneral));
+  addChoiceGroups(layout, kGeneral);
   layout->addLayout(undoDepthRow());
   layout->addStretch();
   return page;
@@ -426,6 +465,7 @@ QWidget* TConfigDlg::createPiaPage() {
   left->addLayout(address);
   left->addWidget(interruptGroup("IRQA relié à...", "RBIRQA", irqA_));
   left->addWidget(interruptGroup("IRQB relié à", "RBIRQB", irqB_));
+  addChoiceGroups(left, kPia);
   left->addStretch();
   auto* layout = new QHBoxLayout(page);
   layout->addLayout(left, 1);
@@ -462,6 +502,7 @@ void TConfigDlg::fillMemory() {
 
 void TConfigDlg::fillOptions() {
   for (size_t i = 0; i < boxes_.size(); ++i) boxes_[i]->setChecked(settings_.flag(kOptionBoxes[i].key));
+  for (size_t i = 0; i < choices_.size(); ++i) choices_[i][settings_.flag(kChoiceGroups[i].key)]->setChecked(true);
   const long depth = undoDepthOf(settings_);
   CBNoUNDO->setCurrentIndex(int(std::find(kUndoDepths.begin(), kUndoDepths.end(), depth) - kUndoDepths.begin()));
   PrintEnteteEdit->setText(QString::fromStdString(settings_.text(Key::PrintTitle)));
@@ -590,6 +631,8 @@ void TConfigDlg::writeKeys(Settings& settings) const {
     settings.setNumber(Key::IrqA, checkedLine(irqA_));
     settings.setNumber(Key::IrqB, checkedLine(irqB_));
   }
+  for (size_t i = 0; i < choices_.size(); ++i)
+    if (writesPage(kChoiceGroups[i].page)) settings.setFlag(kChoiceGroups[i].key, choices_[i][1]->isChecked());
 }
 
 void TConfigDlg::writeOptionBoxes(Settings& settings, bool afterPrintTexts) const {

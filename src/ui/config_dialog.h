@@ -1,5 +1,5 @@
 // The dialog "Configuration" (TConfigDlg): the general, memory, print and
-// PIA settings. The memory and PIA controls start from the machine's
+// PIA settings, the chips' behaviour among them. The memory and PIA controls start from the machine's
 // configuration as the settings reader corrected it, the options from the
 // settings value with the table's defaults; OK writes them all through the
 // settings value to the file, Cancel writes nothing. The caller applies the
@@ -8,6 +8,7 @@
 
 #include <QDialog>
 
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "settings/settings_table.h"
 #include "ui/dialogs.h"
 
+class QBoxLayout;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -59,6 +61,8 @@ class TConfigDlg : public QDialog {
   QWidget* createPiaPage();
   // The page's option boxes, the grouped ones in their group boxes.
   QLayout* optionBoxes(int page);
+  // The page's two-way choices, each a group of two radio buttons.
+  void addChoiceGroups(QBoxLayout* layout, int page);
   QGroupBox* memoryGroup(const QString& title, QSlider* size, const QStringList& sizes, QLineEdit* address,
                          const QString& addressLabel, QLineEdit* defaultValue);
   // The picture with its bounds and the origin track bar beside it.
@@ -98,6 +102,7 @@ class TConfigDlg : public QDialog {
   const ConfigPages pages_;
   QTabWidget* ConfigPCtrl;
   std::vector<QCheckBox*> boxes_;  // one for each row of the option table
+  std::vector<std::array<QRadioButton*, 2>> choices_;  // one pair for each row of the choice table
   QSlider* RAMSizeTB;
   QLineEdit* CfgRAMAdEd;
   QLineEdit* CfgDfltRAMEd;

@@ -89,8 +89,34 @@ TWinPIA::TWinPIA(Machine& m, Dialogs& dialogs, QWidget* parent)
   beside->setFrameStyle(QFrame::VLine | QFrame::Sunken);
   beside->setGeometry(kRightLeft - 8, 4, 2, kClientHeight - 8);
 
+  createWiringNote();
   addHelpKey(this, dialogs_, kHelpPia);
   UpdatePIA();
+}
+
+// Under the two ports, the width of the panel; the window grows to show it.
+void TWinPIA::createWiringNote() {
+  wiringNote_ = new QLabel(this);
+  wiringNote_->setObjectName(QStringLiteral("AvisIRQ"));
+  wiringNote_->setWordWrap(true);
+  wiringNote_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  wiringNote_->setAutoFillBackground(true);
+  wiringNote_->setStyleSheet(QStringLiteral("background: #FFF4C0; color: black; padding: 2px"));
+  wiringNote_->setAccessibleDescription(QStringLiteral("Interruption du PIA reliée à rien"));
+  wiringNote_->hide();
+}
+
+void TWinPIA::showWiringNote() {
+  QStringList notes;
+  for (const std::string& text : unwiredInterrupts(m_)) notes << QString::fromStdString(text);
+  const QString text = notes.join('\n');
+  if (text == wiringNote_->text() && wiringNote_->isHidden() == text.isEmpty()) return;
+  wiringNote_->setText(text);
+  wiringNote_->setVisible(!text.isEmpty());
+  const int width = kClientWidth - 8;
+  const int height = text.isEmpty() ? 0 : wiringNote_->heightForWidth(width);
+  wiringNote_->setGeometry(4, kClientHeight, width, height);
+  setFixedSize(kClientWidth, kClientHeight + (height ? height + 4 : 0));
 }
 
 void TWinPIA::createPort(const PiaPanelRow& row) {
@@ -177,6 +203,7 @@ void TWinPIA::UpdatePIA() {
     port.c1->setPush(shown.c1Down);  // a reset lets go of a held line
     port.c2->setLit(shown.c2);
   }
+  showWiringNote();
 }
 
 void TWinPIA::showEvent(QShowEvent* event) {

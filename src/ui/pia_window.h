@@ -3,7 +3,9 @@
 // buttons and C2 as LEDs, and the six registers and the base address in
 // hexadecimal. A click on an input line's LED toggles it; the buttons and
 // the C2 LEDs give the PIA its control-line edges, with the left button (the
-// right one opens the panel's menu). The register fields only show.
+// right one opens the panel's menu). The register fields only show. Below
+// them, while the program has enabled an interrupt whose output is wired to
+// nothing, a note says so and where to wire it.
 #pragma once
 
 #include <QWidget>
@@ -59,10 +61,13 @@ class TWinPIA : public QWidget {
   void createControlLines(const PiaPanelRow& row, PortControls& port);
   void createRegisterFields(const PiaPanelRow& row, PortControls& port);
   QLineEdit* addRegisterField(const QString& name, int left, int top);
+  void createWiringNote();
+  void showWiringNote();
 
   Machine& m_;
   Dialogs& dialogs_;
   QLabel* PIAOrgAdress = nullptr;
+  QLabel* wiringNote_ = nullptr;
   PortControls ports_[2];  // A, B
 };
 

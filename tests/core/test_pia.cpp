@@ -250,5 +250,28 @@ TEST_F(PiaModel, InterruptRequests) {
   }
 }
 
+// An interrupt the program enabled (C1's bit, or C2's while C2 is an
+// input) on a side wired to nothing is said; a wired or disabled one is not.
+TEST_F(PiaModel, UnwiredInterrupts) {
+  const std::string unwiredA = "IRQA n'est relié à aucune entrée du processeur : Options > Configuration > PIA 6821";
+  const std::string unwiredB = "IRQB n'est relié à aucune entrée du processeur : Options > Configuration > PIA 6821";
+  struct Row { const char* name; uint8_t cra, crb, connectA, connectB; std::vector<std::string> texts; };
+  const Row rows[] = {
+      {"nothing enabled", 0x04, 0x06, 0, 0, {}},
+      {"CA1 enabled", 0x05, 0x00, 0, 0, {unwiredA}},
+      {"CA1 enabled and wired", 0x05, 0x00, 1, 0, {}},
+      {"CA2 input enabled", 0x08, 0x00, 0, 2, {unwiredA}},
+      {"CA2 output: bit 3 is its level", 0x38, 0x00, 0, 0, {}},
+      {"CB1 enabled, A wired", 0x85, 0x01, 3, 0, {unwiredB}},
+      {"both", 0x01, 0x18, 0, 0, {unwiredA, unwiredB}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    m.memory.pia.CRANum = row.cra, m.memory.pia.CRBNum = row.crb;
+    m.config.IRQAConnect = row.connectA, m.config.IRQBConnect = row.connectB;
+    EXPECT_EQ(unwiredInterrupts(m), row.texts);
+  }
+}
+
 }  // namespace
 }  // namespace etabli::simtest

@@ -134,6 +134,8 @@ TEST(Settings, NoFileGivesTheDefaultMachine) {
   EXPECT_EQ(m.config.PIABaseAdress, 0x8000);
   EXPECT_EQ(m.config.IRQAConnect, 0);
   EXPECT_EQ(m.config.IRQBConnect, 0);
+  EXPECT_FALSE(m.config.resetMasksInterrupts);
+  EXPECT_FALSE(m.config.piaIrqLevel);
   Workspace w;
   GetIniValue(w, settings);
   EXPECT_FALSE(w.options.TraceRAM);
@@ -226,6 +228,24 @@ TEST(Settings, UndoDepthReadsAsAnOfferedValue) {
     Machine m;
     configured(m, std::string("[Bureau]\nNoUNDO=") + text + "\n");
     EXPECT_EQ(m.run.ListeUndo.capacity(), depth) << text;
+  }
+}
+
+// The chips' behaviour: each key on its own, the simpler behaviour unless 1.
+TEST(Settings, ChipBehaviourKeys) {
+  struct Row { const char* ini; bool resetMasks, level; };
+  const Row rows[] = {
+      {"", false, false},
+      {"[Bureau]\nResetMasque=1\n", true, false},
+      {"[PIA]\nIRQNiveau=1\n", false, true},
+      {"[Bureau]\nResetMasque=0\n[PIA]\nIRQNiveau=0\n", false, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.ini);
+    Machine m;
+    configured(m, row.ini);
+    EXPECT_EQ(m.config.resetMasksInterrupts, row.resetMasks);
+    EXPECT_EQ(m.config.piaIrqLevel, row.level);
   }
 }
 
@@ -358,6 +378,8 @@ TEST(Settings, AWrongValueIsFoundWithItsLine) {
       {"interrupt_named_not_numbered", "[PIA]\nBaseAdress=$8000\n\nIRQA=IRQ\n", "ligne 4 : IRQA : 0, 1, 2 ou 3 attendu"},
       {"address_past_its_range", "[RAM]\nBaseAdress=$F800\n", "ligne 2 : BaseAdress : un nombre de $0000 à $F7FF attendu"},
       {"flag_neither_0_nor_1", "[Bureau]\nSpeedDebug=2\n", "ligne 2 : SpeedDebug : 0 ou 1 attendu"},
+      {"chip_behaviour_neither_0_nor_1", "[PIA]\nIRQNiveau=niveau\n[Bureau]\nResetMasque=2\n",
+       "ligne 2 : IRQNiveau : 0 ou 1 attendu"},
       {"names_in_any_case", "[bureau]\nnoundo=0\n", "ligne 2 : NoUNDO : un nombre de 1 à 999999999 attendu"},
       {"earliest_line_first", "[PIA]\nIRQB=7\n[RAM]\nTailleRAM=4\n", "ligne 2 : IRQB : 0, 1, 2 ou 3 attendu"},
       {"texts_and_hex_numbers_pass", "[Impression]\nTitre=1re S\n[POLICE]\nCouleur=$00FF00\n[ROM]\nTailleROM=5\n", ""},

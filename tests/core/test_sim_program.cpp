@@ -1,6 +1,7 @@
 // Analysed programs run by the session's commands: the listing's cycles
-// against what the counter counts, the cycles of the interrupt entries, and
-// the place that a simulation error's message gives.
+// against what the counter counts, the cycles of the interrupt entries, the
+// place that a simulation error's message gives, the reset's CC and the PIA's
+// requests by level.
 #include "simulator/run.h"
 #include "simulator/simulator.h"
 #include "test_assembler_fixture.h"
@@ -148,6 +149,83 @@ TEST_F(ProgramRun, ErrorMessagesGiveTheAddressAndTheLine) {
     ASSERT_EQ(ui.texts(), std::vector<std::string>{row.message});
     EXPECT_EQ(ui.messages.front().helpContext, 105);
   }
+}
+
+// The reset leaves CC at $04 (interrupts allowed at once), or at $50 when
+// the settings ask for the MC6809's own reset (I and F set).
+TEST_F(ProgramRun, ResetStates) {
+  for (const bool masks : {false, true}) {
+    SCOPED_TRACE(masks);
+    m.config.resetMasksInterrupts = masks;
+    analyse(" ORG $E000\n NOP\n END\n");
+    ASSERT_TRUE(m.program.PrgOK);
+    EXPECT_EQ(m.regs.Reg_CC_Num, masks ? 0x50 : 0x04);
+  }
+}
+
+// CA1 wired to IRQ, pressed while I is set (the MC6809's reset). As a level,
+// the request is entered once ANDCC clears I, its entry undone exactly and
+// entered again by the next step; after RTI it comes back unless the handler
+// read the port. As an event it is lost.
+TEST_F(ProgramRun, MaskedPiaRequestAsALevel) {
+  struct Row { const char* name; bool level; const char* handler; uint16_t afterRti; };
+  const Row rows[] = {
+      {"level, port not read", true, "NOP", 0xE100},
+      {"level, port read", true, "LDA $8000", 0xE00B},
+      {"event", false, "NOP", 0xE00B},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    m.config.resetMasksInterrupts = true;
+    m.config.piaIrqLevel = row.level;
+    m.config.IRQAConnect = 1;
+    analyse(std::string("*$FFF8 DB $E1\n*$FFF9 DB $00\n ORG $E000\n LDS #$0300\n LDA #$05\n STA $8001\n"
+                        " ANDCC #$EF\n BRA $FE\n END\n ORG $E100\n ") + row.handler + "\n RTI\n");
+    ASSERT_TRUE(m.program.PrgOK);
+    stepTimes(3);  // CRA = $05: CA1's interrupt enabled, ORA selected
+    const InterruptRequest press = PIAPressC1(m, PiaPort::A);
+    EXPECT_FALSE(press.entered);
+    EXPECT_EQ(press.held, row.level) << "a masked event is lost";
+    SBPaPClick(m);  // ANDCC
+    if (!row.level) {
+      EXPECT_EQ(m.regs.Reg_PC_Num, 0xE00B);
+      continue;
+    }
+    ASSERT_EQ(m.regs.Reg_PC_Num, 0xE100);
+    EXPECT_EQ(m.regs.Reg_CC_Num, CC_E | CC_F | CC_I);
+    const Registers entered = m.regs;
+    const int64_t enteredAt = m.run.CmptCycle;
+    const std::vector<uint8_t> stacked = m.memory.ListeRAM;
+    Defaire1Click(m);
+    EXPECT_EQ(m.regs.Reg_PC_Num, 0xE00B);
+    EXPECT_EQ(m.regs.Reg_CC_Num, CC_F);
+    EXPECT_EQ(m.regs.Reg_S_Num, 0x0300);
+    EXPECT_EQ(m.run.CmptCycle, enteredAt - 19);
+    EXPECT_EQ(m.memory.pia.CRANum, 0x85) << "the flag still asks";
+    SBPaPClick(m);  // the pending request, entered as the step
+    EXPECT_TRUE(m.regs == entered);
+    EXPECT_EQ(m.run.CmptCycle, enteredAt);
+    EXPECT_EQ(m.memory.ListeRAM, stacked);
+    stepTimes(2);  // the handler's line, RTI
+    EXPECT_EQ(m.regs.Reg_PC_Num, row.afterRti);
+  }
+}
+
+// NMI is entered on the rising edge of the PIA's output, not again while the
+// flag stays set.
+TEST_F(ProgramRun, NmiFromALevelOnItsEdgeOnly) {
+  m.config.piaIrqLevel = true;
+  m.config.IRQAConnect = 3;
+  analyse("*$FFFC DB $E1\n*$FFFD DB $00\n ORG $E000\n LDS #$0300\n LDA #$05\n STA $8001\n BRA $FE\n END\n"
+          " ORG $E100\n RTI\n");
+  ASSERT_TRUE(m.program.PrgOK);
+  stepTimes(3);
+  EXPECT_TRUE(PIAPressC1(m, PiaPort::A).entered);
+  EXPECT_EQ(m.regs.Reg_PC_Num, 0xE100);
+  SBPaPClick(m);  // RTI, the flag still set
+  EXPECT_EQ(m.regs.Reg_PC_Num, 0xE009);
+  SBPaPClick(m);
+  EXPECT_EQ(m.regs.Reg_PC_Num, 0xE009);
 }
 
 }  // namespace

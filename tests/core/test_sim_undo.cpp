@@ -95,6 +95,17 @@ TEST_F(Undo, KeepsTheLastTenSteps) {
   EXPECT_EQ(ui.lineCalls + ui.piaCalls + int(ui.states.size()), 0);
 }
 
+// The counter passes 2^31 cycles in a long run at full speed: undo puts
+// it back whole.
+TEST_F(Undo, RestoresACycleCounterPastThirtyTwoBits) {
+  line(kOrigin, {0x4C});
+  startAt(kOrigin);
+  m.run.CmptCycle = 5'000'000'000;
+  SBPaPClick(m);
+  Defaire1Click(m);
+  EXPECT_EQ(m.run.CmptCycle, 5'000'000'000);
+}
+
 TEST_F(Undo, NeedsAnAnalysedProgramWithEnd) {
   line(kOrigin, {0x4C});
   startAt(kOrigin);

@@ -86,8 +86,9 @@ const char kDefaultsWritten[] =
     "TraceRAM=0\n"
     "InitS=0\n"
     "Tips=1\n"
-    "SpeedDebug=1\n"
+    "SpeedDebug=0\n"
     "NoUNDO=10\n"
+    "ResetMasque=0\n"
     "\n"
     "[Editeur]\n"
     "AutoIndente=0\n"
@@ -110,7 +111,8 @@ const char kDefaultsWritten[] =
     "[PIA]\n"
     "BaseAdress=32768\n"
     "IRQA=0\n"
-    "IRQB=0\n";
+    "IRQB=0\n"
+    "IRQNiveau=0\n";
 
 }  // namespace
 
@@ -139,6 +141,8 @@ class TestConfigDialog : public WindowTest {
     QCOMPARE(d.text("CFGPIAADED"), "$8000");
     QVERIFY(d.child<QRadioButton>("RBIRQANone")->isChecked());
     QVERIFY(d.child<QRadioButton>("RBIRQBNone")->isChecked());
+    QVERIFY(d.child<QRadioButton>("RBResetCC0")->isChecked());
+    QVERIFY(d.child<QRadioButton>("RBPiaIrq0")->isChecked());
     QCOMPARE(d.text("PrintEnteteEdit"), "Simulateur ETABLI");
     QVERIFY(d.child<QRadioButton>("RBPrintPort")->isChecked());
     QCOMPARE(d.child<QSpinBox>("PrintSizeSE")->value(), 12);
@@ -291,11 +295,11 @@ class TestConfigDialog : public WindowTest {
   void okWritesBackWhatItOpenedOn() {
     const char kChanged[] =
         "[RAM]\nBaseAdress=$2000\nTailleRAM=2\nDefaultValue=18\n[ROM]\nTailleROM=3\nDefaultValue=0\n"
-        "[Bureau]\nTraceRAM=1\nInitS=1\nTips=0\nSpeedDebug=0\nNoUNDO=1000\n"
+        "[Bureau]\nTraceRAM=1\nInitS=1\nTips=0\nSpeedDebug=0\nNoUNDO=1000\nResetMasque=1\n"
         "[Editeur]\nAutoIndente=1\nEditClose=1\n"
         "[Impression]\nNoLigne=0\nAdresse=0\nCodesHexa=0\nOpenWin=1\nDate=0\nTime=0\nEntete=0\n"
         "Titre=TP n°3\nPortrait=0\nPolice=Courier\nTaille=20\nCfg=0\n"
-        "[PIA]\nBaseAdress=$A000\nIRQA=2\nIRQB=3\n";
+        "[PIA]\nBaseAdress=$A000\nIRQA=2\nIRQB=3\nIRQNiveau=1\n";
     env_->writeFile("ETABLI.INI", kChanged);
     OpenedDialog d(dialogs_);
     d.click("CfgOKBtn");
@@ -374,6 +378,23 @@ class TestConfigDialog : public WindowTest {
     depth->setCurrentIndex(4);
     d.click("CfgOKBtn");
     QVERIFY(env_->readFile("ETABLI.INI").contains("NoUNDO=1000000\n"));
+  }
+
+  // The chips' behaviour, each a pair of radio buttons: the second writes 1.
+  void chipBehaviourChoicesWriteTheirKeys() {
+    OpenedDialog d(dialogs_);
+    for (const auto& [page, name] : {std::pair{0, "RBResetCC1"}, std::pair{3, "RBPiaIrq1"}}) {
+      d.child<QTabWidget>("ConfigPCtrl")->setCurrentIndex(page);
+      auto* button = d.child<QRadioButton>(name);
+      QVERIFY(!button->text().isEmpty());
+      tick(button);
+      QVERIFY2(button->isChecked(), name);
+    }
+    QVERIFY(!d.child<QRadioButton>("RBResetCC0")->isChecked());
+    d.click("CfgOKBtn");
+    const QByteArray written = env_->readFile("ETABLI.INI");
+    QVERIFY(written.contains("ResetMasque=1\n"));
+    QVERIFY(written.contains("IRQNiveau=1\n"));
   }
 
   void cancelWritesNothing() {

@@ -236,6 +236,33 @@ class TestPiaWindow : public WindowTest {
     QCOMPARE(control<QLabel>(s, "PIAOrgAdress")->text(), "$8000");
   }
 
+  // The note shows while an enabled interrupt's output is wired to nothing,
+  // and goes once the program disables it.
+  void wiringNoteWhileAnEnabledInterruptIsUnwired_data() {
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<int>("cra");
+    QTest::addColumn<QString>("note");
+    const QString unwiredA = "IRQA n'est relié à aucune entrée du processeur : Options > Configuration > PIA 6821";
+    QTest::newRow("enabled, wired to nothing") << QByteArray() << 0x05 << unwiredA;
+    QTest::newRow("enabled, wired to IRQ") << QByteArray("[PIA]\nIRQA=1\n") << 0x05 << QString();
+    QTest::newRow("not enabled") << QByteArray() << 0x04 << QString();
+  }
+  void wiringNoteWhileAnEnabledInterruptIsUnwired() {
+    QFETCH(QByteArray, ini);
+    env_->writeFile("ETABLI.INI", ini);
+    MainSession s(dialogs_);
+    QFETCH(int, cra);
+    showPanel(s, program_, 0x00, uint8_t(cra));
+    auto* label = control<QLabel>(s, "AvisIRQ");
+    QFETCH(QString, note);
+    QCOMPARE(label->isVisible(), !note.isEmpty());
+    if (note.isEmpty()) return;
+    QCOMPARE(label->text(), note);
+    QVERIFY(s.window<TWinPIA>()->rect().contains(label->geometry()));
+    WritePIA(s.m, kCRA, 0x04);
+    QVERIFY(!label->isVisible());
+  }
+
   void ca1EntersTheWiredInterruptDuringARun() {
     env_->writeFile("ETABLI.INI", "[PIA]\nIRQA=1\n");
     const QString program = env_->writeFile("ATTENTE.AS9", kWaitOnCA1);

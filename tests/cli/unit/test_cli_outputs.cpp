@@ -73,6 +73,22 @@ TEST(GradedRun, AButtonPressedByTheEventsLightsPortB) {
             "boucle)\n");
 }
 
+// A PIA interrupt the program enabled on an output wired to nothing gets a
+// remark, on standard output and in the document's notes; wired, none.
+TEST(GradedRun, AnEnabledInterruptWiredToNothingIsRemarked) {
+  ScratchFolder folder;
+  const std::string source = folder.write("irq.as9", " ORG $FC00\n LDA #$05\n STA $8001\n END\n");
+  const std::string unwired =
+      "IRQA n'est relié à aucune entrée du processeur : Options > Configuration > PIA 6821";
+  const CliResult text = runCli({"run", source});
+  EXPECT_EQ(text.status, 0) << text.err;
+  EXPECT_EQ(linesOf(text.out).back(), "remarque : " + unwired);
+  const CliResult document = runCli({"run", "--json", source});
+  EXPECT_EQ(json::parse(document.out)["notes"], json::array({unwired}));
+  const CliResult wired = runCli({"run", "--ini", folder.write("irq.ini", "[PIA]\nIRQA=1\n"), source});
+  EXPECT_EQ(linesOf(wired.out).size(), 1u) << wired.out;
+}
+
 TEST(GradedRun, ABadLineStopsBeforeAnythingRuns) {
   ScratchFolder folder;
   const CliResult result = runCli({"run", "--events", folder.write("e.txt", "* entrées\npas 12 : CA3 appui\n"),
