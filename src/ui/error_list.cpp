@@ -42,7 +42,6 @@ void ErrorList::showErrors(const std::vector<LineError>& errors) {
   }
   const int count = int(errors.size());
   title_->setText(count == 1 ? QStringLiteral("1 e&rreur") : QStringLiteral("%1 e&rreurs").arg(count));
-  rows_->setCurrentRow(0);
   const int rowHeight = rows_->sizeHintForRow(0);
   // Room for a horizontal scroll bar, which a long reason brings.
   rows_->setFixedHeight(std::min(count, kVisibleRows) * std::max(rowHeight, 1) + 2 * rows_->frameWidth() +
