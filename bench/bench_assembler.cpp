@@ -40,6 +40,18 @@ BENCHMARK(BM_AnalyseProgram)->Arg(5000)->Unit(benchmark::kMillisecond);
 void BM_AnalyseLabelLines(benchmark::State& state) { analyse(state, bench::labelLines(int(state.range(0)))); }
 BENCHMARK(BM_AnalyseLabelLines)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond);
 
+// The editor's analysis as the student types: the text alone, without
+// loading it into the machine, once the typing pauses.
+void BM_CheckSourceWhileTyping(benchmark::State& state) {
+  MemoryConfig config;
+  config.TailleRAM = 3, config.RAMBaseAdress = 0;
+  config.TailleROM = 5, config.ROMBaseAdress = 0x8000;
+  const std::vector<std::string> lines = splitLines(bench::longProgram(int(state.range(0))));
+  if (!sourceErrors(lines, config).empty()) state.SkipWithError("the generated program has errors");
+  for (auto _ : state) benchmark::DoNotOptimize(sourceErrors(lines, config));
+}
+BENCHMARK(BM_CheckSourceWhileTyping)->Arg(2000)->Unit(benchmark::kMillisecond);
+
 void BM_BuildMemoryImages(benchmark::State& state) {
   Machine m;
   m.config.TailleRAM = 3;  // 8 KB

@@ -213,6 +213,26 @@ void OuvrirFile(Machine& m, const std::vector<std::string>& source, const Prefer
   reportResult(m, options.InitS);
 }
 
+std::vector<LineError> sourceErrors(const std::vector<std::string>& source, const MemoryConfig& config) {
+  return lineErrors(assemble(source, config, false).program);
+}
+
+std::string analysisMessage(const Program& program, const std::vector<std::string>& told) {
+  const std::vector<LineError> errors = lineErrors(program);
+  std::string text;
+  if (errors.empty()) {
+    for (const std::string& message : told) text += (text.empty() ? "" : "\n") + message;
+    return text;
+  }
+  text = std::to_string(errors.size()) + (errors.size() == 1 ? " erreur :" : " erreurs :");
+  const size_t shown = std::min(errors.size(), kErrorsInMessage);
+  for (size_t i = 0; i < shown; ++i)
+    text += "\nligne " + std::to_string(errors[i].line) + " : " + errors[i].reason;
+  if (const size_t more = errors.size() - shown; more > 0)
+    text += "\n… et " + std::to_string(more) + (more == 1 ? " autre" : " autres");
+  return text;
+}
+
 ProgramState programState(const Machine& m) {
   if (!m.program.analysed) return ProgramState::NoProgram;
   if (!m.program.PrgOK || !m.program.EndExiste) return ProgramState::HasErrors;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "assembler/analysis.h"
 #include "machine/machine.h"
 #include "pia/pia.h"
 #include "session/workspace.h"
@@ -24,6 +25,18 @@ namespace etabli {
 // branches once the data is placed. The outcome is in m.program.PrgOK and
 // m.program.EndExiste.
 void OuvrirFile(Machine& m, const std::vector<std::string>& source, const Preferences& options);
+
+// The wrong lines of `source` as the analysis of the whole text finds them
+// for the memory map `config`, without loading it: the machine is left as
+// it is (the editor's marks while typing).
+std::vector<LineError> sourceErrors(const std::vector<std::string>& source, const MemoryConfig& config);
+
+// The analysis' outcome as one message: its wrong lines ("3 erreurs :" then
+// "ligne 4 : reason" each, the first kErrorsInMessage of them, then how many
+// more), or, when no line is wrong, the messages it gave (`told`, one a
+// line: "Pseudo-instruction END absente").
+constexpr size_t kErrorsInMessage = 10;
+std::string analysisMessage(const Program& program, const std::vector<std::string>& told);
 
 // The state the machine is in, as the windows see it.
 ProgramState programState(const Machine& m);

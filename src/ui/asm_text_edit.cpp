@@ -50,6 +50,11 @@ void AsmTextEdit::keyPressEvent(QKeyEvent* event) {
   switch (event->key()) {
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
+      // Tab types blanks; Ctrl+Tab leaves the text for the next control.
+      if (event->modifiers() & Qt::ControlModifier) {
+        QWidget::focusNextPrevChild(event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier));
+        return;
+      }
       if (!plain) break;
       {
         QTextCursor cursor = textCursor();

@@ -1,5 +1,6 @@
-// The editor's text area: Tab gives three blanks, Enter indents like the
-// line above when automatic indentation is on, Insert toggles overwriting.
+// The editor's text area: Tab gives three blanks (Ctrl+Tab and
+// Ctrl+Shift+Tab move to the next and previous control), Enter indents like
+// the line above when automatic indentation is on, Insert toggles overwriting.
 #pragma once
 
 #include <QPlainTextEdit>

@@ -3,14 +3,16 @@
 
 #include <QString>
 
+class QWidget;
 
 namespace etabli {
 
 class EditorHost {
  public:
   virtual ~EditorHost() = default;
-  // Re-analyses the working copy, keeping the open windows.
-  virtual void Reouvrir() = 0;
+  // Re-analyses the working copy, keeping the open windows where they
+  // are; the analysis' box stands over `boxParent`.
+  virtual void Reouvrir(QWidget* boxParent) = 0;
   // Status panel 2 (file name) and panel 3 ("Modifié" mark).
   virtual QString fileNamePanel() const = 0;
   virtual void setModifiedMark(bool modified) = 0;

@@ -15,17 +15,20 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTimer>
 #include <QTextBlock>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "assembler/instruction_table.h"
 #include "machine/help_contexts.h"
+#include "session/session.h"
 #include "settings/settings_table.h"
 #include "ui/screen_place.h"
 #include "ui/asm_highlighter.h"
 #include "ui/controls/drawn_icons.h"
 #include "ui/controls/hint.h"
+#include "ui/error_list.h"
 #include "ui/error_margin.h"
 #include "ui/file_commands.h"
 #include "ui/help_key.h"
@@ -99,6 +102,8 @@ TEditWin::TEditWin(Machine& m, Workspace& w, const Settings& settings, EditorHos
       EdTxt(new AsmTextEdit(w.options, this)),
       highlighter_(new AsmHighlighter(EdTxt->document())),
       errorMargin_(new ErrorMargin(EdTxt)),
+      errorList_(new ErrorList(this)),
+      checkTimer_(new QTimer(this)),
       FindDialog1(new TFindDialog(this)) {
   setWindowTitle(QStringLiteral("Editeur ETABLI"));
   setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
@@ -116,14 +121,22 @@ TEditWin::TEditWin(Machine& m, Workspace& w, const Settings& settings, EditorHos
   setCentralWidget(central);
   createActions();
   createButtons();
-  layout->addWidget(EdTxt);
+  layout->addWidget(EdTxt, 1);
+  layout->addWidget(errorList_);
+  errorList_->setFont(EdTxt->font());
   createStatusLine();
+  checkTimer_->setSingleShot(true);
+  checkTimer_->setInterval(kCheckDelayMs);
 
   connect(EdTxt->document(), &QTextDocument::modificationChanged, this,
           [this](bool changed) { panels_[0]->setText(changed ? kModified : QString()); });
   connect(EdTxt, &QPlainTextEdit::cursorPositionChanged, this,
           [this] { panels_[3]->setText(QString::number(EdTxt->textCursor().blockNumber() + 1)); });
   connect(EdTxt, &AsmTextEdit::insertModeChanged, this, &TEditWin::refreshToggles);
+  // Each keystroke puts the analysis off: typing never waits for it.
+  connect(EdTxt->document(), &QTextDocument::contentsChanged, checkTimer_, qOverload<>(&QTimer::start));
+  connect(checkTimer_, &QTimer::timeout, this, &TEditWin::checkText);
+  connect(errorList_, &ErrorList::lineChosen, this, &TEditWin::goToLine);
   connect(EdTxt, &QWidget::customContextMenuRequested, this, &TEditWin::showContextMenu);
   connect(FindDialog1, &TFindDialog::findNext, this,
           [this] { FindDialog1Find(FindDialog1->findText(), FindDialog1->matchCase()); });
@@ -137,7 +150,7 @@ TEditWin::TEditWin(Machine& m, Workspace& w, const Settings& settings, EditorHos
                  QStringLiteral("Une erreur est survenue lors du chargement \ndu fichier temporaire ETABLI.SAV.\n"
                                 "Veuillez vérifier votre lecteur."),
                  QMessageBox::Ok);
-  errorMargin_->showReasons(m_.program);  // the working copy's last analysis
+  showErrors(lineErrors(m_.program), lines());  // the working copy's last analysis
   panels_[0]->clear();
   poscurseur = 0;
 }
@@ -273,8 +286,9 @@ bool TEditWin::handOver() {
   }
   EdTxt->document()->setModified(false);
   panels_[0]->clear();
-  host_.Reouvrir();
-  errorMargin_->showReasons(m_.program);
+  checkTimer_->stop();
+  host_.Reouvrir(this);
+  showErrors(lineErrors(m_.program), file.lines);
   host_.setModifiedMark(true);
   return true;
 }
@@ -291,10 +305,33 @@ void TEditWin::MAJSbClick() {
     close();
     return;
   }
-  // A message box of the analysis may have taken the keyboard: the text
-  // being edited takes it back, above the other windows.
+  // The analysis' box may have taken the keyboard: the text being edited
+  // takes it back, above the other windows.
   raise();
   activateWindow();
+  EdTxt->setFocus();
+}
+
+void TEditWin::showErrors(const std::vector<LineError>& errors, std::vector<std::string> text) {
+  errorMargin_->showReasons(errors);
+  errorList_->showErrors(errors);
+  checkedText_ = std::move(text);
+}
+
+void TEditWin::checkText() {
+  std::vector<std::string> text = lines();
+  // The colouring also reports changes, of the same text.
+  if (text == checkedText_) return;
+  const std::vector<LineError> errors = sourceErrors(text, m_.config);
+  showErrors(errors, std::move(text));
+}
+
+void TEditWin::goToLine(int line) {
+  const QTextBlock block = EdTxt->document()->findBlockByNumber(line - 1);
+  if (!block.isValid()) return;
+  EdTxt->setTextCursor(QTextCursor(block));
+  EdTxt->centerCursor();
+  EdTxt->setFocus();
 }
 
 bool TEditWin::FormCloseQuery() {

@@ -1,13 +1,20 @@
 // The editor "Editeur ETABLI": edits the working copy, colours the source as
 // it is loaded and typed, indents new lines, and hands the text over to the
 // simulator ("Mise à jour"), which writes the working copy back and has the
-// program analysed again. At most one editor exists; closing it hides it and
-// the next editor command makes a new one.
+// program analysed again. The wrong lines are marked in the margin and
+// listed below the text, after each Mise à jour and, while typing, a moment
+// after the typing stops (the text analysed alone: the machine keeps its
+// program until Mise à jour). At most one editor exists; closing it hides
+// it and the next editor command makes a new one.
 #pragma once
 
 #include <QDialog>
 #include <QMainWindow>
 
+#include <string>
+#include <vector>
+
+#include "assembler/analysis.h"
 #include "machine/machine.h"
 #include "machine/text_file.h"
 #include "session/workspace.h"
@@ -19,11 +26,13 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPrinter;
+class QTimer;
 class QToolButton;
 
 namespace etabli {
 
 class AsmHighlighter;
+class ErrorList;
 class ErrorMargin;
 class Settings;
 
@@ -85,6 +94,12 @@ class TEditWin : public QMainWindow {
   // The text, line by line.
   std::vector<std::string> lines() const;
   ErrorMargin* errorMargin() const { return errorMargin_; }
+  ErrorList* errorList() const { return errorList_; }
+  // Puts the caret at the start of line `line` (from 1) and the keyboard in
+  // the text.
+  void goToLine(int line);
+  // The pause after the last keystroke before the text is analysed.
+  static constexpr int kCheckDelayMs = 300;
   TFindDialog* findDialog() const { return FindDialog1; }
   // Status panel i: 0 "Modifié", 1 "INS", 2 "NUM", 3 line number.
   QString statusPanel(int i) const;
@@ -101,6 +116,10 @@ class TEditWin : public QMainWindow {
   // the error box) when it could not be written.
   bool handOver();
   void FormClose();
+  // The margin and the list show `errors`, found in `text`.
+  void showErrors(const std::vector<LineError>& errors, std::vector<std::string> text);
+  // The analysis of the text as it stands, once the typing has paused.
+  void checkText();
   void refreshToggles();
   void showContextMenu(const QPoint& at);
   void printTo(QPrinter& printer);
@@ -116,6 +135,10 @@ class TEditWin : public QMainWindow {
   AsmTextEdit* EdTxt;
   AsmHighlighter* highlighter_;
   ErrorMargin* errorMargin_;
+  ErrorList* errorList_;
+  QTimer* checkTimer_;
+  // The text the margin and the list were last given errors for.
+  std::vector<std::string> checkedText_;
   TFindDialog* FindDialog1;
   QLabel* panels_[4];
   QAction* aideInstr_ = nullptr;

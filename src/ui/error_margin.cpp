@@ -33,14 +33,13 @@ ErrorMargin::ErrorMargin(AsmTextEdit* edit) : QWidget(edit), edit_(edit) {
           [this](int position, int, int added) { dropChangedMarks(position, added); });
 }
 
-void ErrorMargin::showReasons(const Program& program) {
+void ErrorMargin::showReasons(const std::vector<LineError>& errors) {
   QTextDocument* text = edit_->document();
   for (QTextBlock block = text->begin(); block.isValid(); block = block.next()) block.setUserData(nullptr);
-  for (const TInstr& line : program.ListeInstr) {
-    if (line.Raison.empty()) continue;
-    QTextBlock block = text->findBlockByNumber(line.Ligne - 1);
+  for (const LineError& error : errors) {
+    QTextBlock block = text->findBlockByNumber(error.line - 1);
     if (!block.isValid() || block.text().trimmed().isEmpty()) continue;
-    block.setUserData(new ErrorMark(QString::fromStdString(line.Raison.text()), block.text()));
+    block.setUserData(new ErrorMark(QString::fromStdString(error.reason), block.text()));
   }
   update();
 }

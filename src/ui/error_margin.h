@@ -1,13 +1,16 @@
 // The editor's margin of wrong lines: beside each line the last analysis
 // found wrong, a mark whose tooltip says why. A mark goes as soon as its
-// line's text changes, and the next analysis replaces them all; a mark
+// line's text changes, and the next analysis (the one of the text as it is
+// typed, or Mise à jour) replaces them all; a mark
 // follows its line when lines are added or removed above it.
 #pragma once
 
 #include <QString>
 #include <QWidget>
 
-#include "machine/machine.h"
+#include <vector>
+
+#include "assembler/analysis.h"
 
 class QTextBlock;
 
@@ -24,10 +27,10 @@ class ErrorMargin : public QWidget {
   // Takes the left edge of the text area.
   explicit ErrorMargin(AsmTextEdit* edit);
 
-  // Marks the lines of `program` that carry a reason (the text is the
-  // source the program was analysed from); blank lines and lines past the
-  // end of the text are not marked.
-  void showReasons(const Program& program);
+  // Marks the wrong lines `errors` of the text (as it was analysed), and
+  // those only; blank lines and lines past the end of the text are not
+  // marked.
+  void showReasons(const std::vector<LineError>& errors);
   // The reason marked beside line `line` (from 0), empty when it has none.
   QString reasonAt(int line) const;
 

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "machine/help_contexts.h"
+#include "session/held_messages.h"
 #include "session/session.h"
 
 namespace etabli {
@@ -32,6 +34,18 @@ QString readFailure(ReadStatus status, const QString& path) {
   return refusal + (status == ReadStatus::Binary ? " : il ne peut pas être ouvert." : ".");
 }
 
+// One box for the analysis: its wrong lines, with the page on the
+// analysis' messages, or its only message as the core gave it.
+void showAnalysisMessage(const Program& program, const std::vector<HeldMessages::Message>& told, Dialogs& dialogs,
+                         QWidget* boxParent) {
+  std::vector<std::string> texts;
+  for (const HeldMessages::Message& message : told) texts.push_back(message.text);
+  const bool wrongLines = !lineErrors(program).empty();
+  const int help = wrongLines || told.size() > 1 ? int(kHelpAnalysisMessages) : told.front().helpContext;
+  dialogs.ask(boxParent, QMessageBox::Critical, "Erreur", fromStd(analysisMessage(program, texts)), QMessageBox::Ok,
+              help);
+}
+
 }  // namespace
 
 bool saveWorkingCopy(Files& files, const TextFile& text, std::string& reason) {
@@ -41,8 +55,14 @@ bool saveWorkingCopy(Files& files, const TextFile& text, std::string& reason) {
   return true;
 }
 
-void analyseWorkingCopy(Machine& m, const Workspace& w) {
-  OuvrirFile(m, w.files.workingCopy, w.options);
+void analyseWorkingCopy(Machine& m, const Workspace& w, Dialogs& dialogs, QWidget* boxParent) {
+  std::vector<HeldMessages::Message> told;
+  {
+    const HeldMessages held(m);
+    OuvrirFile(m, w.files.workingCopy, w.options);
+    told = held.messages();
+  }
+  if (!told.empty()) showAnalysisMessage(m.program, told, dialogs, boxParent);
   // The analysis does not depend on it: a copy that cannot be written is
   // left as it was.
   std::string ignored;
@@ -139,7 +159,7 @@ bool FileCommands::openFile(const QString& path, const QString& unreadableMessag
   encoding_ = source.encoding;
   lineEnd_ = source.lineEnd;
   setModified(false);
-  analyseWorkingCopy(m_, w_);
+  analyseWorkingCopy(m_, w_, dialogs_, window_);
   host_.restoreRecordedWindows();
   return true;
 }
@@ -180,7 +200,7 @@ bool FileCommands::recover(const std::string& fileName, const std::vector<std::s
   w_.files.NomFichierASM = fileName;
   hasText_ = true;
   setModified(true);
-  analyseWorkingCopy(m_, w_);
+  analyseWorkingCopy(m_, w_, dialogs_, window_);
   return true;
 }
 

@@ -47,8 +47,10 @@ bool writeSettings(const std::string& iniPath, Settings& settings, Dialogs& dial
 // French, when it cannot be written (the text kept stays the previous one).
 bool saveWorkingCopy(Files& files, const TextFile& text, std::string& reason);
 // Loads the working copy's text into the machine (OuvrirFile), then writes
-// the substituted copy (ETABLI.~AS) beside it for the user to read.
-void analyseWorkingCopy(Machine& m, const Workspace& w);
+// the substituted copy (ETABLI.~AS) beside it for the user to read. What
+// the analysis has to say comes in one box over `boxParent`: every wrong
+// line, or else its message (END absente).
+void analyseWorkingCopy(Machine& m, const Workspace& w, Dialogs& dialogs, QWidget* boxParent);
 
 class FileCommands {
  public:

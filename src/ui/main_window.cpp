@@ -839,15 +839,15 @@ void TWinMain::Timer1Timer() {
 }
 
 void TWinMain::Reset1Click() {
-  Reouvrir();
+  Reouvrir(this);
   activateWindow();
 }
 
 // The open windows stay as they are: each refills itself from what the
 // analysis reports.
-void TWinMain::Reouvrir() {
+void TWinMain::Reouvrir(QWidget* boxParent) {
   m_.run.ExecErreur = 0;
-  analyseWorkingCopy(m_, w_);
+  analyseWorkingCopy(m_, w_, dialogs_, boxParent);
 }
 
 // ---- Windows -------------------------------------------------------------
@@ -1053,7 +1053,7 @@ bool TWinMain::configure(ConfigPages pages) {
 }
 
 void TWinMain::runConfiguration(ConfigPages pages) {
-  if (configure(pages) && m_.program.analysed) Reouvrir();
+  if (configure(pages) && m_.program.analysed) Reouvrir(this);
 }
 
 void TWinMain::Imprimer1Click() {

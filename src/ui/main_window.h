@@ -76,7 +76,7 @@ class TWinMain : public QMainWindow, public EditorHost, private FileCommandHost 
   void openHandedOverFile(const QString& path);
 
   // EditorHost.
-  void Reouvrir() override;
+  void Reouvrir(QWidget* boxParent) override;
   QString fileNamePanel() const override;
   void setModifiedMark(bool modified) override;
   void editorOpened() override;

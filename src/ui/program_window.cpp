@@ -60,11 +60,18 @@ QString TWinPrg::sourceTip(int row) const {
 void TWinPrg::showReasonOf(const QModelIndex& current, const QModelIndex& previous) {
   const QString reason = current.isValid() ? sourceTip(current.row()) : QString();
   if (reason.isEmpty() && (!previous.isValid() || sourceTip(previous.row()).isEmpty())) return;
+  showReason(reason);
+}
+
+void TWinPrg::showReason(const QString& reason) {
+  reasonShown_ = !reason.isEmpty();
   QStatusTipEvent tip(reason);
   QCoreApplication::sendEvent(list(), &tip);
 }
 
 void TWinPrg::showNewProgram() {
+  // The line the reason was about may be right now.
+  if (reasonShown_) showReason({});
   currentLine_ = -1;
   if (isVisible()) rebuild();
 }

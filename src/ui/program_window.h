@@ -34,10 +34,13 @@ class TWinPrg : public TListWindow {
  private:
   void selectCurrentLine();
   // The status line shows why the selected line is wrong; it is emptied
-  // when the selection leaves such a line, and left to the hints otherwise.
+  // when the selection leaves such a line or a new analysis comes, and left
+  // to the hints otherwise.
   void showReasonOf(const QModelIndex& current, const QModelIndex& previous);
+  void showReason(const QString& reason);
 
   int currentLine_ = -1;
+  bool reasonShown_ = false;  // the status line shows a line's reason
 };
 
 }  // namespace etabli

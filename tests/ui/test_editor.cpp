@@ -34,7 +34,7 @@ struct Host : EditorHost {
   int reloads = 0, closed = 0;
   bool open = false;
   QList<bool> marks;
-  void Reouvrir() override { ++reloads; }
+  void Reouvrir(QWidget*) override { ++reloads; }
   QString fileNamePanel() const override { return QStringLiteral("PROG.AS9"); }
   void setModifiedMark(bool modified) override { marks << modified; }
   void editorOpened() override { open = true; }

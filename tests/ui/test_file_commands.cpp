@@ -471,8 +471,9 @@ class TestFileCommands : public WindowTest {
     dialogs_.onMessage = [&s](const ScriptedDialogs::Message&) { s.win->activateWindow(); };
     TEditWin* editor = type(s, "\r  LDZ #1");
     editor->MAJSbClick();
-    QCOMPARE(dialogs_.takeTexts(), QStringList{"Votre programme comporte des erreurs"});
+    QCOMPARE(dialogs_.takeTexts(), QStringList{"1 erreur :\nligne 12 : LDZ : mnémonique inconnu. Vouliez-vous dire LDA ?"});
     QTRY_COMPARE(QApplication::activeWindow(), editor);
+    QCOMPARE(QApplication::focusWidget(), editor->textEdit());
   }
 };
 

@@ -335,7 +335,7 @@ class TestMainWindow : public WindowTest {
   void failedAnalysisLeavesOnlyTheProgramWindow() {
     MainSession s(dialogs_);
     s.open(env_->writeFile("FAUX.AS9", kFaultyProgram));
-    QVERIFY(dialogs_.takeTexts().contains("Votre programme comporte des erreurs"));
+    QCOMPARE(dialogs_.takeTexts(), QStringList{"1 erreur :\nligne 2 : LDZ : mnémonique inconnu. Vouliez-vous dire LDA ?"});
     QCOMPARE(s.masks(), "1100001 0000 111 10000 111");
     QCOMPARE(s.win->findChild<TLED*>("StatusLED")->color(), LedColor::lcRed);
     QCOMPARE(s.win->findChild<TLED*>("StatusLED")->statusTip(), "Votre programme comporte des erreurs");

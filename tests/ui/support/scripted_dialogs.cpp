@@ -5,10 +5,10 @@
 
 namespace etabli::test {
 
-QMessageBox::StandardButton ScriptedDialogs::ask(QWidget*, QMessageBox::Icon icon, const QString& title,
+QMessageBox::StandardButton ScriptedDialogs::ask(QWidget* parent, QMessageBox::Icon icon, const QString& title,
                                                  const QString& text, QMessageBox::StandardButtons buttons,
                                                  int helpContext) {
-  messages.append({icon, title, text, buttons, helpContext});
+  messages.append({icon, title, text, buttons, helpContext, parent});
   if (onMessage) onMessage(messages.last());
   if (!answers.isEmpty()) return answers.dequeue();
   ++unanswered;

@@ -19,6 +19,7 @@ class ScriptedDialogs : public Dialogs {
     QString title, text;
     QMessageBox::StandardButtons buttons;
     int helpContext;
+    QWidget* parent;  // the window the box stands over
   };
 
   // Answers to the next message boxes, in order. A box with no queued
