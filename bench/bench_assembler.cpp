@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "assembler/analysis.h"
 #include "bench_support.h"
 #include "machine/machine.h"
 #include "machine/memory.h"
@@ -39,6 +40,27 @@ BENCHMARK(BM_AnalyseProgram)->Arg(5000)->Unit(benchmark::kMillisecond);
 // The time per line stays the same from 50,000 to 200,000 label lines.
 void BM_AnalyseLabelLines(benchmark::State& state) { analyse(state, bench::labelLines(int(state.range(0)))); }
 BENCHMARK(BM_AnalyseLabelLines)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond);
+
+// Constant substitution stays linear in the text: `count` constants, each
+// used once on the same line, which their values lengthen.
+std::string constantsOnOneLine(int count) {
+  std::string text, line = "* DB";
+  for (int k = 0; k < count; ++k) {
+    text += "K" + std::to_string(k) + " EQU $" + std::to_string(10 + k % 80) + "\n";
+    line += (k ? ",K" : " K") + std::to_string(k);
+  }
+  return text + line + "\n";
+}
+
+void BM_SubstituteConstantsOnOneLine(benchmark::State& state) {
+  const std::vector<std::string> source = splitLines(constantsOnOneLine(int(state.range(0))));
+  for (auto _ : state) {
+    std::vector<std::string> lines = source;
+    TraiterEQU(lines);
+    benchmark::DoNotOptimize(lines.back().data());
+  }
+}
+BENCHMARK(BM_SubstituteConstantsOnOneLine)->Arg(5000)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
 
 void BM_BuildMemoryImages(benchmark::State& state) {
   Machine m;

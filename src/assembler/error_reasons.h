@@ -113,6 +113,12 @@ std::string absentInstruction(std::string_view mnemonic);
 // "LBNE LOIN": `branch` is the short branch the long one is named after.
 std::string longBranch(std::string_view mnemonic, std::string_view branch, std::string_view operand);
 
+// --- Constants ---------------------------------------------------------------------
+
+// The substitutions of the program's constants would write more than
+// `limit` bytes of text by the end of `line`, which is left as typed.
+std::string substitutionTooLong(std::string_view line, long limit);
+
 // --- Places in memory ----------------------------------------------------------------
 
 // Code that would cover the reset vector at $FFFE-$FFFF.
