@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "assembler/analysis.h"
 #include "bench_support.h"
 #include "machine/machine.h"
 #include "machine/memory.h"
@@ -51,6 +52,27 @@ void BM_CheckSourceWhileTyping(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(sourceErrors(lines, config));
 }
 BENCHMARK(BM_CheckSourceWhileTyping)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// Constant substitution stays linear in the text: `count` constants, each
+// used once on the same line, which their values lengthen.
+std::string constantsOnOneLine(int count) {
+  std::string text, line = "* DB";
+  for (int k = 0; k < count; ++k) {
+    text += "K" + std::to_string(k) + " EQU $" + std::to_string(10 + k % 80) + "\n";
+    line += (k ? ",K" : " K") + std::to_string(k);
+  }
+  return text + line + "\n";
+}
+
+void BM_SubstituteConstantsOnOneLine(benchmark::State& state) {
+  const std::vector<std::string> source = splitLines(constantsOnOneLine(int(state.range(0))));
+  for (auto _ : state) {
+    std::vector<std::string> lines = source;
+    TraiterEQU(lines);
+    benchmark::DoNotOptimize(lines.back().data());
+  }
+}
+BENCHMARK(BM_SubstituteConstantsOnOneLine)->Arg(5000)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
 
 void BM_BuildMemoryImages(benchmark::State& state) {
   Machine m;

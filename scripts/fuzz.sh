@@ -2,8 +2,9 @@
 # Builds the libFuzzer harnesses of tests/fuzz with clang, AddressSanitizer
 # and UndefinedBehaviorSanitizer in build-fuzz/ (or $ETABLI_FUZZ_BUILD), then
 # runs each for N seconds (first argument, default 60), starting from its
-# seeds in tests/fuzz/corpus/<harness>/. Fails when a harness reports a
-# finding; the input that caused it is kept in <build>/findings/<harness>/,
+# seeds in tests/fuzz/corpus/<harness>/ and, for the harnesses that read
+# source text, the language's words in tests/fuzz/dictionaries/. Fails
+# when a harness reports a finding; the input that caused it is kept in <build>/findings/<harness>/,
 # and `<build>/tests/fuzz/fuzz_<harness> FILE` runs it again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -31,8 +32,10 @@ for harness in "${harnesses[@]}"; do
   findings="$build/findings/$harness"
   log="$build/logs/$harness.log"
   mkdir -p "$corpus" "$findings" "$(dirname "$log")"
+  words=()
+  case "$harness" in analysis|session) words=(-dict=tests/fuzz/dictionaries/assembly.dict) ;; esac
   echo "== fuzz_$harness: ${seconds} s"
-  if "$build/tests/fuzz/fuzz_$harness" -max_total_time="$seconds" -timeout=30 -print_final_stats=1 \
+  if "$build/tests/fuzz/fuzz_$harness" -max_total_time="$seconds" -timeout=30 -print_final_stats=1 "${words[@]}" \
        -artifact_prefix="$findings/" "$corpus" "tests/fuzz/corpus/$harness" >"$log" 2>&1; then
     grep -E '^#[0-9]+[[:space:]]+(INITED|DONE)|^Done ' "$log"
   else

@@ -28,12 +28,15 @@ struct Assembly {
 Assembly assemble(std::vector<std::string> lines, const MemoryConfig& config, bool SpeedDebug,
                   Program replaced = {});
 
-// Its steps. Constant substitution, in place.
-void TraiterEQU(std::vector<std::string>& lines);
+// Its steps. Constant substitution, in place; gives the lines (from 0, in
+// order) it left as typed because the substitutions of the program would
+// write more text than ETABLI allows there.
+std::vector<size_t> TraiterEQU(std::vector<std::string>& lines);
 // First pass over program.substitutedLines into ListeInstr (each record
 // numbered with its line of the source, from 1), ListeLabel and ListeDB.
+// The lines `unsubstituted` (from 0, in order) are wrong for that reason.
 void InitListeInstr(Program& program, const MemoryConfig& config, bool SpeedDebug,
-                    std::vector<Diagnostic>& diagnostics);
+                    std::vector<Diagnostic>& diagnostics, const std::vector<size_t>& unsubstituted = {});
 // Second pass: each branch to a label gets its displacement, each JMP or JSR
 // to a label its address (an unknown label or a target out of a short
 // branch's reach is reported and clears program.PrgOK).

@@ -330,6 +330,13 @@ std::string absentInstruction(std::string_view mnemonic) {
 
 // --- Places in memory ---------------------------------------------------------------------
 
+std::string substitutionTooLong(std::string_view line, long limit) {
+  return said(line.substr(0, line.find_last_not_of(' ') + 1),
+              cat("les constantes remplacées écriraient plus de ", std::to_string(limit / (1024 * 1024)),
+                  " Mo de texte dans le programme, le plus qu'accepte ETABLI : raccourcissez leurs valeurs ou "
+                  "employez-les moins souvent"));
+}
+
 std::string codeReachesResetVector(std::string_view what) {
   return said(what, "le code déborde sur le vecteur de reset ($FFFE), placez-le plus bas avec ORG");
 }

@@ -121,6 +121,12 @@ std::string dataDirective(std::string_view directive, std::string_view label, ui
 // An instruction of the MC6809 that ETABLI's set leaves out.
 std::string absentInstruction(std::string_view mnemonic);
 
+// --- Constants ---------------------------------------------------------------------
+
+// The substitutions of the program's constants would write more than
+// `limit` bytes of text by the end of `line`, which is left as typed.
+std::string substitutionTooLong(std::string_view line, long limit);
+
 // --- Places in memory ----------------------------------------------------------------
 
 // Code that would cover the reset vector at $FFFE-$FFFF.

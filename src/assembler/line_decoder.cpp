@@ -495,4 +495,9 @@ TInstr decodeLine(Pass& p, std::string_view source) {
   return operandLine(p, line, first, operand);
 }
 
+TInstr refusedLine(Pass& p, std::string_view line, ErrorReason reason) {
+  ++p.ScanLigne;
+  return erroneousLine(p, blanksForTabs(line), std::move(reason));
+}
+
 }  // namespace etabli

@@ -33,6 +33,9 @@ std::string compact(std::string_view text);
 // address and says why in Raison (so does a DB directive outside the
 // memory, which stays a comment).
 TInstr decodeLine(Pass& p, std::string_view line);
+// A line refused before it is decoded, for `reason`: an erroneous record
+// that advances the pass as decodeLine does.
+TInstr refusedLine(Pass& p, std::string_view line, ErrorReason reason);
 
 // An operand as mode detection reads it.
 struct DetectedOperand {

@@ -53,10 +53,11 @@ int asmCommand(const Options& options) {
   if (!options.json) printListing(m);
   const int status = writeS19IfAsked(m, options) ? analysed : kUsageOrFileError;
   if (options.json)
-    printJson({{"source", options.source},
-               {"analysis", analysisJson(m, messages.texts())},
-               {"listing", listingJson(m)},
-               {"status", status}});
+    printJsonWithListing({{"source", options.source},
+                          {"analysis", analysisJson(m, messages.texts())},
+                          {"listing", Json::array()},
+                          {"status", status}},
+                         m);
   return status;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include "assembler/analysis.h"
 #include "machine/text_file.h"
@@ -20,7 +21,21 @@ bool sameFile(const struct stat& a, const std::string& path) {
   return ::stat(path.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// `path` made absolute, its links and "." or ".." resolved as far as it exists.
+std::filesystem::path resolved(const std::string& path) {
+  std::error_code error;
+  std::filesystem::path whole = std::filesystem::weakly_canonical(path, error);
+  return error ? std::filesystem::absolute(path, error).lexically_normal() : whole;
+}
+
 }  // namespace
+
+bool namesSameFile(const std::string& a, const std::string& b) {
+  struct stat first, second;
+  if (::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0)
+    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+  return resolved(a) == resolved(b);
+}
 
 std::string readFailure(ReadStatus status, const std::string& path, const std::string& kind) {
   return "Le fichier " + (kind.empty() ? "" : kind + " ") + guillemets(path) + " " + readRefusal(status, path) + ".";

@@ -84,5 +84,9 @@ std::string iniPathOf(const Options& options);
 // path's spelling); otherwise the reason is printed. Checked before any
 // work, so that nothing is lost to an output found wrong at the end.
 bool checkOutput(const std::string& output, const Options& options, const char* kind);
+// Whether two paths name one file: the same device and inode when both
+// exist (a link, a hard link, another spelling), else the same absolute
+// path once links and "." or ".." are resolved.
+bool namesSameFile(const std::string& a, const std::string& b);
 
 }  // namespace etabli::cli

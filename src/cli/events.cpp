@@ -63,7 +63,9 @@ void parseWhen(std::string_view text, TimedInput& input, std::string& reason) {
     return;
   }
   const std::optional<uint64_t> at = parseNumber(words[1]);
-  if (!at) {
+  if (isTooLargeNumber(words[1])) {
+    reason = guillemets(words[1]) + " : nombre trop grand, au plus " + largestNumber();
+  } else if (!at) {
     reason = guillemets(words[1]) + " : nombre entier attendu après « " + std::string(words[0]) + " »";
   } else if (byStep && *at == 0) {
     reason = "pas 0 : les pas sont numérotés à partir de 1";

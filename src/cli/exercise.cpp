@@ -79,17 +79,18 @@ std::string ExerciseReader::newCase(int line, std::string_view, std::string_view
 std::string ExerciseReader::points(int line, std::string_view, std::string_view value) {
   if (cases_.empty()) return "points : s'écrit dans un cas, après « cas NOM »";
   if (pointsLine_) return alreadyGiven("points", pointsLine_);
-  const std::optional<uint32_t> points = parseNumber(value);
+  const std::optional<uint64_t> points = parseNumber(value);
   if (!points || *points > kMostPoints)
     return guillemets(value) + " : nombre de points attendu, de 0 à " + std::to_string(kMostPoints);
-  current().points = *points;
+  current().points = uint32_t(*points);
   pointsLine_ = line;
   return {};
 }
 
 std::string ExerciseReader::limit(int line, std::string_view, std::string_view value) {
   if (limitLine_) return alreadyGiven("limite", limitLine_);
-  const std::optional<uint32_t> steps = parseNumber(value);
+  const std::optional<uint64_t> steps = parseNumber(value);
+  if (isTooLargeNumber(value)) return guillemets(value) + " : nombre de pas trop grand, au plus " + largestNumber();
   if (!steps || *steps == 0) return guillemets(value) + " : nombre de pas attendu, au moins 1";
   current().maxSteps = *steps;
   limitLine_ = line;

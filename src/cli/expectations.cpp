@@ -153,6 +153,14 @@ uint64_t maximumOf(const Expectation& e) {
   return UINT64_MAX;  // the counters are 64 bits wide
 }
 
+// The largest value of a subject as the refusal of a larger one gives it:
+// a counter's in decimal, a register's or a byte's in hexadecimal.
+std::string largestShown(const Expectation& e) {
+  const uint64_t most = maximumOf(e);
+  if (most == UINT64_MAX) return largestNumber();
+  return e.subject == Subject::Flag ? std::string("1") : hexValue(most, most > 0xFF);
+}
+
 // "END", "ERROR", "ERROR n", "LIMIT" (or their French words), as the final
 // line writes them; empty when the words name no stop.
 std::string readStop(std::string_view value) {
@@ -173,10 +181,10 @@ std::string readValues(std::string_view value, size_t count, Expectation& e) {
                       : std::to_string(count) + " octets attendus, " + std::to_string(words.size()) + " donnés";
   for (std::string_view word : words) {
     const auto number = parseNumber(word);
-    if (!number) return guillemets(word) + " : nombre attendu ($ hexadécimal, % binaire ou décimal)";
-    if (*number > maximumOf(e))
-      return guillemets(word) + " : valeur trop grande, au plus " +
-             (e.subject == Subject::Flag ? std::string("1") : hexValue(maximumOf(e), maximumOf(e) > 0xFF));
+    if (!number && !isTooLargeNumber(word))
+      return guillemets(word) + " : nombre attendu ($ hexadécimal, % binaire ou décimal)";
+    if (!number || *number > maximumOf(e))
+      return guillemets(word) + " : valeur trop grande, au plus " + largestShown(e);
     e.values.push_back(*number);
   }
   return {};

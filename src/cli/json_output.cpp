@@ -1,6 +1,7 @@
 #include "cli/json_output.h"
 
 #include <cstdio>
+#include <string_view>
 
 #include "assembler/analysis.h"
 #include "assembler/listing.h"
@@ -98,19 +99,15 @@ Json analysisJson(const Machine& m, const std::vector<std::string>& messages) {
           {"errors", std::move(errors)}};
 }
 
-Json listingJson(const Machine& m) {
-  Json listing = Json::array();
-  for (const TInstr& line : m.program.ListeInstr) {
-    Json entry = {{"line", line.Ligne}, {"kind", lineKindName(line.kind)}};
-    const bool placed = line.kind == LineKind::Code || line.kind == LineKind::Label;
-    entry["address"] = placed ? Json(line.address) : Json(nullptr);
-    entry["bytes"] = std::vector<uint8_t>(line.bytes.begin(), line.bytes.begin() + line.nbBytes);
-    entry["cycles"] = line.nbCycle;
-    entry["text"] = line.Instruction;
-    if (!line.Raison.empty()) entry["reason"] = line.Raison.text();
-    listing.push_back(std::move(entry));
-  }
-  return listing;
+Json listingEntryJson(const TInstr& line) {
+  Json entry = {{"line", line.Ligne}, {"kind", lineKindName(line.kind)}};
+  const bool placed = line.kind == LineKind::Code || line.kind == LineKind::Label;
+  entry["address"] = placed ? Json(line.address) : Json(nullptr);
+  entry["bytes"] = std::vector<uint8_t>(line.bytes.begin(), line.bytes.begin() + line.nbBytes);
+  entry["cycles"] = line.nbCycle;
+  entry["text"] = line.Instruction;
+  if (!line.Raison.empty()) entry["reason"] = line.Raison.text();
+  return entry;
 }
 
 Json finalStateJson(const Machine& m, const RunOutcome& outcome, bool withRam) {
@@ -147,6 +144,27 @@ Json remarksJson(const std::vector<InputRemark>& remarks) {
 void printJson(const Json& document) {
   const std::string text = dumped(document, 2);
   std::fwrite(text.data(), 1, text.size(), stdout);
+  printedSoFar().document = true;
+}
+
+void printJsonWithListing(const Json& document, const Machine& m) {
+  constexpr std::string_view kEmpty = "\n  \"listing\": []";
+  const std::string text = dumped(document, 2);
+  const size_t at = text.find(kEmpty);
+  if (at == std::string::npos) return printJson(document);
+  const auto print = [](std::string_view part) { std::fwrite(part.data(), 1, part.size(), stdout); };
+  const size_t open = at + kEmpty.size() - 1;
+  print(std::string_view(text).substr(0, open));
+  const std::vector<TInstr>& lines = m.program.ListeInstr;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    // An entry two levels deep: each of its lines moves four columns right.
+    std::string entry = listingEntryJson(lines[i]).dump(2, ' ', false, Json::error_handler_t::replace);
+    for (size_t p = entry.find('\n'); p != std::string::npos; p = entry.find('\n', p + 5)) entry.insert(p + 1, "    ");
+    print(i == 0 ? "\n    " : ",\n    ");
+    print(entry);
+  }
+  print(lines.empty() ? "]" : "\n  ]");
+  print(std::string_view(text).substr(open + 1));
   printedSoFar().document = true;
 }
 

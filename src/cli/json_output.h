@@ -37,7 +37,7 @@ Json failureJson(const std::string& source, int status, const std::string& messa
 // Whether the program is right, the messages shown, each wrong line and why.
 Json analysisJson(const Machine& m, const std::vector<std::string>& messages);
 // One entry per line of the listing.
-Json listingJson(const Machine& m);
+Json listingEntryJson(const TInstr& line);
 // Registers, flags, counts, the stop and its error, the PIA, the RAM when asked.
 Json finalStateJson(const Machine& m, const RunOutcome& outcome, bool withRam);
 // Each expectation, whether it was met and the value found.
@@ -48,6 +48,10 @@ Json remarksJson(const std::vector<InputRemark>& remarks);
 
 // The document on standard output, indented, ended by a line end.
 void printJson(const Json& document);
+// `document`, whose "listing" member is an empty array, printed with the
+// program's listing there, one line's entry made at a time: the listing of
+// a large program is never held whole as a document.
+void printJsonWithListing(const Json& document, const Machine& m);
 // The document on one line, ended by a line end (JSON Lines).
 std::string jsonLine(const Json& document);
 

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <string_view>
 
+#include "cli/common.h"
+
 namespace etabli::cli {
 
 const char* const kUsage =
@@ -171,7 +173,7 @@ std::string conflictOf(const Options& o) {
     return "la commande print attend l'option --pdf et le fichier PDF à écrire.";
   if (o.json && o.trace) return "les options --json et --trace ne vont pas ensemble.";
   if (o.desktopSettings && !o.iniPath.empty()) return "les options --ini et --ini-bureau ne vont pas ensemble.";
-  if (!o.csvPath.empty() && o.csvPath == o.jsonlPath) return "les options --csv et --jsonl nomment le même fichier.";
+  if (!o.csvPath.empty() && namesSameFile(o.csvPath, o.jsonlPath)) return "les options --csv et --jsonl nomment le même fichier.";
   if (!o.exercisePath.empty() && !(o.eventsPath.empty() && o.expectPath.empty()))
     return "l'option --exercice remplace --events et --expect : un exercice donne ses entrées et ses attentes.";
   return {};

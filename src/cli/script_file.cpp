@@ -10,14 +10,25 @@ namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
-// The value of `digits` in `base`; nothing when a digit is wrong or the value
-// needs more than 64 bits.
-std::optional<uint64_t> valueIn(std::string_view digits, int base) {
-  uint64_t value = 0;
-  const char* end = digits.data() + digits.size();
-  const auto [ptr, ec] = std::from_chars(digits.data(), end, value, base);
-  if (digits.empty() || ec != std::errc() || ptr != end) return std::nullopt;
-  return value;
+struct Digits {
+  std::string_view digits;
+  int base;
+};
+
+// "$" hexadecimal, "%" binary, else decimal.
+Digits digitsOf(std::string_view word) {
+  if (!word.empty() && word.front() == '$') return {word.substr(1), 16};
+  if (!word.empty() && word.front() == '%') return {word.substr(1), 2};
+  return {word, 10};
+}
+
+// The value of `digits` in `base`, and whether it was read whole: a wrong
+// digit, or a value of more than 64 bits, is not.
+std::from_chars_result valueIn(const Digits& d, uint64_t& value) {
+  const char* end = d.digits.data() + d.digits.size();
+  std::from_chars_result read = std::from_chars(d.digits.data(), end, value, d.base);
+  if (read.ec == std::errc() && read.ptr != end) read.ec = std::errc::invalid_argument;
+  return read;
 }
 
 }  // namespace
@@ -42,11 +53,19 @@ std::vector<ScriptLine> scriptLines(const std::vector<std::string>& lines) {
 }
 
 std::optional<uint64_t> parseNumber(std::string_view word) {
-  if (word.empty()) return std::nullopt;
-  if (word.front() == '$') return valueIn(word.substr(1), 16);
-  if (word.front() == '%') return valueIn(word.substr(1), 2);
-  return valueIn(word, 10);
+  uint64_t value = 0;
+  if (valueIn(digitsOf(word), value).ec != std::errc()) return std::nullopt;
+  return value;
 }
+
+bool isTooLargeNumber(std::string_view word) {
+  uint64_t value = 0;
+  const Digits d = digitsOf(word);
+  const std::from_chars_result read = valueIn(d, value);
+  return read.ec == std::errc::result_out_of_range && read.ptr == d.digits.data() + d.digits.size();
+}
+
+std::string largestNumber() { return std::to_string(UINT64_MAX); }
 
 std::vector<std::string_view> splitWords(std::string_view text) {
   std::vector<std::string_view> words;

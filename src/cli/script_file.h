@@ -51,6 +51,11 @@ std::optional<std::vector<Item>> parseStatements(const std::vector<ScriptLine>& 
 // A number: "$" hexadecimal, "%" binary or decimal digits, at most 64 bits
 // (cycle and step counts grow past 32).
 std::optional<uint64_t> parseNumber(std::string_view word);
+// Whether `word` is a number written as parseNumber reads them whose value
+// needs more than 64 bits.
+bool isTooLargeNumber(std::string_view word);
+// The largest number read, 18446744073709551615.
+std::string largestNumber();
 
 // The blank-separated words of a text.
 std::vector<std::string_view> splitWords(std::string_view text);

@@ -342,6 +342,24 @@ TEST_F(AnalysisTest, ConstantsAreReplacedAsWholeWordsInLaterLines) {
   EXPECT_EQ(CodeHexa(m.program.ListeInstr[3]), "86 10");
 }
 
+// A value may name constants defined after it: each is replaced in turn at
+// its first occurrence, wherever the earlier values put it on the line.
+TEST_F(AnalysisTest, ConstantsInAValueAreReplacedInDefinitionOrder) {
+  analyse(
+      "P EQU Q,R\n"
+      "Q EQU 1\n"
+      "R EQU 2\n"
+      "Q EQU 3\n"
+      "R EQU 4\n"
+      "* DB R,P,Q\n"
+      "X+1 EQU K\n"
+      "K EQU 7\n"
+      "* DB X+1,K\n"
+      " END\n");
+  EXPECT_EQ(m.program.substitutedLines[5], "* DB 2,1,4,3");
+  EXPECT_EQ(m.program.substitutedLines[8], "* DB 7,K");
+}
+
 TEST_F(AnalysisTest, InitSPutsTheStack64BytesBelowTheEndOfRam) {
   options.InitS = true;
   analyse("NOP\nEND\n");

@@ -22,6 +22,16 @@ std::string repeated(const std::string& line, int times) {
 const std::string kOffsetRule =
     "les déplacements s'écrivent en hexadécimal, sur 2 chiffres de -$80 à $7F ou 4 chiffres";
 
+// "C0 EQU $01", "D0 EQU $01", then each pair Ci, Di worth C(i-1),D(i-1).
+std::string doublingConstants(int pairs) {
+  std::string text = "C0 EQU $01\nD0 EQU $01\n";
+  for (int i = 1; i <= pairs; ++i) {
+    const std::string previous = std::to_string(i - 1), n = std::to_string(i);
+    text += "C" + n + " EQU C" + previous + ",D" + previous + "\nD" + n + " EQU C" + previous + ",D" + previous + "\n";
+  }
+  return text;
+}
+
 struct ReasonCase {
   const char* name;    // what the row checks
   std::string source;  // analysed with 1 KB of RAM at $0000 and 8 KB of ROM from $E000
@@ -135,6 +145,11 @@ const ReasonCase kBadLines[] = {
     {"LongBranchAfterALabel", "ICI LBSR ICI\nEND\n", 1,
      "ICI : une étiquette prend deux-points et reste seule sur sa ligne, écrivez ICI: puis LBSR ICI à la ligne "
      "suivante"},
+    // Constants: each value doubles the one before; the 19th pair would
+    // make the substitutions write more than 4 MB.
+    {"ConstantsWritingTooMuch", doublingConstants(18) + "C19 EQU C18,D18\nEND\n", 39,
+     "C19 EQU C18,D18 : les constantes remplacées écriraient plus de 4 Mo de texte dans le programme, le plus "
+     "qu'accepte ETABLI : raccourcissez leurs valeurs ou employez-les moins souvent"},
     // Places in memory.
     {"CodeOverTheResetVector", "ORG $FFF0\n" + repeated("LDX #$1234\n", 4) + "END\nLDX #$1234\n", 7,
      "LDX #$1234 : le code déborde sur le vecteur de reset ($FFFE), placez-le plus bas avec ORG"},

@@ -329,6 +329,65 @@ TEST_F(Batch, JsonLinesHoldEachSourcesRunDocument) {
   }
 }
 
+// Constants that double at each definition: 1 KB of source would write
+// gigabytes. The analysis refuses the line where the substitutions pass
+// their limit, in French, and goes no further; batch gives the file its row.
+std::string doublingConstants(int pairs) {
+  std::string text = "C0 EQU $01\nD0 EQU $01\n";
+  for (int i = 1; i <= pairs; ++i) {
+    const std::string previous = std::to_string(i - 1), n = std::to_string(i);
+    text += "C" + n + " EQU C" + previous + ",D" + previous + "\nD" + n + " EQU C" + previous + ",D" + previous + "\n";
+  }
+  return text + "        LDA #C" + std::to_string(pairs) + "\n        END\n";
+}
+
+TEST_F(Batch, DoublingConstantsAreRefusedOnTheLineThatPassesTheLimit) {
+  const std::string doubling = folder.write("double.as9", doublingConstants(60));
+  const std::string reason =
+      "ligne 39 : C19 EQU C18,D18 : les constantes remplacées écriraient plus de 4 Mo de texte dans le programme";
+  for (const char* command : {"asm", "run"}) {
+    const CliResult result = runCli({command, doubling});
+    EXPECT_EQ(result.status, 1) << command;
+    EXPECT_EQ(result.err.find("Votre programme comporte des erreurs\n" + reason), 0u) << result.err;
+  }
+  const std::string csv = folder.path("notes.csv");
+  const CliResult result = runCli({"batch", "--csv", csv, doubling, right});
+  EXPECT_EQ(result.status, 1) << result.err;
+  const std::vector<std::string> rows = linesOf(readFile(csv));
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[1].rfind(doubling + ",1,0,1,erreurs,,,,,,,\"" + reason, 0), 0u) << rows[1];
+  EXPECT_EQ(rows[2].rfind(right + ",", 0), 0u);
+}
+
+// Two names of one file, however written, are refused before anything is
+// written: the file keeps its bytes.
+TEST(BatchOutputs, TwoNamesOfOneFileAreRefused) {
+  ScratchFolder folder;
+  const std::string source = readFile(exampleFile("boucle.as9"));
+  const std::string program = folder.write("boucle.as9", source);
+  const std::string notes = folder.path("notes.csv");
+  std::filesystem::create_directory(folder.path("sous"));
+  std::filesystem::create_directory_symlink(folder.path(""), folder.path("ici"));
+  const std::string kept = folder.write("gardé.csv", "à garder\n");
+  std::filesystem::create_symlink(kept, folder.path("lien.csv"));
+  std::filesystem::create_hard_link(kept, folder.path("dur.csv"));
+  const std::pair<std::string, std::string> names[] = {
+      {notes, folder.path("./notes.csv")},                  // not yet there, spelt differently
+      {notes, folder.path("sous/../notes.csv")},            // through "..", then a link to the folder
+      {notes, folder.path("ici/notes.csv")},
+      {kept, folder.path("lien.csv")},                      // a link to it
+      {kept, folder.path("dur.csv")},                       // a hard link
+  };
+  for (const auto& [csv, jsonl] : names) {
+    SCOPED_TRACE(jsonl);
+    const CliResult result = runCli({"batch", "--csv", csv, "--jsonl", jsonl, program});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_NE(result.err.find("les options --csv et --jsonl nomment le même fichier."), std::string::npos) << result.err;
+    EXPECT_FALSE(std::filesystem::exists(notes));
+    EXPECT_EQ(readFile(kept), "à garder\n");
+  }
+}
+
 // Ctrl+C stops handing out sources; the rows done are written, the others
 // marked, and the status is the shell's for an interrupted command.
 TEST_F(Batch, CtrlCKeepsTheRowsDone) {

@@ -99,6 +99,15 @@ TEST(ExerciseFormat, BadLinesGiveTheLineAndTheReason) {
       {"too many points", start + "points 1001" + end, 3, "« 1001 » : nombre de points attendu, de 0 à 1000"},
       {"points twice", start + "points 1\npoints 2" + end, 4, "« points » : déjà écrit ligne 3"},
       {"no step allowed", start + "limite 0" + end, 3, "« 0 » : nombre de pas attendu, au moins 1"},
+      // Numbers are read in their full range, never cut to 32 bits.
+      {"points of 2^32", start + "points 4294967296" + end, 3, "« 4294967296 » : nombre de points attendu, de 0 à 1000"},
+      {"points past 64 bits", start + "points 18446744073709551616" + end, 3, "nombre de points attendu, de 0 à 1000"},
+      {"steps past 64 bits", start + "limite 18446744073709551616" + end, 3,
+       "« 18446744073709551616 » : nombre de pas trop grand, au plus 18446744073709551615"},
+      {"input past 64 bits", start + "cycle $10000000000000000 : IRQ" + end, 3,
+       "« $10000000000000000 » : nombre trop grand, au plus 18446744073709551615"},
+      {"cycles past 64 bits", start + "attendu cycles = 18446744073709551616" + end, 3,
+       "« 18446744073709551616 » : valeur trop grande, au plus 18446744073709551615"},
       {"limit twice", start + "limite 10\nlimite 20" + end, 4, "« limite » : déjà écrit ligne 3"},
       {"initial comparison", start + "initial A < $05" + end, 3, "« A < $05 » : « = » attendu, par exemple"},
       {"initial PIA register", start + "initial ORB = $01" + end, 3,
@@ -125,6 +134,18 @@ TEST(ExerciseFormat, BadLinesGiveTheLineAndTheReason) {
     EXPECT_FALSE(exerciseOf(c.text, error));
     EXPECT_EQ(error.line, c.line);
     EXPECT_NE(error.reason.find(c.reason), std::string::npos) << error.text();
+  }
+}
+
+// Limits past 32 bits are kept whole, as --max-steps keeps them.
+TEST(ExerciseFormat, LimitsAreReadInTheirFullRange) {
+  const std::pair<const char*, uint64_t> limits[] = {
+      {"4294967297", 4294967297u}, {"9223372036854775808", uint64_t(1) << 63}, {"$FFFFFFFFFFFFFFFF", UINT64_MAX}};
+  for (const auto& [written, steps] : limits) {
+    ScriptError error;
+    const auto exercise = exerciseOf(std::string("cas un\nlimite ") + written + "\nattendu arrêt = END\n", error);
+    ASSERT_TRUE(exercise) << error.text();
+    EXPECT_EQ(exercise->cases[0].maxSteps, steps) << written;
   }
 }
 

@@ -75,7 +75,7 @@ TEST(EventsFormat, BadLinesGiveTheLineAndTheReason) {
       {"pas : IRQ", "« pas » ou « cycle » suivi d'un nombre attendu"},
       {"heure 3 : IRQ", "« heure 3 » : « pas » ou « cycle » suivi d'un nombre attendu"},
       {"pas $G : IRQ", "« $G » : nombre entier attendu après « pas »"},
-      {"pas 99999999999999999999 : IRQ", "nombre entier attendu"},
+      {"pas 99999999999999999999 : IRQ", "« 99999999999999999999 » : nombre trop grand, au plus 18446744073709551615"},
       {"IRQ", "« IRQ » : « : » attendu entre le moment et l'entrée"},
       {"pas 3 : LED", "« LED » : entrée inconnue"},
       {"pas 3 :", "entrée inconnue"},
