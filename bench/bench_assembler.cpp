@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "files/text_encoding.h"
 #include "machine/machine.h"
 #include "machine/memory.h"
-#include "machine/text_file.h"
 #include "session/session.h"
 
 namespace etabli {

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "assembler/analysis.h"
-#include "machine/text_file.h"
+#include "files/text_file.h"
 #include "session/session.h"
 #include "settings/ini_file.h"
 #include "settings/settings.h"

@@ -8,7 +8,7 @@
 #include "cli/common.h"
 #include "cli/json_output.h"
 #include "cli/options.h"
-#include "machine/text_file.h"
+#include "files/system_errors.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <charconv>
 
+#include "files/text_encoding.h"
 #include "machine/conversions.h"
-#include "machine/text_file.h"
 
 namespace etabli::cli {
 namespace {

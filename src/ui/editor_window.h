@@ -8,8 +8,8 @@
 #include <QDialog>
 #include <QMainWindow>
 
+#include "files/text_encoding.h"
 #include "machine/machine.h"
-#include "machine/text_file.h"
 #include "session/workspace.h"
 #include "ui/asm_text_edit.h"
 #include "ui/dialogs.h"

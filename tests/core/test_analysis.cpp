@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "machine/text_file.h"
 #include "simulator/simulator.h"
 #include "test_assembler_fixture.h"
 

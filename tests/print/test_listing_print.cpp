@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "machine/text_file.h"
+#include "files/text_encoding.h"
 #include "print/listing_print.h"
 #include "session/session.h"
 #include "settings/settings.h"

@@ -5,10 +5,10 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "machine/text_file.h"
-#include "session/session.h"
+#include "files/text_encoding.h"
 #include "machine/conversions.h"
 #include "machine/memory.h"
+#include "session/session.h"
 #include "simulator/simulator.h"
 #include "support/placed_program.h"
 #include "support/scripted_dialogs.h"
