@@ -22,12 +22,6 @@ std::optional<uint64_t> valueIn(std::string_view digits, int base) {
 
 }  // namespace
 
-std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
-
 std::vector<ScriptLine> scriptLines(const std::vector<std::string>& lines) {
   std::vector<ScriptLine> statements;
   for (size_t i = 0; i < lines.size(); ++i) {

@@ -41,18 +41,6 @@ const char* programStateName(ProgramState state) {
   return "none";
 }
 
-const char* stopName(RunStop stop) {
-  switch (stop) {
-    case RunStop::None: return "NONE";
-    case RunStop::StopAsked: return "STOP";
-    case RunStop::Error: return "ERROR";
-    case RunStop::End: return "END";
-    case RunStop::Breakpoint: return "BREAKPOINT";
-    case RunStop::Limit: return "LIMIT";
-  }
-  return "NONE";
-}
-
 const char* messageKindName(MessageKind kind) {
   switch (kind) {
     case MessageKind::Information: return "information";
