@@ -7,6 +7,7 @@
 
 #include "assembler/analysis.h"
 #include "files/text_file.h"
+#include "files/user_folders.h"
 #include "session/session.h"
 #include "settings/ini_file.h"
 #include "settings/settings.h"

@@ -34,6 +34,7 @@
 #include <unistd.h>
 
 #include "assembler/s19.h"
+#include "files/user_folders.h"
 #include "machine/conversions.h"
 #include "machine/help_contexts.h"
 #include "print/listing_print.h"
