@@ -10,6 +10,7 @@
 
 #include "files/descriptor_io.h"
 #include "files/system_errors.h"
+#include "files/write_journal.h"
 
 namespace etabli {
 namespace {
@@ -86,32 +87,31 @@ bool writeBeside(const std::string& path, std::string_view bytes, WriteMode mode
 }
 
 // A file with several names: a rename would leave the others on the old
-// text, so it is written in place, its old bytes kept beside it until the
-// new ones are on the disk, and put back if the write fails.
+// text, so it is written in place; its old text is kept in the state folder
+// until the new one is on the disk, put back if the write fails, and put
+// back by the next run if this one is killed meanwhile. A file owned by
+// another user that we may not give back to them is written so too.
 bool writeKeepingLinks(const std::string& path, std::string_view bytes, std::string& error) {
   std::string old;
-  const int in = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  const bool read = in >= 0 && readUpTo(in, LONG_MAX - 1, old);
-  if (in >= 0) ::close(in);
-  std::string kept;
-  if (!read) {
+  if (!readWholeFile(path, old)) {
     error = frenchReason(errno);
     return false;
   }
-  if (!writeBeside(path, old, WriteMode::Durable, kept, error)) return false;
-  const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-  bool ok = fd >= 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
-  if (!ok) error = frenchReason(errno);
-  if (fd >= 0 && ::close(fd) != 0 && ok) {
-    ok = false;
-    error = frenchReason(errno);
-  }
-  if (ok || writeInPlace(path, old, error)) {
-    std::remove(kept.c_str());
-  } else {
-    error += " ; l'ancien contenu est gardé dans « " + kept + " »";
-  }
+  const std::string entry = openWriteEntry(path, old, bytes, error);
+  if (entry.empty()) return false;
+  std::string restoreError;
+  const bool ok = overwriteFile(path, bytes, error);
+  if (ok || overwriteFile(path, old, restoreError)) closeWriteEntry(entry);
+  else error += " ; ETABLI remettra l'ancien texte à son prochain lancement";
   return ok;
+}
+
+// Whether the replacement `temp` of `target` can be given the target's owner
+// and group (a user writing a file of their own, or the administrator
+// writing anyone's).
+bool takesOwner(const std::string& temp, const struct stat& target) {
+  if (target.st_uid == ::geteuid() && target.st_gid == ::getegid()) return true;
+  return ::chown(temp.c_str(), target.st_uid, target.st_gid) == 0;
 }
 
 }  // namespace
@@ -176,16 +176,20 @@ bool writeFileAtomic(const std::string& link, std::string_view bytes, std::strin
   if (target.exists && target.info.st_nlink > 1) return writeKeepingLinks(path, bytes, error);
   std::string temp;
   if (!writeBeside(path, bytes, mode, temp, error)) return false;
-  // The temporary file is the owner's only (mkstemp) until it gets its mode.
-  bool ok = true;
-  if (mode == WriteMode::Durable || mode == WriteMode::PrivateWhenNew) ::chmod(temp.c_str(), fileModeFor(path, mode));
+  // The temporary file is the owner's only (mkstemp) until it gets the
+  // target's owner and mode; a user's file keeps its owner.
+  const bool usersFile = mode == WriteMode::Durable || mode == WriteMode::PrivateWhenNew;
+  if (usersFile && target.exists && !takesOwner(temp, target.info)) {
+    std::remove(temp.c_str());
+    return writeKeepingLinks(path, bytes, error);
+  }
+  if (usersFile) ::chmod(temp.c_str(), fileModeFor(path, mode));
   if (std::rename(temp.c_str(), path.c_str()) != 0) {
-    ok = false;
     error = frenchReason(errno);
     std::remove(temp.c_str());
+    return false;
   }
-  return ok;
+  return true;
 }
-
 
 }  // namespace etabli

@@ -19,8 +19,10 @@ enum class WriteMode { Durable, PrivateWhenNew, WorkingCopy, Scratch };
 // Writes `bytes` to a temporary file in the target's folder and renames it
 // over the target. A symbolic link is followed: its target is written so,
 // and the link stays. A file with several names (hard links) is written in
-// place, its old bytes kept in a copy beside it until the write is done, so
-// that every name sees the new text. A file its user may not write is
+// place, its old bytes kept in the state folder until the write is done (see
+// write_journal.h), so that every name sees the new text. A user's file
+// keeps its owner, group and mode (written in place too when the owner could
+// not be given back). A file its user may not write is
 // refused ("le fichier est protégé en écriture"). On failure the target is
 // untouched, no temporary file remains, and `error` holds the reason, in
 // French.

@@ -4,7 +4,24 @@
 
 namespace etabli {
 
->= first + size) return {};
+long undoDepthFrom(long value) {
+  if (value <= 0) return settingOf(Key::UndoDepth).byDefault;
+  // Nearest by ratio: 50 reads as 100, 20 as 10.
+  const auto ratio = [value](long depth) { return depth > value ? double(depth) / double(value) : double(value) / double(depth); };
+  long best = kUndoDepths[0];
+  for (long depth : kUndoDepths)
+    if (ratio(depth) < ratio(best)) best = depth;
+  return best;
+}
+
+long undoDepthOf(const Settings& settings) { return undoDepthFrom(settings.number(Key::UndoDepth)); }
+
+bool ramFits(uint32_t base, uint8_t sizeCode) { return base <= 0xF7FF && (1024u << sizeCode) + base <= 0xFFFF; }
+
+std::string placementFault(const MemoryConfig& c) {
+  const auto region = [&](const char* name, uint32_t first, uint32_t size) -> std::string {
+    const uint32_t pia = c.PIABaseAdress;
+    if (pia + 3 < first || pia >= first + size) return {};
     return "Le PIA, à l'adresse $" + Hex(int32_t(pia), 4) + ", se trouve dans la " + name + " ($" +
            Hex(int32_t(first), 4) + " à $" + Hex(int32_t(first + size - 1), 4) +
            ") : le programme ne pourrait pas l'atteindre.\nPlacez le PIA hors de la RAM et de la ROM.";

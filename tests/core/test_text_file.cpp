@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "files/text_file.h"
+#include "files/write_journal.h"
 #include "settings/settings_table.h"
 
 namespace etabli {
@@ -18,15 +19,31 @@ class TextFiles : public ::testing::Test {
  protected:
   void SetUp() override {
     dir = std::filesystem::temp_directory_path() / ("etabli_text_" + std::to_string(::getpid()));
+    state = std::filesystem::temp_directory_path() / ("etabli_state_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
+    ::setenv("ETABLI_STATE", state.c_str(), 1);
   }
-  void TearDown() override { std::filesystem::remove_all(dir); }
+  void TearDown() override {
+    std::filesystem::remove_all(dir);
+    std::filesystem::remove_all(state);
+    ::unsetenv("ETABLI_STATE");
+  }
+  std::string read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  // The state folder's entries.
+  std::vector<std::string> stateEntries() {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(state)) names.push_back(e.path().filename().string());
+    return names;
+  }
   std::string write(const std::string& name, const std::string& bytes) {
     const auto p = dir / name;
     std::ofstream(p, std::ios::binary) << bytes;
     return p.string();
   }
-  std::filesystem::path dir;
+  std::filesystem::path dir, state;
 };
 
 TEST_F(TextFiles, EncodingsAndLineEndsRoundTrip) {
@@ -173,6 +190,62 @@ TEST_F(TextFiles, WritesReachTheFileAndKeepItsNames) {
     }
     EXPECT_EQ(after, c.after);
   }
+}
+
+// A write in place cut short at any moment: the next run finds the file
+// with its old text, its new text, or neither, and only the last is mended.
+TEST_F(TextFiles, AnUnfinishedWriteInPlaceIsMendedByTheNextRun) {
+  struct Case {
+    const char* name;
+    const char* targetName;
+    std::string left;  // what the cut-short write left in the file; "-" for no file
+    bool entryCutShort;
+    std::string after;
+    bool told;
+  };
+  const std::string oldText = "old text\n", newText = "the new text\n";
+  const Case cases[] = {
+      {"written whole", "name.as9", newText, false, newText, false},
+      {"not begun", "name.as9", oldText, false, oldText, false},
+      {"emptied", "name.as9", "", false, oldText, true},
+      {"half written", "name.as9", "the ne", false, oldText, true},
+      {"name with line ends", "tp\nfinal\r.as9", "the", false, oldText, true},
+      {"entry cut short: the write had not begun", "name.as9", oldText, true, oldText, false},
+      {"file removed since", "name.as9", "-", false, "-", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = write(c.targetName, oldText);
+    std::string error;
+    const std::string entry = openWriteEntry(path, oldText, newText, error);
+    ASSERT_FALSE(entry.empty()) << error;
+    if (c.entryCutShort) std::filesystem::resize_file(entry, std::filesystem::file_size(entry) - 3);
+    if (c.left == "-") std::filesystem::remove(path);
+    else write(c.targetName, c.left);
+
+    const std::vector<std::string> told = mendInterruptedWrites();
+    EXPECT_EQ(told.size(), c.told ? 1u : 0u);
+    if (c.told) EXPECT_EQ(told[0], "L'enregistrement de « " + path + " » a été interrompu : son ancien texte y a été remis.");
+    EXPECT_EQ(std::filesystem::exists(path) ? read(path) : "-", c.after);
+    EXPECT_TRUE(stateEntries().empty());
+    EXPECT_TRUE(mendInterruptedWrites().empty());
+  }
+}
+
+// A file written by its administrator stays its owner's, with its mode.
+TEST_F(TextFiles, AReplacedFileKeepsItsOwnerGroupAndMode) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only the administrator may give a file to another user";
+  const std::string path = write("notes.csv", "old\n");
+  ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+  ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+  std::string error;
+  ASSERT_TRUE(writeFileAtomic(path, "new\n", error)) << error;
+  struct stat info;
+  ASSERT_EQ(::stat(path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_uid, 65534u);
+  EXPECT_EQ(info.st_gid, 65534u);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+  EXPECT_EQ(read(path), "new\n");
 }
 
 }  // namespace
