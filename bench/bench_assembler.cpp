@@ -6,9 +6,9 @@
 
 #include "assembler/analysis.h"
 #include "bench_support.h"
+#include "files/text_encoding.h"
 #include "machine/machine.h"
 #include "machine/memory.h"
-#include "machine/text_file.h"
 #include "session/session.h"
 
 namespace etabli {

@@ -14,6 +14,7 @@ packages=(
   clang libclang-rt-14-dev llvm                         # fuzz harnesses: libFuzzer, stack traces
   nlohmann-json3-dev                                    # JSON output of etabli-cli
   python3                                               # batch's CSV and JSON read back by csv and json
+  strace                                                # saves killed at each write, by fault injection
   dpkg-dev file                                         # cpack -G DEB: dpkg-shlibdeps finds the dependencies
   desktop-file-utils appstream libxml2-utils groff-base # package test: menu entry, metadata, MIME type, manual pages
   lintian                                               # package test: Debian's checks

@@ -6,7 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "../bench_support.h"
-#include "machine/text_file.h"
+#include "files/text_encoding.h"
 #include "print/listing_print.h"
 #include "session/session.h"
 #include "settings/settings.h"

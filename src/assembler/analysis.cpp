@@ -11,9 +11,9 @@
 
 #include "assembler/error_reasons.h"
 #include "assembler/line_decoder.h"
+#include "files/text_file.h"
 #include "machine/conversions.h"
 #include "machine/help_contexts.h"
-#include "machine/text_file.h"
 
 namespace etabli {
 namespace {

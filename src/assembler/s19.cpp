@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
+#include "files/atomic_write.h"
 #include "machine/conversions.h"
-#include "machine/text_file.h"
 
 namespace etabli {
 namespace {

@@ -13,13 +13,14 @@
 #include <mutex>
 #include <thread>
 
+#include "cli/case_run.h"
 #include "cli/commands.h"
 #include "cli/common.h"
 #include "cli/json_output.h"
-#include "cli/case_run.h"
 #include "cli/output_text.h"
 #include "cli/run_scripts.h"
-#include "machine/text_file.h"
+#include "files/system_errors.h"
+#include "files/text_file.h"
 #include "settings/settings.h"
 
 namespace etabli::cli {

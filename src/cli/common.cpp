@@ -7,7 +7,8 @@
 #include <filesystem>
 
 #include "assembler/analysis.h"
-#include "machine/text_file.h"
+#include "files/text_file.h"
+#include "files/user_folders.h"
 #include "session/session.h"
 #include "settings/ini_file.h"
 #include "settings/settings.h"

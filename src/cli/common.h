@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "cli/options.h"
+#include "files/text_file.h"
 #include "machine/machine.h"
 #include "machine/notifications.h"
-#include "machine/text_file.h"
 #include "session/workspace.h"
 #include "settings/settings_table.h"
 

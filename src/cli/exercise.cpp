@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "cli/options.h"
+#include "machine/conversions.h"
 
 namespace etabli::cli {
 namespace {

@@ -7,7 +7,7 @@
 #include "assembler/listing.h"
 #include "cli/common.h"
 #include "cli/output_text.h"
-#include "machine/text_file.h"
+#include "files/text_encoding.h"
 #include "simulator/simulator.h"
 
 namespace etabli::cli {

@@ -8,7 +8,8 @@
 #include "cli/common.h"
 #include "cli/json_output.h"
 #include "cli/options.h"
-#include "machine/text_file.h"
+#include "files/system_errors.h"
+#include "files/write_journal.h"
 
 namespace {
 
@@ -51,6 +52,8 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     return kUsageOrFileError;
   }
+  // A save that an earlier run could not finish gets its old text back.
+  for (const std::string& message : etabli::mendInterruptedWrites()) printError(message);
   const int status = dispatch(*options);
   if (options->json) ensureJsonDocument(options->source, status);
   // What could not be written is lost: that is a failure, whatever the command found.

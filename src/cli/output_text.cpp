@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "machine/text_file.h"
+#include "files/text_encoding.h"
 
 namespace etabli::cli {
 namespace {

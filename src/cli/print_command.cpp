@@ -14,7 +14,7 @@
 
 #include "cli/commands.h"
 #include "cli/common.h"
-#include "machine/text_file.h"
+#include "files/system_errors.h"
 
 extern char** environ;
 

@@ -5,7 +5,7 @@
 namespace etabli::cli {
 
 RunOutcome runProgram(Machine& m, const RunRules& rules) {
-  m.setNotifications(nullptr);
+  const MutedNotifications muted(m);
   StepHooks hooks;
   hooks.trace = rules.beforeStep;
   if (rules.events) {
@@ -18,15 +18,6 @@ RunOutcome runProgram(Machine& m, const RunRules& rules) {
   RunOutcome outcome;
   outcome.stop = runSteps(m, {.maxSteps = rules.maxSteps}, outcome.steps, hooks);
   return outcome;
-}
-
-const char* stopName(RunStop stop) {
-  switch (stop) {
-    case RunStop::End: return "END";
-    case RunStop::Error: return "ERROR";
-    default: break;  // etabli-cli's runs have no breakpoint and no STOP
-  }
-  return "LIMIT";
 }
 
 std::string stopText(const Machine& m, RunStop stop) {

@@ -24,11 +24,10 @@ struct RunRules {
   void (*beforeStep)(const Machine& m) = nullptr;  // the trace, if any
 };
 
-// The machine reports to no one meanwhile, so a step costs no output.
+// The machine reports to no one meanwhile, so a step costs no output; its
+// listener hears of what follows.
 RunOutcome runProgram(Machine& m, const RunRules& rules);
 
-// "END", "ERROR" or "LIMIT".
-const char* stopName(RunStop stop);
 // "END", "ERROR n" or "LIMIT", as the final line writes it.
 std::string stopText(const Machine& m, RunStop stop);
 

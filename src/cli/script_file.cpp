@@ -2,8 +2,8 @@
 
 #include <charconv>
 
+#include "files/text_encoding.h"
 #include "machine/conversions.h"
-#include "machine/text_file.h"
 
 namespace etabli::cli {
 namespace {
@@ -32,12 +32,6 @@ std::from_chars_result valueIn(const Digits& d, uint64_t& value) {
 }
 
 }  // namespace
-
-std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
 
 std::vector<ScriptLine> scriptLines(const std::vector<std::string>& lines) {
   std::vector<ScriptLine> statements;

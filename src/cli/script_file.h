@@ -64,7 +64,4 @@ std::vector<std::string_view> splitWords(std::string_view text);
 // (the caller gives the accented and the plain spelling).
 bool isWord(std::string_view word, std::initializer_list<std::string_view> spellings);
 
-// Without blanks on either side.
-std::string_view trimmed(std::string_view text);
-
 }  // namespace etabli::cli

@@ -41,13 +41,6 @@ std::string replacedAll(std::string text, std::string_view from, std::string_vie
   return text;
 }
 
-std::string trimmed(std::string_view text) {
-  const auto blank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
-  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-  return std::string(text);
-}
-
 std::vector<std::string_view> split(std::string_view text, std::string_view separator) {
   std::vector<std::string_view> parts;
   for (size_t at = text.find(separator); at != std::string_view::npos; at = text.find(separator)) {
@@ -193,7 +186,7 @@ std::string instructionSetPage(const std::vector<InstructionNote>& notes, const 
   std::sort(sorted.begin(), sorted.end());
   std::string index;
   for (const std::string& mnemonic : sorted) index += "<a href=\"" + instructionPageName(mnemonic) + "\">" + mnemonic + "</a> ";
-  return filledTemplate(pageTemplate, {{"index", trimmed(index)}, {"familles", families}});
+  return filledTemplate(pageTemplate, {{"index", std::string(trimmed(index))}, {"familles", families}});
 }
 
 std::string instructionPage(const std::string& pageTemplate, const std::string& mnemonic, const NoteIndex& notes) {
@@ -223,7 +216,7 @@ std::vector<InstructionNote> parseNotes(std::string_view text) {
   constexpr size_t kFields = 9;
   std::vector<InstructionNote> notes;
   for (const std::string_view line : split(text, "\n")) {
-    const std::string row = trimmed(line);
+    const std::string row(trimmed(line));
     if (row.empty() || row.starts_with('#')) continue;
     const std::vector<std::string_view> f = split(row, "|");
     if (f.size() != kFields) continue;

@@ -17,6 +17,8 @@ std::string Bin(int32_t mot, int digits = 8);
 uint8_t BinToNum(std::string_view ch);
 // Without leading characters whose code is 32 or less.
 std::string LTrim(std::string_view ligne);
+// Without characters whose code is 32 or less on either side.
+std::string_view trimmed(std::string_view text);
 // Whether the first `l` characters form a hexadecimal number ("$" first when `dollar`).
 bool ValidHexStr(std::string_view ch, int l, bool dollar);
 

@@ -185,4 +185,18 @@ class Machine {
   Notifications* listener_ = &silent_;
 };
 
+// Mutes the machine's listener until destroyed, then gives it its place
+// back: a run that nobody watches costs no output.
+class MutedNotifications {
+ public:
+  explicit MutedNotifications(Machine& m) : m_(m), listener_(&m.ui()) { m.setNotifications(nullptr); }
+  ~MutedNotifications() { m_.setNotifications(listener_); }
+  MutedNotifications(const MutedNotifications&) = delete;
+  MutedNotifications& operator=(const MutedNotifications&) = delete;
+
+ private:
+  Machine& m_;
+  Notifications* listener_;
+};
+
 }  // namespace etabli

@@ -1,7 +1,7 @@
 #include "machine/memory.h"
 
+#include "files/text_encoding.h"
 #include "machine/conversions.h"
-#include "machine/text_file.h"
 
 namespace etabli {
 

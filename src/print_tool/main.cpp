@@ -17,7 +17,7 @@
 
 #include "cli/common.h"
 #include "cli/options.h"
-#include "machine/text_file.h"
+#include "files/atomic_write.h"
 #include "print/listing_print.h"
 
 namespace {

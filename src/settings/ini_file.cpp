@@ -4,7 +4,7 @@
 #include <cctype>
 #include <filesystem>
 
-#include "machine/text_file.h"
+#include "files/text_file.h"
 
 namespace etabli {
 namespace {

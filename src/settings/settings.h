@@ -1,4 +1,4 @@
-// Where ETABLI keeps its files and how its settings reach the machine.
+// How the settings reach the machine.
 #pragma once
 
 #include <array>
@@ -8,16 +8,6 @@
 #include "settings/settings_table.h"
 
 namespace etabli {
-
-// The settings file: $ETABLI_INI, else ETABLI.INI in the user's
-// configuration folder ($XDG_CONFIG_HOME/etabli, else ~/.config/etabli).
-std::string settingsPath();
-// The private folder of the working copies: $ETABLI_STATE, else
-// $XDG_STATE_HOME/etabli, else ~/.local/state/etabli; created with mode
-// 0700, or brought back to 0700 when it exists and is ours. Empty, with the
-// reason in French in `error`, when it cannot be ours alone (another user
-// owns it, it is no folder, it cannot be created).
-std::string stateDirectory(std::string& error);
 
 // The depths of the reverse-execution history the settings offer (Bureau
 // NoUNDO), and the offered depth a value of the file reads as: the nearest

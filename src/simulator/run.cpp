@@ -4,6 +4,18 @@
 
 namespace etabli {
 
+const char* stopName(RunStop stop) {
+  switch (stop) {
+    case RunStop::None: return "NONE";
+    case RunStop::StopAsked: return "STOP";
+    case RunStop::Error: return "ERROR";
+    case RunStop::End: return "END";
+    case RunStop::Breakpoint: return "BREAKPOINT";
+    case RunStop::Limit: return "LIMIT";
+  }
+  return "NONE";
+}
+
 RunStop stopReason(const Machine& m, const StopRules& rules, uint64_t steps) {
   if (rules.inRunMode && !m.run.ModeRun) return RunStop::StopAsked;
   if (m.run.ExecErreur != 0) return RunStop::Error;

@@ -12,6 +12,9 @@ namespace etabli {
 
 // Why a run stops; None while it goes on.
 enum class RunStop { None, StopAsked, Error, End, Breakpoint, Limit };
+// Its name in etabli-cli's outputs and the browser edition: "END", "ERROR",
+// "LIMIT", "BREAKPOINT", "STOP", "NONE".
+const char* stopName(RunStop stop);
 
 // The rules a run stops by, besides the two every run stops on: the END
 // line executed and a simulation error pending (the error wins when both hold).

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "assembler/analysis.h"
+#include "files/text_encoding.h"
 #include "machine/machine.h"
-#include "machine/text_file.h"
 #include "session/workspace.h"
 #include "ui/asm_text_edit.h"
 #include "ui/dialogs.h"

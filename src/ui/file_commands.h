@@ -10,8 +10,8 @@
 
 #include <functional>
 
+#include "files/text_encoding.h"
 #include "machine/machine.h"
-#include "machine/text_file.h"
 #include "session/workspace.h"
 #include "settings/settings_table.h"
 #include "ui/dialogs.h"

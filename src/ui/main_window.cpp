@@ -34,6 +34,8 @@
 #include <unistd.h>
 
 #include "assembler/s19.h"
+#include "files/user_folders.h"
+#include "files/write_journal.h"
 #include "machine/conversions.h"
 #include "machine/help_contexts.h"
 #include "print/listing_print.h"
@@ -336,6 +338,9 @@ void TWinMain::FormCreate() {
                  QMessageBox::Ok);
   }
   setWorkingFiles(w_.files, state, settingsPath());
+  // A save that an earlier run could not finish gets its old text back.
+  for (const std::string& mended : mendInterruptedWrites())
+    dialogs_.ask(this, QMessageBox::Warning, "Avertissement", fromStd(mended), QMessageBox::Ok);
   if (!settings_.load(w_.files.IniPath) && settings_.unreadable())
     dialogs_.ask(this, QMessageBox::Warning, "Avertissement",
                  QString("Le fichier de paramètres « %1 » %2.\nETABLI utilise les réglages par défaut et ne "

@@ -8,7 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "machine/text_file.h"
+#include "files/text_file.h"
 
 namespace etabli {
 

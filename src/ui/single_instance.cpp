@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "files/user_folders.h"
 #include "settings/settings.h"
 
 namespace etabli {

@@ -16,8 +16,8 @@
 #include "assembler/analysis.h"
 #include "assembler/listing.h"
 #include "assembler/s19.h"
+#include "files/text_encoding.h"
 #include "machine/memory.h"
-#include "machine/text_file.h"
 #include "session/session.h"
 #include "session/workspace.h"
 #include "settings/settings.h"
@@ -39,18 +39,6 @@ const char* programStateName(ProgramState state) {
     case ProgramState::Finished: return "finished";
   }
   return "none";
-}
-
-const char* stopName(RunStop stop) {
-  switch (stop) {
-    case RunStop::None: return "NONE";
-    case RunStop::StopAsked: return "STOP";
-    case RunStop::Error: return "ERROR";
-    case RunStop::End: return "END";
-    case RunStop::Breakpoint: return "BREAKPOINT";
-    case RunStop::Limit: return "LIMIT";
-  }
-  return "NONE";
 }
 
 const char* messageKindName(MessageKind kind) {

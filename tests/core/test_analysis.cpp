@@ -7,7 +7,6 @@
 #include <utility>
 #include <vector>
 
-#include "machine/text_file.h"
 #include "simulator/simulator.h"
 #include "test_assembler_fixture.h"
 

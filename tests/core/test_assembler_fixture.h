@@ -12,11 +12,11 @@
 #include "assembler/analysis.h"
 #include "assembler/line_decoder.h"
 #include "assembler/listing.h"
+#include "files/text_encoding.h"
 #include "machine/conversions.h"
 #include "machine/machine.h"
 #include "machine/memory.h"
 #include "machine/notifications.h"
-#include "machine/text_file.h"
 #include "session/session.h"
 
 namespace etabli::testing {

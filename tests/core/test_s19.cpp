@@ -9,7 +9,7 @@
 #include <string>
 
 #include "assembler/s19.h"
-#include "machine/text_file.h"
+#include "files/text_encoding.h"
 #include "test_assembler_fixture.h"
 
 namespace etabli {

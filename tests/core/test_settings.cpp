@@ -13,6 +13,7 @@
 #include <string>
 #include <utility>
 
+#include "files/user_folders.h"
 #include "machine/machine.h"
 #include "settings/ini_file.h"
 #include "session/workspace.h"

@@ -14,7 +14,7 @@
 #include "cli/exercise.h"
 #include "cli/expectations.h"
 #include "cli/program_run.h"
-#include "machine/text_file.h"
+#include "files/text_encoding.h"
 #include "support/harness.h"
 
 namespace {

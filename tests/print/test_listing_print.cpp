@@ -13,10 +13,11 @@
 #include <algorithm>
 #include <functional>
 
-#include "machine/text_file.h"
+#include "files/text_encoding.h"
 #include "print/listing_print.h"
 #include "session/session.h"
 #include "settings/settings.h"
+#include "support/loop_program.h"
 #include "support/pdf_reader.h"
 
 using namespace etabli;
@@ -25,17 +26,6 @@ using namespace etabli::test;
 namespace {
 
 constexpr double kTopBottom = 0.75 * 72;  // margins, points
-
-const char kProgram[] =
-    "*$FFF8 DB $FC\n"
-    "*$FFF9 DB $20\n"
-    "        ORG $FC00\n"
-    "        LDA #$05\n"
-    "BOUCLE:\n"
-    "        STA $0010\n"
-    "        DECA\n"
-    "        BNE BOUCLE\n"
-    "        END\n";
 
 // A program of 150 lines: three pages in portrait at 12 points.
 QByteArray threePages() {
@@ -133,7 +123,7 @@ class TestListingPrint : public QObject {
     QFETCH(bool, addresses);
     QFETCH(bool, codes);
     QFETCH(QString, printed);
-    Analysed a(kProgram);
+    Analysed a(kLoopProgram);
     a.w.options.PrintLineNo = lineNumbers;
     a.w.options.PrintAdresse = addresses;
     a.w.options.PrintCodesHexa = codes;
@@ -196,7 +186,7 @@ class TestListingPrint : public QObject {
   }
   void headerAndItsRules() {
     QFETCH(bool, header);
-    Analysed a(kProgram);
+    Analysed a(kLoopProgram);
     a.w.options.PrintEntete = header;
     a.w.options.PrintEnteteStr = "Cours 6809";
     const PdfDocument pdf = a.print();
@@ -295,7 +285,7 @@ class TestListingPrint : public QObject {
   }
   void memoryMapAtTheEnd() {
     QFETCH(bool, map);
-    Analysed a(kProgram);
+    Analysed a(kLoopProgram);
     a.w.options.PrintCfg = map;
     a.m.config.TailleRAM = 1;  // 2 KB from $0000
     const PdfDocument pdf = a.print();
@@ -317,7 +307,7 @@ class TestListingPrint : public QObject {
   }
   void pageTurnedAsTheSettingsSay() {
     QFETCH(bool, portrait);
-    Analysed a(kProgram);
+    Analysed a(kLoopProgram);
     a.w.options.PrintPortrait = portrait;
     const PdfDocument pdf = a.print();
     const QSizeF page = pdf.pageSize(0);

@@ -17,6 +17,7 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include "files/user_folders.h"
 #include "settings/settings.h"
 #include "support/main_session.h"
 #include "support/window_test.h"

@@ -18,7 +18,7 @@
 #include <QTextTable>
 
 #include "assembler/instruction_table.h"
-#include "machine/text_file.h"
+#include "files/text_encoding.h"
 #include "session/session.h"
 #include "ui/help_pages.h"
 #include "ui/help_window.h"

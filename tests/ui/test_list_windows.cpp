@@ -5,10 +5,10 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "machine/text_file.h"
-#include "session/session.h"
+#include "files/text_encoding.h"
 #include "machine/conversions.h"
 #include "machine/memory.h"
+#include "session/session.h"
 #include "simulator/simulator.h"
 #include "support/placed_program.h"
 #include "support/scripted_dialogs.h"
@@ -54,6 +54,33 @@ void doubleClickRow(TTabListBox* list, int row) {
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
   QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell.center());
 }
+
+// The program window shown on the loop, its breakpoints heard.
+struct ProgramWindowBench {
+  test::TestEnv env;
+  test::ScriptedDialogs dialogs;
+  Recorder recorder;
+  Machine m{&recorder};
+  TWinPrg w{m, dialogs};
+  ProgramWindowBench() {
+    analyse(m, kLoop);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+  }
+};
+
+// The RAM window and its value dialog, shown once the memory is set up.
+struct RamWindowBench {
+  test::ScriptedDialogs dialogs;
+  Recorder recorder;
+  Machine m{&recorder};
+  TNewValRAMDlg dialog{m, dialogs};
+  TWinRAM w{m, dialog, dialogs};
+  void show() {
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+  }
+};
 
 QStringList markedLines(const TWinPrg& w) {
   QStringList marked;
@@ -201,12 +228,8 @@ void TestListWindows::windowsOpenShowingTheirTitleAndLines() {
 }
 
 void TestListWindows::programWindowFollowsTheCurrentLine() {
-  test::TestEnv env;
-  test::ScriptedDialogs dialogs;
-  Machine m;
-  analyse(m, kLoop);
-  TWinPrg w(m, dialogs);
-  w.show();
+  ProgramWindowBench bench;
+  auto& [env, dialogs, recorder, m, w] = bench;
   const int row = rowOf(m, "BNE");
   w.SetSelindex(row);
   QCOMPARE(w.list()->selectionModel()->selectedRows().value(0).row(), row);
@@ -215,14 +238,8 @@ void TestListWindows::programWindowFollowsTheCurrentLine() {
 }
 
 void TestListWindows::breakpointSetMovedAndRemovedByDoubleClick() {
-  test::TestEnv env;
-  test::ScriptedDialogs dialogs;
-  Recorder recorder;
-  Machine m(&recorder);
-  analyse(m, kLoop);
-  TWinPrg w(m, dialogs);
-  w.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  ProgramWindowBench bench;
+  auto& [env, dialogs, recorder, m, w] = bench;
   const int ldb = rowOf(m, "LDB"), decb = rowOf(m, "DECB");
 
   doubleClickRow(w.list(), ldb);
@@ -243,14 +260,8 @@ void TestListWindows::breakpointSetMovedAndRemovedByDoubleClick() {
 }
 
 void TestListWindows::breakpointRefusedOnALineWithoutInstruction() {
-  test::TestEnv env;
-  test::ScriptedDialogs dialogs;
-  Recorder recorder;
-  Machine m(&recorder);
-  analyse(m, kLoop);
-  TWinPrg w(m, dialogs);
-  w.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  ProgramWindowBench bench;
+  auto& [env, dialogs, recorder, m, w] = bench;
   doubleClickRow(w.list(), rowOf(m, "BNE"));
   recorder.breakpoints.clear();
 
@@ -302,12 +313,9 @@ void TestListWindows::memoryWindowsListEveryCell() {
 }
 
 void TestListWindows::ramWindowShowsAWrittenCell() {
-  test::ScriptedDialogs dialogs;
-  Machine m;
-  TNewValRAMDlg dialog(m, dialogs);
-  TWinRAM w(m, dialog, dialogs);
-  w.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  RamWindowBench bench;
+  auto& [dialogs, recorder, m, dialog, w] = bench;
+  bench.show();
   m.memory.ListeRAM[1000] = 0x41;
   w.updateLine(1000, true);
   QCOMPARE(w.lineText(1000), QStringLiteral("03E8\t41   A"));
@@ -331,15 +339,11 @@ void TestListWindows::ramValueDialogRules() {
   QFETCH(QString, typed);
   QFETCH(bool, accepted);
   QFETCH(int, value);
-  test::ScriptedDialogs dialogs;
-  Recorder recorder;
-  Machine m(&recorder);
+  RamWindowBench bench;
+  auto& [dialogs, recorder, m, dialog, w] = bench;
   m.config.RAMBaseAdress = 0x2000;
   InitListRAM(m);
-  TNewValRAMDlg dialog(m, dialogs);
-  TWinRAM w(m, dialog, dialogs);
-  w.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  bench.show();
   m.run.ListeUndo.clear();
 
   doubleClickRow(w.list(), 5);
@@ -361,12 +365,9 @@ void TestListWindows::ramValueDialogRules() {
 }
 
 void TestListWindows::ramValueDialogCancelHelpAndReload() {
-  test::ScriptedDialogs dialogs;
-  Machine m;
-  TNewValRAMDlg dialog(m, dialogs);
-  TWinRAM w(m, dialog, dialogs);
-  w.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  RamWindowBench bench;
+  auto& [dialogs, recorder, m, dialog, w] = bench;
+  bench.show();
   doubleClickRow(w.list(), 2);
   // A further double-click loads the other cell into the open dialog.
   m.memory.ListeRAM[7] = 0x99;
@@ -411,12 +412,9 @@ void TestListWindows::listWindowsRebuiltAfterAnalysis() {
 // The cells the last step wrote are marked, and only those: the next step
 // moves the marks, a reverse step marks the cells it put back.
 void TestListWindows::ramWindowMarksTheCellsOfTheLastStep() {
-  test::ScriptedDialogs dialogs;
-  Machine m;
-  TNewValRAMDlg dialog(m, dialogs);
-  TWinRAM w(m, dialog, dialogs);
-  w.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  RamWindowBench bench;
+  auto& [dialogs, recorder, m, dialog, w] = bench;
+  bench.show();
   test::placeProgram(m, {{0xFD, 0x00, 0x10}, {0x97, 0x20}, {0x12}});  // STD $0010, STA <$20, NOP
   struct Row {
     const char* name;

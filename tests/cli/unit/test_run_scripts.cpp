@@ -106,6 +106,22 @@ RunOutcome runWith(Machine& m, const std::string& events, uint64_t maxSteps = 10
   return runProgram(m, {maxSteps, &player});
 }
 
+// A run mutes the machine while it steps, and whoever listened before hears
+// of what follows: a program analysed again after it is reported.
+TEST(RunProgram, GivesTheListenerItsPlaceBack) {
+  struct Counting : Notifications {
+    int registerChanges = 0;
+    void registersChanged() override { ++registerChanges; }
+  } listener;
+  Machine m(&listener);
+  loadProgram(m, kButtonProgram);
+  const int beforeRun = listener.registerChanges;
+  runWith(m, "", 5);
+  EXPECT_EQ(listener.registerChanges, beforeRun);
+  loadProgram(m, kButtonProgram);
+  EXPECT_GT(listener.registerChanges, beforeRun);
+}
+
 TEST(EventPlayer, TheButtonPressedAtStepNEndsTheWaitThere) {
   // The wait loop is two steps; six steps come before it and five after.
   for (const uint64_t press : {7, 9, 51, 301}) {

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "machine/text_file.h"
+#include "files/text_encoding.h"
 #include "session/session.h"
 #include "settings/settings.h"
 

@@ -6,19 +6,6 @@
 
 namespace etabli::test {
 
-const char kLoopProgram[] =
-    "*$FFF8 DB $FC\n"
-    "*$FFF9 DB $20\n"
-    "        ORG $FC00\n"
-    "        LDA #$05\n"
-    "BOUCLE:\n"
-    "        STA $0010\n"
-    "        DECA\n"
-    "        BNE BOUCLE\n"
-    "        END\n"
-    "        ORG $FC20\n"
-    "        RTI\n";
-
 const char kFaultyProgram[] =
     "        ORG $FC00\n"
     "        LDZ #$05\n"

@@ -9,6 +9,7 @@
 
 #include "machine/machine.h"
 #include "session/workspace.h"
+#include "support/loop_program.h"
 #include "support/scripted_dialogs.h"
 #include "ui/main_window.h"
 
@@ -17,10 +18,7 @@ class QToolButton;
 
 namespace etabli::test {
 
-// A small program: a loop of five turns writing RAM, END, and an IRQ
-// handler whose vector the DB lines set.
-extern const char kLoopProgram[];
-// The same with an unknown mnemonic on its second line.
+// The loop program (kLoopProgram) with an unknown mnemonic on its second line. with an unknown mnemonic on its second line.
 extern const char kFaultyProgram[];
 
 class MainSession {
