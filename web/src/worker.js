@@ -156,6 +156,13 @@ const CAPTIONS = {
 };
 const captionOf = ({ cmd, port }) => CAPTIONS[cmd] ?? (/C[12]$/.test(cmd) ? `C${port}${cmd.at(-1)}` : cmd);
 
+// An abort of the core (memory exhausted, an internal check), or else a
+// fault of this thread's own code.
+const reasonOf = (error) =>
+  error instanceof WebAssembly.RuntimeError || /^Aborted/.test(error?.message)
+    ? "mémoire épuisée ou erreur interne du simulateur"
+    : "erreur interne du simulateur";
+
 // Runs a command of the page; a fault of the core, or of this thread while
 // it runs one, is reported as that command's, in French. The worker stops
 // there: after an abort the module's memory is not to be trusted, and the
@@ -168,8 +175,9 @@ function guarded(data, action) {
     broken = true;
     if (run?.timer) clearTimeout(run.timer);
     run = null;
-    const reason = error instanceof Error ? error.message : "erreur interne du simulateur";
-    postMessage({ type: "fault", cmd: data.cmd, text: `« ${captionOf(data)} » a échoué : ${reason}.` });
+    // The core's own words are for developers, in the console.
+    console.error(error);
+    postMessage({ type: "fault", cmd: data.cmd, text: `« ${captionOf(data)} » a échoué : ${reasonOf(error)}.` });
   }
 }
 

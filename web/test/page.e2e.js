@@ -396,7 +396,7 @@ test("page: une analyse qui échoue dans le worker, puis le rechargement", async
     await tab.goto(address);
     await tab.waitForFunction(() => document.getElementById("message-texte").textContent.includes("Analyser"), { timeout: 20000 });
     const fault = await messageOf(tab);
-    assert.match(fault, /^« Analyser » a échoué : .*Le simulateur a été redémarré/s);
+    assert.match(fault, /^« Analyser » a échoué : mémoire épuisée ou erreur interne du simulateur\. Le simulateur a été redémarré/);
     assert.doesNotMatch(fault, /n'a pas pu être chargé/);
     await captionIs(tab, "Aucun programme analysé");
     assert.equal((await editorText(tab)).length, HUNGRY.length);
