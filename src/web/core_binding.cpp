@@ -172,6 +172,60 @@ bool portNamed(const std::string& name, PiaPort& port) {
   return true;
 }
 
+const char* encodingName(TextEncoding encoding) {
+  return encoding == TextEncoding::Windows1252 ? "windows-1252" : "utf-8";
+}
+
+const char* lineEndName(LineEnd end) {
+  switch (end) {
+    case LineEnd::LF: return "LF";
+    case LineEnd::CRLF: return "CRLF";
+    case LineEnd::CR: return "CR";
+  }
+  return "LF";
+}
+
+// The largest text ETABLI reads, in bytes, and what is said of a larger
+// one, to follow "Le fichier « … »".
+val textLimit() {
+  val out = val::object();
+  out.set("bytes", double(kLargestTextFile));
+  out.set("refusal", readRefusal(ReadStatus::TooLarge, ""));
+  return out;
+}
+
+// A file's bytes as a source is read: refused when larger than ETABLI reads
+// or holding NUL bytes ({refusal}), else its text (LF line ends), its
+// encoding and its line end, which saving it keeps.
+val openText(const std::string& bytes) {
+  val out = val::object();
+  if (long(bytes.size()) > kLargestTextFile || bytes.find('\0') != std::string::npos) {
+    const ReadStatus status = long(bytes.size()) > kLargestTextFile ? ReadStatus::TooLarge : ReadStatus::Binary;
+    out.set("refusal", readRefusal(status, ""));
+    return out;
+  }
+  const TextFile file = decodeText(bytes);
+  out.set("text", joinLines(file.lines, LineEnd::LF));
+  out.set("encoding", encodingName(file.encoding));
+  out.set("lineEnd", lineEndName(file.lineEnd));
+  return out;
+}
+
+// The bytes of `text` saved in `encoding` with `lineEnd` (as openText names
+// them); a text that Windows-1252 cannot hold whole is saved in UTF-8.
+// Returns {bytes, encoding}.
+val saveText(const std::string& text, const std::string& encoding, const std::string& lineEnd) {
+  TextFile file;
+  file.lines = splitLines(text);
+  file.encoding = encoding == "windows-1252" && fitsWindows1252(text) ? TextEncoding::Windows1252 : TextEncoding::Utf8;
+  file.lineEnd = lineEnd == "CRLF" ? LineEnd::CRLF : lineEnd == "CR" ? LineEnd::CR : LineEnd::LF;
+  const std::string encoded = encodeText(file);
+  val out = val::object();
+  out.set("bytes", copyOut(std::vector<uint8_t>(encoded.begin(), encoded.end())));
+  out.set("encoding", encodingName(file.encoding));
+  return out;
+}
+
 class Workbench {
  public:
   Workbench() {
@@ -338,6 +392,9 @@ class Workbench {
 
 EMSCRIPTEN_BINDINGS(etabli) {
   using etabli::web::Workbench;
+  emscripten::function("textLimit", &etabli::web::textLimit);
+  emscripten::function("openText", &etabli::web::openText);
+  emscripten::function("saveText", &etabli::web::saveText);
   emscripten::class_<Workbench>("Workbench")
       .constructor<>()
       .function("analyse", &Workbench::analyse)

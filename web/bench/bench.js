@@ -3,8 +3,10 @@
 // 127.0.0.1: the site's size and the WebAssembly module's, the time until
 // the page is usable, the speed at "Max" in the worker with every panel
 // shown, the tab's memory once the reverse-execution history holds
-// 1,000,000 steps, and the editor's check of a 2,000-line program (in the
-// module, and from the page to the worker and back). Run by hand after
+// 1,000,000 steps, the editor's check of a 2,000-line program (in the
+// module, and from the page to the worker and back), and the main thread's
+// work for the panels with a 32 KB ROM and a 5,000-line listing (a run at
+// "Max" refreshed 30 times a second, an analysis again). Run by hand after
 // `scripts/web.sh build`:
 //
 //   node web/bench/bench.js [LOADS [RUNS [CHECKS]]]
@@ -121,6 +123,7 @@ async function openTab({ source, settings } = {}) {
           window.etabliWorker = this;
           this.addEventListener("message", ({ data }) => {
             if (data.state) window.etabliState = data.state;
+            if (data.type === "analysed") window.etabliAnalyses = (window.etabliAnalyses ?? 0) + 1;
           });
         }
       };
@@ -288,6 +291,56 @@ console.log(`Page utilisable (${loads} chargements) : min ${Math.round(usable.mi
   const ms = (value) => value.toFixed(2);
   console.log(`Analyse d'un programme de ${source.split("\n").length - 1} lignes dans le module (${checks} analyses) : min ${ms(module.min)} ms, médiane ${ms(module.median)} ms, max ${ms(module.max)} ms`);
   console.log(`La même, de la page au worker et retour : min ${ms(roundTrip.min)} ms, médiane ${ms(roundTrip.median)} ms, max ${ms(roundTrip.max)} ms`);
+  await context.close();
+}
+
+// The panels with the largest memories and a long listing: the page's main
+// thread's work (scripts, style, layout) for each second of a run at "Max"
+// that writes the RAM at every step, then for showing a 5,000-line listing
+// analysed again.
+{
+  const PANEL_LINES = 5000;
+  const loop = "        LDX #$0000\nTOUR:\n        LEAX $01,X\n        STX $10\n        BRA TOUR\n";
+  const source = longProgram(PANEL_LINES).replace("        ORG $8000\n", `        ORG $8000\n${loop}`);
+  const settings = { ramSize: "3", romSize: "5", piaBase: "4000" };
+  const { context, page } = await openTab({ source, settings });
+  await page.goto(address);
+  await stateIs(page, "Programme prêt");
+  const busy = async () => {
+    const m = await page.metrics();
+    return { task: m.TaskDuration, script: m.ScriptDuration, layout: m.LayoutDuration + m.RecalcStyleDuration };
+  };
+  const per = (after, before, seconds) => Object.fromEntries(Object.keys(after).map((k) => [k, (1000 * (after[k] - before[k])) / seconds]));
+  const ms = (value) => `${Math.round(value)} ms`;
+
+  const frames = () => page.evaluate(() => new Promise((resolve) => {
+    let count = 0;
+    const start = performance.now();
+    const tick = () => (performance.now() - start < 2000 ? (++count, requestAnimationFrame(tick)) : resolve(count / 2));
+    requestAnimationFrame(tick);
+  }));
+  await page.select("#vitesse", "max");
+  await page.click('[data-commande="run"]');
+  await stateIs(page, "Exécution en cours…");
+  const before = await busy();
+  const start = performance.now();
+  const fps = await frames();
+  const running = per(await busy(), before, (performance.now() - start) / 1000);
+  await page.click('[data-commande="stop"]');
+  await stateIs(page, "Pas à pas");
+  console.log(`Exécution à Max, ROM de 32 Ko, listing de ${PANEL_LINES} lignes : fil de la page occupé ${ms(running.task)} par seconde (scripts ${ms(running.script)}, styles et mise en page ${ms(running.layout)}), ${fps} images/s`);
+
+  const shows = [];
+  for (let i = 0; i < 5; ++i) {
+    const analysed = await page.evaluate(() => window.etabliAnalyses);
+    const ahead = await busy();
+    await page.click("#analyser");
+    await page.waitForFunction((n) => window.etabliAnalyses > n, { polling: "raf" }, analysed);
+    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+    shows.push(per(await busy(), ahead, 1).task);
+  }
+  const show = summary(shows);
+  console.log(`Analyser de nouveau, listing de ${PANEL_LINES} lignes : fil de la page occupé min ${ms(show.min)}, médiane ${ms(show.median)}, max ${ms(show.max)}`);
   await context.close();
 }
 

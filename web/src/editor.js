@@ -1,7 +1,7 @@
 // The source editor: CodeMirror with the MC6809 assembly colours and the
 // analysis' reasons as marks in the margin, with their tooltips.
 import { EditorView, basicSetup } from "codemirror";
-import { Prec } from "@codemirror/state";
+import { Compartment, EditorState, Prec, StateField } from "@codemirror/state";
 import { keymap } from "@codemirror/view";
 import { insertNewline } from "@codemirror/commands";
 import { StreamLanguage, HighlightStyle, syntaxHighlighting } from "@codemirror/language";
@@ -63,13 +63,51 @@ const colours = HighlightStyle.define([
   { tag: tags.variableName, color: "#333" },
 ]);
 
-// An editor in `parent` holding `text`; `onChange(text)` follows each change.
-export function createEditor(parent, text, onChange) {
+// The length of a text in UTF-8, as a file holds it.
+const utf8 = new TextEncoder();
+export const utf8Length = (text) => utf8.encode(text).length;
+
+// The document's size in UTF-8, followed change by change.
+const documentBytes = StateField.define({
+  create: (state) => utf8Length(state.doc.toString()),
+  update: (bytes, transaction) => (transaction.docChanged ? bytesAfter(transaction, bytes) : bytes),
+});
+
+function bytesAfter(transaction, bytes) {
+  let size = bytes;
+  transaction.changes.iterChanges((fromA, toA, fromB, toB, inserted) => {
+    size += utf8Length(inserted.toString()) - utf8Length(transaction.startState.sliceDoc(fromA, toA));
+  });
+  return size;
+}
+
+// A change that would make the text larger than `limit.bytes` is not made:
+// `limit.refused()` says so. A change that shrinks it always is.
+function sizeLimit(limit) {
+  return EditorState.transactionFilter.of((transaction) => {
+    if (!transaction.docChanged) return transaction;
+    const before = transaction.startState.field(documentBytes);
+    const after = bytesAfter(transaction, before);
+    if (after <= limit.bytes || after <= before) return transaction;
+    queueMicrotask(limit.refused);
+    return [];
+  });
+}
+
+const readOnly = new Compartment();
+
+// An editor in `parent` holding `text`, read-only until setEditable;
+// `onChange(text)` follows each change; `limit` ({bytes, refused}, which
+// the caller may change) bounds the text's size.
+export function createEditor(parent, text, onChange, limit) {
   return new EditorView({
     parent,
     doc: text,
     extensions: [
       basicSetup,
+      readOnly.of(EditorState.readOnly.of(true)),
+      documentBytes,
+      sizeLimit(limit),
       // A new line starts in the first column, where labels go.
       Prec.high(keymap.of([{ key: "Enter", run: insertNewline }])),
       mc6809,
@@ -80,6 +118,10 @@ export function createEditor(parent, text, onChange) {
       }),
     ],
   });
+}
+
+export function setEditable(view) {
+  view.dispatch({ effects: readOnly.reconfigure([]) });
 }
 
 export function replaceText(view, text) {

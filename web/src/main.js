@@ -3,12 +3,18 @@
 // snapshots it gets back, at most once per frame.
 import examples from "etabli-examples";
 import helpIndex from "etabli-aide";
-import { createEditor, replaceText, showErrors, goToLine, wordAtCaret } from "./editor.js";
+import { createEditor, replaceText, setEditable, showErrors, goToLine, wordAtCaret, utf8Length } from "./editor.js";
 import { ListingPanel, RegisterPanel, HexView, PiaPanel, hexAddress } from "./panels.js";
 
 const SOURCE_KEY = "etabli.source";
 const FILE_NAME_KEY = "etabli.nomFichier";
 const CONFIG_KEY = "etabli.configuration";
+// The encoding and line ends of the file the text came from, which saving keeps.
+const FORMAT_KEY = "etabli.format";
+// Set while an analysis of the kept text is under way: a text whose last
+// analysis never ended (the worker faulted, the tab died) is not analysed
+// again when the page opens.
+const ANALYSING_KEY = "etabli.analyseEnCours";
 const DEFAULT_EXAMPLE = "boucle.as9";
 // The editor's marks follow the text this long after typing stops.
 const CHECK_DELAY_MS = 300;
@@ -21,6 +27,14 @@ function stored(key) {
     return localStorage.getItem(key);
   } catch {
     return null;
+  }
+}
+
+function forget(key) {
+  try {
+    localStorage.removeItem(key);
+  } catch {
+    // Nothing kept to forget.
   }
 }
 
@@ -59,7 +73,7 @@ const STATE_CAPTIONS = {
 };
 const INTERRUPTS = ["irq", "firq", "nmi"];
 
-const worker = new Worker(new URL("./etabli-worker.js", import.meta.url), { type: "module" });
+let worker = null;
 const send = (message) => worker.postMessage(message);
 
 let programState = "none";
@@ -68,11 +82,17 @@ let config = null;
 let ready = false;
 let pendingSnapshot = null;
 let fileName = stored(FILE_NAME_KEY) || DEFAULT_EXAMPLE;
+let fileFormat = storedFormat();
+// Whether the kept text is in the editor (once the core has told its limit).
+let loaded = false;
+// The largest text, from the core: its size in bytes and what is said of a
+// larger one; nothing is refused until the core has said it.
+const textLimit = { bytes: Infinity, refusal: "", refused: () => refuseText("Le texte ainsi modifié", " : la modification n'est pas faite") };
 // Counts the text's changes: an analysis of an older text marks nothing.
 let textVersion = 0;
 let checkTimer = null;
 
-const editor = createEditor($("editeur"), stored(SOURCE_KEY) ?? examples[DEFAULT_EXAMPLE] ?? "", textChanged);
+const editor = createEditor($("editeur"), "", textChanged, textLimit);
 const listing = new ListingPanel($("listing"), (index) => send({ cmd: "breakpoint", index }));
 const registers = new RegisterPanel($("registres"), $("drapeaux"));
 const ram = new HexView($("ram"));
@@ -102,7 +122,13 @@ function analyse() {
   $("messages").hidden = true;
   // The analysis marks the text itself.
   clearTimeout(checkTimer);
+  store(ANALYSING_KEY, "1");
   send({ cmd: "analyse", source: editor.state.doc.toString(), ini: settingsIni(), version: textVersion });
+}
+
+// An analysis of the text as it is now has ended.
+function analysisEnded(version) {
+  if (version === textVersion) forget(ANALYSING_KEY);
 }
 
 // ---- Marks as you type ----------------------------------------------------------
@@ -110,6 +136,7 @@ function analyse() {
 // The text is kept, and its wrong lines marked a moment after typing stops,
 // without loading it into the machine (that is Analyser's).
 function textChanged(text) {
+  if (!loaded) return;
   store(SOURCE_KEY, text);
   ++textVersion;
   scheduleCheck();
@@ -118,7 +145,9 @@ function textChanged(text) {
 function scheduleCheck() {
   clearTimeout(checkTimer);
   checkTimer = setTimeout(() => {
-    if (ready) send({ cmd: "check", source: editor.state.doc.toString(), ini: settingsIni(), version: textVersion });
+    if (!ready) return;
+    store(ANALYSING_KEY, "1");
+    send({ cmd: "check", source: editor.state.doc.toString(), ini: settingsIni(), version: textVersion });
   }, CHECK_DELAY_MS);
 }
 
@@ -179,6 +208,8 @@ document.addEventListener("keydown", (event) => {
 // ---- Messages -----------------------------------------------------------------
 
 // The box shows every message, with the help of the first that has a page.
+// It takes the focus from nobody: screen readers announce it (role=alert),
+// and what is typed goes on into the editor.
 function showMessages(messages) {
   if (!messages.length) return;
   const box = $("messages");
@@ -188,7 +219,6 @@ function showMessages(messages) {
   if (helpPage) $("message-aide").href = HELP_DIR + helpPage;
   box.dataset.genre = messages.some((m) => m.kind === "error") ? "error" : messages[0].kind;
   box.hidden = false;
-  $("message-fermer").focus({ preventScroll: true });
 }
 $("message-fermer").addEventListener("click", () => {
   $("messages").hidden = true;
@@ -221,6 +251,7 @@ function markErrors(errors) {
 }
 
 function showAnalysis({ result, version, listing: lines, config: newConfig, rom: romBytes }) {
+  analysisEnded(version);
   config = newConfig;
   listing.show(lines);
   ram.forget();
@@ -258,26 +289,96 @@ function queueSnapshot(snapshot) {
     requestAnimationFrame(() => {
       const latest = pendingSnapshot;
       pendingSnapshot = null;
-      showSnapshot(latest);
+      // Dropped when the worker faulted meanwhile.
+      if (latest) showSnapshot(latest);
     });
   }
   pendingSnapshot = snapshot;
 }
 
-worker.onmessage = ({ data }) => {
-  if (data.type === "ready") {
-    ready = true;
-    config = data.config;
-    analyse();
-  } else if (data.type === "analysed") showAnalysis(data);
+// ---- The worker ------------------------------------------------------------------
+
+// Questions to the worker, each answered with its id: the promise gets the
+// answer, or null when the worker faulted first (its message says why).
+const questions = new Map();
+let lastQuestion = 0;
+function ask(message) {
+  const id = ++lastQuestion;
+  return new Promise((resolve) => {
+    questions.set(id, resolve);
+    send({ ...message, id });
+  });
+}
+
+function startWorker() {
+  worker = new Worker(new URL("./etabli-worker.js", import.meta.url), { type: "module" });
+  worker.onmessage = received;
+  // After loading, every command reports its own fault; anything else the
+  // worker throws is still a fault of the simulator, not a failed load.
+  worker.onerror = (event) => {
+    event.preventDefault();
+    if (ready) workerFaulted(`Le simulateur a rencontré une erreur : ${event.message}.`);
+    else loadFailed(event.message);
+  };
+}
+
+function received({ data }) {
+  if (questions.has(data.id)) {
+    questions.get(data.id)(data);
+    questions.delete(data.id);
+  } else if (data.type === "ready") workerReady(data);
+  else if (data.type === "analysed") showAnalysis(data);
   else if (data.type === "checked") {
+    analysisEnded(data.version);
     if (data.version === textVersion) markErrors(data.result.errors);
-  }
-  else if (data.type === "state") queueSnapshot(data);
+  } else if (data.type === "state") queueSnapshot(data);
   else if (data.type === "s19") download(s19Name(), data.text, "text/plain");
+  else if (data.type === "fault") workerFaulted(data.text);
   else if (data.type === "failed") loadFailed(data.text);
-};
-worker.onerror = (event) => loadFailed(event.message);
+}
+
+function workerReady(data) {
+  ready = true;
+  config = data.config;
+  Object.assign(textLimit, data.limit);
+  const first = !loaded;
+  // A refused text leaves nothing to analyse, and its message stays.
+  if (first && !loadKeptText()) return enableCommands();
+  if (!stored(ANALYSING_KEY)) return analyse();
+  // The text that made the last analysis fail: the student edits it first.
+  enableCommands();
+  if (first)
+    showMessages([{ kind: "error", text: "La dernière analyse de ce texte n'a pas abouti : il n'est pas analysé à l'ouverture de la page. Modifiez-le si besoin, puis cliquez sur Analyser." }]);
+}
+
+// The text the browser kept (or the first example) into the editor, unless
+// it is larger than ETABLI reads: it stays kept, unshown, until the editor's
+// text replaces it. Returns whether the editor has it.
+function loadKeptText() {
+  const kept = stored(SOURCE_KEY);
+  const refused = kept !== null && utf8Length(kept) > textLimit.bytes;
+  if (refused) refuseText("Le texte conservé par le navigateur", " : il n'est pas ouvert");
+  else replaceText(editor, kept ?? examples[DEFAULT_EXAMPLE] ?? "");
+  loaded = true;
+  setEditable(editor);
+  return !refused;
+}
+
+// The worker faulted: its machine is lost, the editor's text is not. A new
+// worker starts; the text that was analysed is not analysed again by itself.
+function workerFaulted(text) {
+  worker.terminate();
+  for (const resolve of questions.values()) resolve(null);
+  questions.clear();
+  ready = false;
+  pendingSnapshot = null;
+  programState = "none";
+  listing.show([]);
+  enableCommands();
+  $("etat").textContent = "Redémarrage du simulateur…";
+  showMessages([{ kind: "error", text: `${text} Le simulateur a été redémarré ; votre texte est conservé : modifiez-le si besoin, puis cliquez sur Analyser.` }]);
+  startWorker();
+}
 
 function loadFailed(reason) {
   $("etat").textContent = "Le simulateur n'a pas pu être chargé";
@@ -287,6 +388,11 @@ function loadFailed(reason) {
       text: `Le simulateur n'a pas pu être chargé${reason ? ` (${reason})` : ""}. La page doit être ouverte depuis un serveur web (par exemple scripts/web.sh), dans un navigateur récent.`,
     },
   ]);
+}
+
+// A text larger than ETABLI reads, refused with the core's reason.
+function refuseText(subject, consequence = "") {
+  showMessages([{ kind: "error", text: `${subject} ${textLimit.refusal}${consequence}.` }]);
 }
 
 // ---- Configuration ------------------------------------------------------------
@@ -324,27 +430,31 @@ form.addEventListener("change", () => {
   const values = {};
   for (const field of form.elements) values[field.name] = field.type === "checkbox" ? field.checked : field.value;
   store(CONFIG_KEY, JSON.stringify(values));
-  // The memory map decides which lines fit.
-  scheduleCheck();
+  // The memory map decides which lines fit (unless the text made the last
+  // analysis fail).
+  if (!stored(ANALYSING_KEY)) scheduleCheck();
 });
 form.addEventListener("submit", (event) => event.preventDefault());
 
 // ---- Files --------------------------------------------------------------------
 
-function setText(text, name) {
-  replaceText(editor, text);
-  fileName = name;
-  store(FILE_NAME_KEY, name);
-  if (ready) analyse();
+const PLAIN_FORMAT = { encoding: "utf-8", lineEnd: "LF" };
+
+function storedFormat() {
+  try {
+    return { ...PLAIN_FORMAT, ...JSON.parse(stored(FORMAT_KEY) || "{}") };
+  } catch {
+    return PLAIN_FORMAT;
+  }
 }
 
-// A source file's bytes: UTF-8 when they are, else Windows-1252.
-function decodeSource(bytes) {
-  try {
-    return new TextDecoder("utf-8", { fatal: true }).decode(bytes);
-  } catch {
-    return new TextDecoder("windows-1252").decode(bytes);
-  }
+function setText(text, name, format = PLAIN_FORMAT) {
+  replaceText(editor, text);
+  fileName = name;
+  fileFormat = format;
+  store(FILE_NAME_KEY, name);
+  store(FORMAT_KEY, JSON.stringify(format));
+  if (ready) analyse();
 }
 
 function download(name, text, type) {
@@ -357,22 +467,44 @@ function download(name, text, type) {
 
 const s19Name = () => fileName.replace(/\.[^.]*$/, "") + ".s19";
 
+// Saves the text in the encoding and line ends of its file (the core
+// encodes it), where the student chooses when the browser lets the page ask.
 async function saveSource() {
-  const text = editor.state.doc.toString();
-  if (!window.showSaveFilePicker) return download(fileName, text, "text/plain");
+  let handle = null;
   try {
-    const handle = await window.showSaveFilePicker({
-      suggestedName: fileName,
-      types: [{ description: "Programme source MC6809", accept: { "text/plain": [".as9"] } }],
-    });
+    if (window.showSaveFilePicker) {
+      handle = await window.showSaveFilePicker({
+        suggestedName: fileName,
+        types: [{ description: "Programme source MC6809", accept: { "text/plain": [".as9"] } }],
+      });
+    }
+    const saved = await ask({ cmd: "save", text: editor.state.doc.toString(), ...fileFormat });
+    if (!saved) return;
+    if (saved.encoding !== fileFormat.encoding) {
+      fileFormat = { ...fileFormat, encoding: saved.encoding };
+      store(FORMAT_KEY, JSON.stringify(fileFormat));
+      showMessages([{ kind: "information", text: "Le texte contient des caractères que l'encodage Windows-1252 ne peut pas représenter : le fichier est enregistré en UTF-8, qui les garde tous." }]);
+    }
+    if (!handle) return download(fileName, saved.bytes, "text/plain");
     const writable = await handle.createWritable();
-    await writable.write(text);
+    await writable.write(saved.bytes);
     await writable.close();
     fileName = handle.name;
     store(FILE_NAME_KEY, fileName);
   } catch (error) {
     if (error.name !== "AbortError") showMessages([{ kind: "error", text: `Le fichier n'a pas pu être enregistré : ${error.message}` }]);
   }
+}
+
+// A file of the computer, read by the core's rule (UTF-8, else
+// Windows-1252); one larger than ETABLI reads is refused before it is read.
+async function openFile(file) {
+  const refuse = (refusal) => showMessages([{ kind: "error", text: `Le fichier « ${file.name} » ${refusal}.` }]);
+  if (file.size > textLimit.bytes) return refuse(textLimit.refusal);
+  const opened = await ask({ cmd: "open", bytes: new Uint8Array(await file.arrayBuffer()) });
+  if (!opened) return;
+  if (opened.refusal) return refuse(opened.refusal);
+  setText(opened.text, file.name, { encoding: opened.encoding, lineEnd: opened.lineEnd });
 }
 
 for (const name of Object.keys(examples).sort()) $("exemples").append(new Option(name, name));
@@ -385,11 +517,11 @@ $("ouvrir").addEventListener("click", () => $("fichier").click());
 $("fichier").addEventListener("change", async (event) => {
   const file = event.target.files[0];
   event.target.value = "";
-  if (!file) return;
-  setText(decodeSource(new Uint8Array(await file.arrayBuffer())), file.name);
+  if (file) openFile(file);
 });
 $("enregistrer").addEventListener("click", saveSource);
 $("s19").addEventListener("click", () => send({ cmd: "s19" }));
 
 restoreConfiguration();
 enableCommands();
+startWorker();

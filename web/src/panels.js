@@ -11,12 +11,34 @@ function element(tag, className, text) {
   return node;
 }
 
+const sameEntry = (a, b) =>
+  a.line === b.line && a.kind === b.kind && a.address === b.address && a.cycles === b.cycles &&
+  a.text === b.text && a.reason === b.reason && a.bytes.length === b.bytes.length && a.bytes.every((byte, i) => byte === b.bytes[i]);
+
+function listingRow(entry, index) {
+  const row = element("tr", entry.reason ? "erreur" : entry.kind === "code" ? "code" : "");
+  row.dataset.index = index;
+  const mark = element("td", "marque");
+  if (entry.reason) mark.append(element("span", "lecteur", `Erreur : ${entry.reason}`));
+  row.append(
+    mark,
+    element("td", "numero", String(entry.line)),
+    element("td", "adresse", entry.address === null ? "" : hexAddress(entry.address)),
+    element("td", "octets", entry.bytes.map((b) => hex(b, 2)).join(" ")),
+    element("td", "cycles", entry.cycles ? String(entry.cycles) : ""),
+    element("td", "texte", entry.text),
+  );
+  if (entry.reason) row.title = entry.reason;
+  return row;
+}
+
 // The listing: one row per line; a click on a code line sets or removes
 // the breakpoint there.
 export class ListingPanel {
   constructor(body, onToggleBreakpoint) {
     this.body = body;
     this.rows = [];
+    this.entries = [];
     this.current = -1;
     this.breakpoint = null;
     body.addEventListener("click", (event) => {
@@ -27,26 +49,22 @@ export class ListingPanel {
 
   // A line with a reason is wrong whatever its kind (a branch to an unknown
   // label keeps its code): marked, its reason said to screen readers too.
+  // A listing analysed again keeps the rows of the lines that did not change.
   show(listing) {
-    this.body.replaceChildren();
-    this.rows = listing.map((entry, index) => {
-      const row = element("tr", entry.reason ? "erreur" : entry.kind === "code" ? "code" : "");
-      row.dataset.index = index;
-      const bytes = entry.bytes.map((b) => hex(b, 2)).join(" ");
-      const mark = element("td", "marque");
-      if (entry.reason) mark.append(element("span", "lecteur", `Erreur : ${entry.reason}`));
-      row.append(
-        mark,
-        element("td", "numero", String(entry.line)),
-        element("td", "adresse", entry.address === null ? "" : hexAddress(entry.address)),
-        element("td", "octets", bytes),
-        element("td", "cycles", entry.cycles ? String(entry.cycles) : ""),
-        element("td", "texte", entry.text),
-      );
-      if (entry.reason) row.title = entry.reason;
-      this.body.append(row);
-      return row;
-    });
+    this.rows[this.current]?.classList.remove("courante");
+    this.rows[this.breakpoint]?.classList.remove("arret");
+    const kept = Math.min(this.entries.length, listing.length);
+    for (let index = 0; index < kept; ++index) {
+      if (sameEntry(this.entries[index], listing[index])) continue;
+      const row = listingRow(listing[index], index);
+      this.rows[index].replaceWith(row);
+      this.rows[index] = row;
+    }
+    for (const row of this.rows.splice(listing.length)) row.remove();
+    const added = listing.slice(kept).map((entry, i) => listingRow(entry, kept + i));
+    this.body.append(...added);
+    this.rows.push(...added);
+    this.entries = listing;
     this.current = -1;
     this.breakpoint = null;
   }
@@ -105,7 +123,8 @@ const ROW_HEIGHT = 18;
 const BYTES_PER_ROW = 16;
 
 // A memory in hexadecimal, 16 bytes a row; only the rows in view exist in
-// the page, so that 32 KB scroll as smoothly as 1 KB.
+// the page, so that 32 KB scroll as smoothly as 1 KB, and of those only the
+// bytes that changed are written again.
 export class HexView {
   constructor(container) {
     this.container = container;
@@ -116,6 +135,8 @@ export class HexView {
     this.bytes = new Uint8Array(0);
     this.previous = null;
     this.base = 0;
+    // The rows in the page, each with what its cells show.
+    this.lines = [];
     container.addEventListener("scroll", () => this.render());
   }
 
@@ -137,19 +158,47 @@ export class HexView {
     const count = Math.ceil(this.container.clientHeight / ROW_HEIGHT) + 1;
     const last = Math.min(first + count, Math.ceil(this.bytes.length / BYTES_PER_ROW));
     this.rows.style.transform = `translateY(${first * ROW_HEIGHT}px)`;
-    const lines = [];
-    for (let row = first; row < last; ++row) lines.push(this.rowHtml(row));
-    this.rows.innerHTML = lines.join("");
+    while (this.lines.length < last - first) this.lines.push(this.newLine());
+    for (const line of this.lines.splice(Math.max(0, last - first))) line.node.remove();
+    this.lines.forEach((line, i) => this.fill(line, first + i));
   }
 
-  rowHtml(row) {
-    const start = row * BYTES_PER_ROW;
-    const cells = [];
-    for (let i = start; i < Math.min(start + BYTES_PER_ROW, this.bytes.length); ++i) {
-      const changed = this.previous[i] !== this.bytes[i] ? " class=\"change\"" : "";
-      cells.push(`<span${changed} data-adresse="${hex(this.base + i, 4)}">${hex(this.bytes[i], 2)}</span>`);
+  newLine() {
+    const line = { node: element("div", "hex-ligne"), label: element("span", "hex-adresse"), start: -1, cells: [] };
+    line.node.append(line.label);
+    for (let i = 0; i < BYTES_PER_ROW; ++i) {
+      const node = element("span");
+      line.node.append(...(i ? [" ", node] : [node]));
+      line.cells.push({ node, value: -1, changed: false });
     }
-    return `<div class="hex-ligne"><span class="hex-adresse">${hexAddress(this.base + start)}</span>${cells.join(" ")}</div>`;
+    this.rows.append(line.node);
+    return line;
+  }
+
+  // Writes into `line` what row `row` shows, where it differs from what it shows.
+  fill(line, row) {
+    const start = this.base + row * BYTES_PER_ROW;
+    if (line.start !== start) {
+      line.start = start;
+      line.label.textContent = hexAddress(start);
+      line.cells.forEach((cell, i) => {
+        cell.node.dataset.adresse = hex(start + i, 4);
+        cell.value = -1;
+      });
+    }
+    line.cells.forEach((cell, i) => {
+      const index = row * BYTES_PER_ROW + i;
+      const value = index < this.bytes.length ? this.bytes[index] : -1;
+      if (value !== cell.value) {
+        cell.node.textContent = value < 0 ? "" : hex(value, 2);
+        cell.value = value;
+      }
+      const changed = value >= 0 && this.previous[index] !== value;
+      if (changed !== cell.changed) {
+        cell.node.classList.toggle("change", changed);
+        cell.changed = changed;
+      }
+    });
   }
 }
 

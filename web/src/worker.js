@@ -10,7 +10,10 @@ const SNAPSHOT_INTERVAL_MS = 33;
 // feel immediate, long enough for the slices' overhead to stay small.
 const MAX_SLICE_MS = 20;
 
+let core = null;
 let workbench = null;
+// After a fault the worker answers nothing more: the page starts another.
+let broken = false;
 let run = null; // { speed: milliseconds per step or "max", timer }
 let lastSnapshot = 0;
 
@@ -45,9 +48,9 @@ function runSlice() {
   if (!going) return endRun();
   if (snapshotDue()) snapshot();
   if (run.speed === "max") yieldChannel.port2.postMessage(null);
-  else run.timer = setTimeout(runSlice, run.speed);
+  else run.timer = setTimeout(() => guarded({ cmd: "run" }, runSlice), run.speed);
 }
-yieldChannel.port1.onmessage = runSlice;
+yieldChannel.port1.onmessage = () => guarded({ cmd: "run" }, runSlice);
 
 // "max", or the milliseconds between two steps.
 const speedOf = (value) => (value === "max" ? "max" : Math.max(0, Number(value) || 0));
@@ -92,9 +95,13 @@ const COMMANDS = {
   releaseC2: ({ port }) => workbench.releaseC2(port),
 };
 
-// Questions answered with their own message.
+// Questions answered with their own message (with the question's id).
 const QUESTIONS = {
   s19: () => ({ type: "s19", text: workbench.s19() }),
+  // A file's bytes as a source is read, or why they are refused.
+  open: ({ bytes }) => ({ type: "opened", ...core.openText(bytes) }),
+  // The text's bytes in the file's encoding and line ends.
+  save: ({ text, encoding, lineEnd }) => ({ type: "saved", ...core.saveText(text, encoding, lineEnd) }),
   // The text's wrong lines, for the editor's marks; the machine is left as it is.
   check: ({ source, ini, version }) => ({ type: "checked", version, result: workbench.check(source, ini) }),
 };
@@ -107,7 +114,7 @@ function queueCheck(data) {
     setTimeout(() => {
       const latest = pendingCheck;
       pendingCheck = null;
-      postMessage(QUESTIONS.check(latest));
+      guarded(latest, () => postMessage(QUESTIONS.check(latest)));
     });
   }
   pendingCheck = data;
@@ -115,12 +122,63 @@ function queueCheck(data) {
 
 function handle({ data }) {
   if (data.cmd === "check") return queueCheck(data);
-  if (QUESTIONS[data.cmd]) return postMessage(QUESTIONS[data.cmd](data));
-  const command = COMMANDS[data.cmd];
-  if (!command) return;
-  command(data);
-  // A run reports itself; a command during a run shows at the next snapshot.
-  if (!run && data.cmd !== "run") snapshot();
+  guarded(data, () => {
+    if (QUESTIONS[data.cmd]) return postMessage({ ...QUESTIONS[data.cmd](data), id: data.id });
+    const command = COMMANDS[data.cmd];
+    if (!command) return;
+    command(data);
+    // A run reports itself; a command during a run shows at the next snapshot.
+    if (!run && data.cmd !== "run") snapshot();
+  });
+}
+
+// ---- Faults ---------------------------------------------------------------------
+
+// Each command as the page names it, for its fault's message.
+const CAPTIONS = {
+  analyse: "Analyser",
+  check: "Vérification du texte",
+  step: "Pas à pas",
+  undo: "Défaire",
+  undoToBreakpoint: "Défaire jusqu'au point d'arrêt",
+  run: "Exécuter",
+  speed: "Vitesse",
+  stop: "STOP",
+  irq: "IRQ",
+  firq: "FIRQ",
+  nmi: "NMI",
+  resetCycles: "RAZ",
+  breakpoint: "Point d'arrêt",
+  clickLed: "LED du PIA",
+  s19: "Télécharger le S19",
+  open: "Ouvrir",
+  save: "Enregistrer",
+};
+const captionOf = ({ cmd, port }) => CAPTIONS[cmd] ?? (/C[12]$/.test(cmd) ? `C${port}${cmd.at(-1)}` : cmd);
+
+// An abort of the core (memory exhausted, an internal check), or else a
+// fault of this thread's own code.
+const reasonOf = (error) =>
+  error instanceof WebAssembly.RuntimeError || /^Aborted/.test(error?.message)
+    ? "mémoire épuisée ou erreur interne du simulateur"
+    : "erreur interne du simulateur";
+
+// Runs a command of the page; a fault of the core, or of this thread while
+// it runs one, is reported as that command's, in French. The worker stops
+// there: after an abort the module's memory is not to be trusted, and the
+// page starts another worker.
+function guarded(data, action) {
+  if (broken) return;
+  try {
+    action();
+  } catch (error) {
+    broken = true;
+    if (run?.timer) clearTimeout(run.timer);
+    run = null;
+    // The core's own words are for developers, in the console.
+    console.error(error);
+    postMessage({ type: "fault", cmd: data.cmd, text: `« ${captionOf(data)} » a échoué : ${reasonOf(error)}.` });
+  }
 }
 
 // Messages that arrive before the module is ready wait for it.
@@ -128,10 +186,11 @@ const early = [];
 onmessage = (event) => early.push(event);
 
 createEtabliCore()
-  .then((core) => {
+  .then((module) => {
+    core = module;
     workbench = new core.Workbench();
     onmessage = handle;
-    postMessage({ type: "ready", config: workbench.config() });
+    postMessage({ type: "ready", config: workbench.config(), limit: core.textLimit() });
     early.forEach(handle);
   })
   .catch((error) => postMessage({ type: "failed", text: String(error) }));

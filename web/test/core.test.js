@@ -29,15 +29,6 @@ const core = await createEtabliCore({ wasmBinary: fs.readFileSync(modulePath.rep
 const work = fs.mkdtempSync(path.join(os.tmpdir(), "etabli-web-test-"));
 process.on("exit", () => fs.rmSync(work, { recursive: true, force: true }));
 
-// A source as a page reads a file: UTF-8 when it is, else Windows-1252.
-function decodeSource(bytes) {
-  try {
-    return new TextDecoder("utf-8", { fatal: true }).decode(bytes);
-  } catch {
-    return new TextDecoder("windows-1252").decode(bytes);
-  }
-}
-
 function runCli(args) {
   const result = spawnSync(cli, args, {
     encoding: "utf8",
@@ -101,7 +92,8 @@ function checkAgainstCli(program, index) {
   const expected = runCli(["asm", ...iniArgs, "--json", file, "--s19", s19File]);
   const workbench = new core.Workbench();
   try {
-    const analysis = workbench.analyse(decodeSource(fs.readFileSync(file)), wholeAnalysis(ini));
+    // The page reads a file through the core, as etabli-cli does.
+    const analysis = workbench.analyse(core.openText(fs.readFileSync(file)).text, wholeAnalysis(ini));
     assert.deepEqual(
       { ...analysis, messages: analysis.messages.map((m) => m.text) },
       expected.analysis,
@@ -266,4 +258,37 @@ test("check : les erreurs du texte sans toucher à la machine", () => {
   } finally {
     workbench.delete();
   }
+});
+
+// Files as the page opens and saves them: the core's rule (UTF-8, else
+// Windows-1252; the first line end tells the file's), its size limit and its
+// refusals; saving gives the bytes back in the file's encoding and line ends.
+const LIMIT = 4 * 1024 * 1024;
+const FILES = [
+  { name: "UTF-8, LF", bytes: Buffer.from("* été\n        END\n"), text: "* été\n        END\n", encoding: "utf-8", lineEnd: "LF" },
+  { name: "Windows-1252, CR LF", bytes: Buffer.from("* Élève\r\n        END\r\n", "latin1"), text: "* Élève\n        END\n", encoding: "windows-1252", lineEnd: "CRLF" },
+  { name: "CR seul, sans fin de ligne finale", bytes: Buffer.from("A\rB"), text: "A\nB\n", encoding: "utf-8", lineEnd: "CR", saved: Buffer.from("A\rB\r") },
+  { name: "marque d'ordre UTF-8", bytes: Buffer.from("\uFEFF* à\n"), text: "* à\n", encoding: "utf-8", lineEnd: "LF", saved: Buffer.from("* à\n") },
+  { name: "4 Mo exactement", bytes: Buffer.alloc(LIMIT, "\n"), text: "\n".repeat(LIMIT), encoding: "utf-8", lineEnd: "LF" },
+  { name: "4 Mo et 1 octet", bytes: Buffer.alloc(LIMIT + 1, "\n"), refusal: "dépasse 4 Mo, la plus grande taille que lit ETABLI" },
+  { name: "octets nuls", bytes: Buffer.from("AB\0CD\n"), refusal: "n'est pas un fichier texte" },
+];
+
+test("fichiers ouverts et enregistrés par la page", () => {
+  assert.deepEqual(core.textLimit(), { bytes: LIMIT, refusal: "dépasse 4 Mo, la plus grande taille que lit ETABLI" });
+  for (const file of FILES) {
+    const opened = core.openText(new Uint8Array(file.bytes));
+    if (file.refusal) {
+      assert.deepEqual(opened, { refusal: file.refusal }, file.name);
+      continue;
+    }
+    assert.deepEqual(opened, { text: file.text, encoding: file.encoding, lineEnd: file.lineEnd }, file.name);
+    const saved = core.saveText(opened.text, opened.encoding, opened.lineEnd);
+    assert.equal(saved.encoding, file.encoding, file.name);
+    assert.ok(Buffer.from(saved.bytes).equals(file.saved ?? file.bytes), file.name);
+  }
+  // A character Windows-1252 lacks: saved in UTF-8 rather than lost.
+  const saved = core.saveText("* été → 1\n", "windows-1252", "CRLF");
+  assert.equal(saved.encoding, "utf-8");
+  assert.equal(Buffer.from(saved.bytes).toString(), "* été → 1\r\n");
 });

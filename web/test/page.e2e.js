@@ -343,3 +343,155 @@ test("page: un fichier en Windows-1252 s'ouvre avec ses accents", async () => {
   await stateIs("Programme prêt");
   fs.rmSync(path.dirname(file), { recursive: true, force: true });
 });
+
+// ---- Faults, limits, a refused storage: each in a tab of its own -------------------
+
+// A tab of its own (its own storage); `prepare(...args)` runs in the page
+// before its scripts, `workerPrelude` in each worker before the worker's module.
+async function openTab({ prepare, args = [], workerPrelude } = {}) {
+  const context = await browser.createBrowserContext();
+  const tab = await context.newPage();
+  await tab.setViewport({ width: 1400, height: 900 });
+  tab.on("pageerror", (error) => assert.fail(`erreur dans la page : ${error.message}`));
+  if (prepare) await tab.evaluateOnNewDocument(prepare, ...args);
+  if (workerPrelude) {
+    await tab.evaluateOnNewDocument((prelude) => {
+      const PageWorker = Worker;
+      window.Worker = class extends PageWorker {
+        constructor(url, options) {
+          const module = `${prelude}\nawait import(${JSON.stringify(new URL(url, location.href).href)});`;
+          super(URL.createObjectURL(new Blob([module], { type: "text/javascript" })), options);
+        }
+      };
+    }, workerPrelude);
+  }
+  return { context, tab };
+}
+
+const captionIs = (tab, caption) =>
+  tab.waitForFunction((c) => document.getElementById("etat").textContent === c, { timeout: 10000 }, caption);
+const messageOf = (tab) => tab.$eval("#messages", (box) => (box.hidden ? "" : box.querySelector("#message-texte").textContent));
+const editorText = (tab) => tab.$eval(".cm-content", (node) => node.cmTile.root.view.state.doc.toString());
+
+// The worker runs out of memory beyond 32 MB, as the doubling constants made
+// it: a long program makes its analysis fail inside the core.
+const SCARCE_MEMORY = `
+const grow = WebAssembly.Memory.prototype.grow;
+WebAssembly.Memory.prototype.grow = function (pages) {
+  if (this.buffer.byteLength + pages * 65536 > 32 * 1024 * 1024) throw new RangeError("mémoire refusée");
+  return grow.call(this, pages);
+};`;
+const HUNGRY = "        NOP\n".repeat(300000) + "        END\n";
+
+test("page: une analyse qui échoue dans le worker, puis le rechargement", async () => {
+  const { context, tab } = await openTab({
+    // Put in the storage at the first opening only.
+    prepare: (source) => sessionStorage.getItem("fait") || localStorage.setItem("etabli.source", source),
+    args: [HUNGRY],
+    workerPrelude: SCARCE_MEMORY,
+  });
+  try {
+    // The kept text makes the analysis fail at the page's opening: the fault
+    // is Analyser's, the worker starts again, the text is there.
+    await tab.goto(address);
+    await tab.waitForFunction(() => document.getElementById("message-texte").textContent.includes("Analyser"), { timeout: 20000 });
+    const fault = await messageOf(tab);
+    assert.match(fault, /^« Analyser » a échoué : mémoire épuisée ou erreur interne du simulateur\. Le simulateur a été redémarré/);
+    assert.doesNotMatch(fault, /n'a pas pu être chargé/);
+    await captionIs(tab, "Aucun programme analysé");
+    assert.equal((await editorText(tab)).length, HUNGRY.length);
+    await shot("9-analyse-en-echec", tab);
+
+    // Opened again: the text is not analysed by itself, the page says why.
+    await tab.evaluate(() => sessionStorage.setItem("fait", "1"));
+    await tab.reload();
+    await captionIs(tab, "Aucun programme analysé");
+    assert.match(await messageOf(tab), /La dernière analyse de ce texte n'a pas abouti/);
+    assert.equal((await editorText(tab)).length, HUNGRY.length);
+
+    // The student edits it and analyses it.
+    await tab.click(".cm-content");
+    await tab.keyboard.down("Control");
+    await tab.keyboard.press("a");
+    await tab.keyboard.up("Control");
+    await tab.keyboard.type("        LDA #$12\n        END\n");
+    await tab.click("#analyser");
+    await captionIs(tab, "Programme prêt");
+    await tab.reload();
+    await captionIs(tab, "Programme prêt");
+  } finally {
+    await context.close();
+  }
+});
+
+test("page: 4 Mo et 1 octet refusés, ouverts ou collés", async () => {
+  const { context, tab } = await openTab();
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "etabli-page-"));
+  try {
+    await tab.goto(address);
+    await captionIs(tab, "Programme prêt");
+    const before = await editorText(tab);
+    const refusal = "dépasse 4 Mo, la plus grande taille que lit ETABLI";
+
+    const file = path.join(folder, "gros.as9");
+    fs.writeFileSync(file, Buffer.alloc(4 * 1024 * 1024 + 1, "\n"));
+    await (await tab.$("#fichier")).uploadFile(file);
+    await tab.waitForFunction(() => !document.getElementById("messages").hidden);
+    assert.equal(await messageOf(tab), `Le fichier « gros.as9 » ${refusal}.`);
+    assert.equal(await editorText(tab), before);
+
+    // Pasted at the end of the text: one byte too many.
+    await tab.click("#message-fermer");
+    await tab.click(".cm-content");
+    const pasted = await tab.evaluate((size) => {
+      const content = document.querySelector(".cm-content");
+      const bytes = () => new TextEncoder().encode(content.cmTile.root.view.state.doc.toString()).length;
+      const paste = (text) => {
+        const data = new DataTransfer();
+        data.setData("text/plain", text);
+        content.dispatchEvent(new ClipboardEvent("paste", { clipboardData: data, bubbles: true, cancelable: true }));
+        return bytes();
+      };
+      const length = bytes();
+      return [length, paste("*".repeat(size - length + 1)), paste("*".repeat(size - length))];
+    }, 4 * 1024 * 1024);
+    assert.equal(pasted[1], pasted[0], "le collage refusé");
+    assert.equal(pasted[2], 4 * 1024 * 1024, "4 Mo exactement acceptés");
+    assert.equal(await messageOf(tab), `Le texte ainsi modifié ${refusal} : la modification n'est pas faite.`);
+
+    // Kept by the browser beyond the limit (by an older page): not opened.
+    await tab.evaluate((size) => localStorage.setItem("etabli.source", "\n".repeat(size + 1)), 4 * 1024 * 1024);
+    await tab.reload();
+    await tab.waitForFunction(() => !document.getElementById("messages").hidden);
+    assert.equal(await messageOf(tab), `Le texte conservé par le navigateur ${refusal} : il n'est pas ouvert.`);
+    assert.equal(await editorText(tab), "");
+  } finally {
+    await context.close();
+    fs.rmSync(folder, { recursive: true, force: true });
+  }
+});
+
+test("page: le stockage refusé, l'avertissement ne prend pas le clavier", async () => {
+  const { context, tab } = await openTab({
+    prepare: () => {
+      Storage.prototype.setItem = () => {
+        throw new DOMException("refusé", "QuotaExceededError");
+      };
+    },
+  });
+  try {
+    await tab.goto(address);
+    await captionIs(tab, "Programme prêt");
+    await tab.click(".cm-content");
+    await tab.keyboard.down("Control");
+    await tab.keyboard.press("a");
+    await tab.keyboard.up("Control");
+    await tab.keyboard.type("        LDA #1\n        END ");
+    assert.match(await messageOf(tab), /Le navigateur refuse de conserver le texte/);
+    assert.equal(await editorText(tab), "        LDA #1\n        END ");
+    assert.ok(await tab.evaluate(() => document.activeElement.classList.contains("cm-content")), "le clavier reste à l'éditeur");
+    assert.equal(await tab.$eval("#messages", (box) => box.getAttribute("role")), "alert");
+  } finally {
+    await context.close();
+  }
+});
