@@ -16,7 +16,7 @@
 #include "assembler/analysis.h"
 #include "assembler/listing.h"
 #include "assembler/s19.h"
-#include "files/text_encoding.h"
+#include "files/text_file.h"
 #include "machine/memory.h"
 #include "session/session.h"
 #include "session/workspace.h"
