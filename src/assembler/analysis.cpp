@@ -361,7 +361,7 @@ class LineSubstitution {
 // a short branch's reach (a long one reaches any address).
 void GetBranchCode(Program& program, const LabelIndex& labels, TInstr& rec, std::vector<Diagnostic>& diagnostics) {
   const auto report = [&](std::string text) {
-    diagnostics.push_back({Diagnostic::Stage::Branches, rec.Ligne, rec.Raison.text(), std::move(text), kNoHelp});
+    diagnostics.push_back({Diagnostic::Stage::Branches, rec.Ligne, rec.reason.text(), std::move(text), kNoHelp});
   };
   bool found = false;
   const uint16_t target = ChercheLabelAdress(labels, rec.Etiquette, found);
@@ -369,11 +369,11 @@ void GetBranchCode(Program& program, const LabelIndex& labels, TInstr& rec, std:
   // down, in a line that was not read: it is not known to be missing. A
   // label past the reset vector has its own report.
   const auto& unplaced = program.unplacedLabels;
-  if (!found && (program.AnalyseArretee || std::find(unplaced.begin(), unplaced.end(), rec.Etiquette) != unplaced.end()))
+  if (!found && (program.analysisStopped || std::find(unplaced.begin(), unplaced.end(), rec.Etiquette) != unplaced.end()))
     return;
   if (!found) {
     program.PrgOK = false;
-    rec.Raison = reasons::undefinedLabel(rec.Etiquette);
+    rec.reason = reasons::undefinedLabel(rec.Etiquette);
     report("L'étiquette spécifiée dans l'instruction\n" + rec.Instruction +
            " est inexistante. \nLa simulation est impossible.");
     return;
@@ -389,7 +389,7 @@ void GetBranchCode(Program& program, const LabelIndex& labels, TInstr& rec, std:
   if (displacement > 127 || displacement < -128) {
     program.PrgOK = false;
     rec.mark = BranchMark::OutOfRange;
-    rec.Raison = reasons::branchTooFar(displacement, rec.Instruction.substr(0, rec.Instruction.find(' ')), rec.Etiquette);
+    rec.reason = reasons::branchTooFar(displacement, rec.Instruction.substr(0, rec.Instruction.find(' ')), rec.Etiquette);
     report("Vous tentez un branchement de l'adresse $" + Hex(rec.address, 4) + " vers $" + Hex(target, 4) +
            " .\n Ce branchement est trop long pour cette instruction.");
     return;
@@ -445,7 +445,7 @@ void InitListeInstr(Program& program, const MemoryConfig& config, bool SpeedDebu
   program.ListeDB.clear();
   program.FichierOuvert = true;
   program.FirstAdress = config.ROMBaseAdress;
-  program.AnalyseArretee = false;
+  program.analysisStopped = false;
   program.unplacedLabels.clear();
   program.ListeInstr.reserve(lines.size());
   Pass pass(program, config, diagnostics);
@@ -464,7 +464,7 @@ void InitListeInstr(Program& program, const MemoryConfig& config, bool SpeedDebu
                     : refusedLine(pass, upper, reasons::substitutionTooLong(blanksForTabs(upper), kLargestSubstitution)));
     program.ListeInstr.back().Ligne = pass.ScanLigne;
     if (!program.PrgOK && SpeedDebug) {
-      program.AnalyseArretee = std::any_of(std::next(line), lines.end(), hasText);
+      program.analysisStopped = std::any_of(std::next(line), lines.end(), hasText);
       break;
     }
   }
@@ -473,7 +473,7 @@ void InitListeInstr(Program& program, const MemoryConfig& config, bool SpeedDebu
 std::vector<LineError> lineErrors(const Program& program) {
   std::vector<LineError> errors;
   for (const TInstr& line : program.ListeInstr)
-    if (!line.Raison.empty()) errors.push_back({line.Ligne, line.Instruction, line.Raison.text()});
+    if (!line.reason.empty()) errors.push_back({line.Ligne, line.Instruction, line.reason.text()});
   return errors;
 }
 

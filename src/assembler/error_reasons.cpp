@@ -31,7 +31,7 @@ std::string said(std::string_view text, std::string_view what) { return cat(show
 std::string_view nameOf(int first) { return Mnem[size_t(first)].Instr; }
 
 struct ModeName {
-  uint8_t mode;
+  AddressingMode mode;
   std::string_view name;
 };
 // The modes read from an operand, in the order they are listed.
@@ -40,7 +40,7 @@ constexpr ModeName kModeNames[] = {
     {ModeIndexed, "indexé"},      {ModeExtended, "étendu"},      {ModeExtendedIndirect, "étendu indirect"},
 };
 
-std::string_view modeName(uint8_t mode) {
+std::string_view modeName(AddressingMode mode) {
   for (const ModeName& m : kModeNames)
     if (m.mode == mode) return m.name;
   return {};
@@ -152,7 +152,7 @@ std::string missingBranchTarget(std::string_view mnemonic) {
   return said(mnemonic, "il manque l'étiquette de destination");
 }
 
-std::string modeUnavailable(std::string_view operand, int first, uint8_t mode) {
+std::string modeUnavailable(std::string_view operand, int first, AddressingMode mode) {
   return said(operand, cat(nameOf(first), " n'accepte pas le mode ", modeName(mode), " ", modesOf(first)));
 }
 

@@ -53,7 +53,7 @@ std::string_view closestMnemonic(std::string_view word);
 std::string noOperandAllowed(std::string_view operand, std::string_view mnemonic);
 std::string missingOperand(int first);
 std::string missingBranchTarget(std::string_view mnemonic);
-std::string modeUnavailable(std::string_view operand, int first, uint8_t mode);
+std::string modeUnavailable(std::string_view operand, int first, AddressingMode mode);
 // An operand that fits none of the mnemonic's modes.
 std::string operandNotUnderstood(std::string_view operand, int first);
 // Text before the character (`marker`) the operand's mode starts with.

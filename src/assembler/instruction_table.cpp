@@ -46,7 +46,7 @@ int findMnemonicNamed(std::string_view word) {
   return -1;
 }
 
-int rowForMode(int first, uint8_t mode) {
+int rowForMode(int first, AddressingMode mode) {
   const std::string_view name = Mnem[size_t(first)].Instr;
   for (int i = first; i < NbMnem && Mnem[size_t(i)].Instr == name; ++i)
     if (Mnem[size_t(i)].Mode == mode) return i;

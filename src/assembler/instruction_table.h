@@ -6,22 +6,9 @@
 #include <cstdint>
 #include <string_view>
 
-namespace etabli {
+#include "machine/records.h"
 
-// Addressing modes, as held in TMnem::Mode and TInstr::Mode.
-enum AddressingMode : uint8_t {
-  ModeInherent = 0,          // no operand
-  ModeRelative = 1,          // short branch: label or $hh
-  ModeImmediate8 = 2,        // #$hh or #%bbbbbbbb
-  ModeDirect = 3,            // $hh
-  ModeIndexed = 4,           // ,X  $10,Y  [D,U]...
-  ModeExtended = 5,          // $hhhh
-  ModeExtendedIndirect = 6,  // [$hhhh]
-  ModeImmediate16 = 7,       // #$hhhh
-  ModeRegisters = 8,         // register pair or register list
-  ModeLongRelative = 9,      // long branch: label or $hhhh
-  ModeNone = 10,             // the line has no valid mode
-};
+namespace etabli {
 
 // How the line of a mnemonic is decoded.
 enum RowKind : uint8_t {
@@ -36,7 +23,7 @@ enum RowKind : uint8_t {
 struct TMnem {
   std::string_view Instr;  // mnemonic, upper case
   RowKind Kind;
-  uint8_t Mode;            // AddressingMode
+  AddressingMode Mode;
   uint16_t Code;           // 0x86, or 0x108E with a page prefix
   uint8_t NbCycle;         // base cycles
 };
@@ -54,6 +41,6 @@ int findMnemonic(std::string_view line);
 int findMnemonicNamed(std::string_view word);
 // The row of `mode` among the rows of the mnemonic that starts at `first`,
 // or -1 when the mnemonic lacks that mode.
-int rowForMode(int first, uint8_t mode);
+int rowForMode(int first, AddressingMode mode);
 
 }  // namespace etabli

@@ -60,7 +60,7 @@ void makeErroneous(Pass& p, TInstr& rec, std::string_view typed, ErrorReason rea
   rec.kind = LineKind::Erroneous;
   rec.nbBytes = 0;
   rec.Instruction = shown(std::string(kErrorMark).append(typed));
-  rec.Raison = std::move(reason);
+  rec.reason = std::move(reason);
 }
 
 void addOpcode(TInstr& rec, uint16_t code) {
@@ -87,13 +87,13 @@ ErrorReason operandReason(std::string_view line, const TMnem& row, ErrorReason r
 // no address (false), nor does any code line after it until the next origin.
 bool takeAddress(Pass& p, TInstr& rec, uint8_t size) {
   const uint32_t next = uint32_t(p.AdresseScan) + size;
-  if (p.AdresseScanDepassee || next > kResetVector) {
-    p.AdresseScanDepassee = true;
+  if (p.pastResetVector || next > kResetVector) {
+    p.pastResetVector = true;
     return false;
   }
   rec.kind = LineKind::Code;
   rec.address = p.AdresseScan;
-  p.AdresseScanDepassee = next >= kResetVector;
+  p.pastResetVector = next >= kResetVector;
   p.AdresseScan = uint16_t(next);
   p.program.TotalByte += size;
   return true;
@@ -118,7 +118,7 @@ Outcome<uint16_t> readOrigin(const Pass& p, std::string_view statement) {
 
 TInstr originLine(Pass& p, std::string_view line, uint16_t address) {
   p.AdresseScan = address;
-  p.AdresseScanDepassee = false;
+  p.pastResetVector = false;
   if (!p.program.ORGExiste) {
     p.program.FirstAdress = address;
     p.program.ORGExiste = true;
@@ -155,7 +155,7 @@ TInstr labelLine(Pass& p, std::string_view line, std::string_view statement) {
   if (!compact(statement.substr(colon + 1)).empty())
     return erroneousLabelLine(p, line, name,
                               reasons::labelNotAlone(statement.substr(0, statement.find_last_not_of(' ') + 1)));
-  if (p.AdresseScanDepassee) {
+  if (p.pastResetVector) {
     p.program.unplacedLabels.emplace_back(name);
     return erroneousLine(p, line, reasons::codeReachesResetVector(name));
   }
@@ -255,7 +255,7 @@ TInstr registerLine(Pass& p, std::string_view line, const TMnem& row, std::strin
 
 // Mode detection looks at the operand from its marker on; text before the
 // marker makes the line erroneous once it is counted. No marker: '\0'.
-char markerOf(uint8_t mode) {
+char markerOf(AddressingMode mode) {
   switch (mode) {
     case ModeImmediate8:
     case ModeImmediate16: return '#';
@@ -459,7 +459,7 @@ TInstr decodeLine(Pass& p, std::string_view source) {
   const std::string line = blanksForTabs(source);
   if (isCommentLine(line)) {
     TInstr rec = nonCodeLine(line);
-    rec.Raison = ScruteDB(p, line);
+    rec.reason = ScruteDB(p, line);
     return rec;
   }
   const std::string_view statement = withoutComment(line);

@@ -30,7 +30,7 @@ std::string compact(std::string_view text);
 // characters. Advances the pass (ScanLigne, AdresseScan) and what it builds
 // (TotalByte, FirstAdress, EndExiste, PrgOK, ListeLabel, ListeDB); a label
 // line adds its label to ListeLabel and to the pass's labels. Every line gives a record: an erroneous one shows "---->", has no
-// address and says why in Raison (so does a DB directive outside the
+// address and says why in `reason` (so does a DB directive outside the
 // memory, which stays a comment).
 TInstr decodeLine(Pass& p, std::string_view line);
 // A line refused before it is decoded, for `reason`: an erroneous record
@@ -39,7 +39,7 @@ TInstr refusedLine(Pass& p, std::string_view line, ErrorReason reason);
 
 // An operand as mode detection reads it.
 struct DetectedOperand {
-  uint8_t mode = ModeNone;
+  AddressingMode mode = ModeNone;
   OperandBytes bytes;       // found with the mode, kept when the mnemonic lacks it
   uint8_t extraCycles = 0;  // an indexed post-byte's
   ErrorReason reason;       // why the mode is ModeNone

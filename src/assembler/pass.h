@@ -19,7 +19,7 @@ struct Diagnostic {
   enum class Stage : uint8_t { Lines, Branches };
   Stage stage = Stage::Lines;
   int32_t line = 0;      // in the source, from 1
-  std::string reason;    // as TInstr::Raison gives it
+  std::string reason;    // as TInstr::reason gives it
   std::string text;      // the message's text, in French
   int helpContext = kNoHelp;
 };
@@ -38,7 +38,7 @@ struct Pass {
   // the reset vector ($FFFE): no code line fits until the next ORG.
   int32_t ScanLigne = 0;
   uint16_t AdresseScan = 0;
-  bool AdresseScanDepassee = false;
+  bool pastResetVector = false;
 
   void report(std::string reason, std::string text, int helpContext) {
     diagnostics.push_back({Diagnostic::Stage::Lines, ScanLigne, std::move(reason), std::move(text), helpContext});

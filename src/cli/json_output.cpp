@@ -34,7 +34,7 @@ Json piaJson(const PiaState& p) {
 // The error that stopped the run, where it arose: the address at fault and
 // the source line executed (null for an interrupt entry or no line).
 Json errorJson(const Machine& m) {
-  const ErrorPlace& place = m.run.ErreurLieu;
+  const ErrorPlace& place = m.run.errorPlace;
   const bool onLine = place.line >= 0 && size_t(place.line) < m.program.ListeInstr.size();
   return {{"code", m.run.ExecErreur},
           {"message", ErrorMessage(m)},
@@ -106,7 +106,7 @@ Json listingEntryJson(const TInstr& line) {
   entry["bytes"] = std::vector<uint8_t>(line.bytes.begin(), line.bytes.begin() + line.nbBytes);
   entry["cycles"] = line.nbCycle;
   entry["text"] = line.Instruction;
-  if (!line.Raison.empty()) entry["reason"] = line.Raison.text();
+  if (!line.reason.empty()) entry["reason"] = line.reason.text();
   return entry;
 }
 

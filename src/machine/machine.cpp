@@ -39,11 +39,11 @@ void Machine::forgetLastChange() {
 void Machine::raiseError(SimError code, uint16_t address, int32_t line) {
   if (run.ExecErreur != 0) return;
   run.ExecErreur = code;
-  run.ErreurLieu = {address, line, Interrupt::None, 0, false};
+  run.errorPlace = {address, line, Interrupt::None, 0, false};
 }
 
 const TInstr* Machine::currentLine() const {
-  const int32_t index = run.LigneCourante;
+  const int32_t index = run.currentLineIndex;
   return index >= 0 && size_t(index) < program.ListeInstr.size() ? &program.ListeInstr[size_t(index)] : nullptr;
 }
 

@@ -83,7 +83,7 @@ struct Program {
   uint16_t FirstAdress = 0;
   // The fast analysis stopped at the first wrong line: the lines after it,
   // and the labels they define, were not read.
-  bool AnalyseArretee = false;
+  bool analysisStopped = false;
   // Labels on lines past the reset vector: they have no place, and a branch
   // to one is not reported besides the line that should have placed it.
   std::vector<std::string> unplacedLabels;
@@ -127,12 +127,12 @@ enum SimError : uint8_t {
 // The simulation in progress.
 struct RunState {
   uint8_t ExecErreur = 0;
-  ErrorPlace ErreurLieu;
+  ErrorPlace errorPlace;
   int64_t CmptCycle = 0;  // 64 bits: a long run never wraps it
   // The stopwatch's mark: the counter when the breakpoint line was last
   // executed (the count at which a run had stopped on it); -1 when it was
   // not executed since the counter's reset.
-  int64_t CmptCycleBreak = -1;
+  int64_t breakpointCycle = -1;
   uint16_t BreakAdress = 0;
   int32_t BreakIDX = 0;
   bool EndPrg = false, ModeRun = false, CWait = false;
@@ -142,7 +142,7 @@ struct RunState {
   // Index of the line at the program counter (InstrCourante, Codehexacourant,
   // TailleCourante, NbCycleCourant and ModeCourant are its fields); it keeps
   // the previous line when no line matches.
-  int32_t LigneCourante = -1;
+  int32_t currentLineIndex = -1;
   // Reverse-execution history (NoUNDO is its size).
   UndoHistory ListeUndo;
   // The registers before the last step, reverse step or interrupt entry:
@@ -164,7 +164,7 @@ class Machine {
   // The state at start-up, once the settings are read: registers reset with
   // PC at the first ROM address, empty lists, fresh memory images.
   void powerOn();
-  // The line at the program counter (run.LigneCourante), or null when no
+  // The line at the program counter (run.currentLineIndex), or null when no
   // line was ever found there.
   const TInstr* currentLine() const;
   // Nothing to show as changed: the registers as they are, no written cell.

@@ -9,7 +9,7 @@ uint8_t ContenuMem(Machine& m, uint16_t adr) {
   if (m.config.inRom(adr)) return m.memory.ListeROM[adr - m.config.ROMBaseAdress];
   if (m.config.inRam(adr)) return m.memory.ListeRAM[adr - m.config.RAMBaseAdress];
   if (m.config.inPia(adr) && m.memory.piaDevice) return m.memory.piaDevice->read(m, adr);
-  m.raiseError(kUnmappedRead, adr, m.run.LigneCourante);
+  m.raiseError(kUnmappedRead, adr, m.run.currentLineIndex);
   return 0;
 }
 
@@ -29,7 +29,7 @@ void PlaceRAM(Machine& m, uint16_t adr, uint8_t valeur, bool memorise) {
   } else if (m.config.inPia(adr) && m.memory.piaDevice) {
     m.memory.piaDevice->write(m, adr, valeur);
   } else {
-    m.raiseError(kWriteRefused, adr, m.run.LigneCourante);
+    m.raiseError(kWriteRefused, adr, m.run.currentLineIndex);
   }
 }
 

@@ -50,14 +50,30 @@ class ErrorReason {
   std::unique_ptr<const std::string> text_;
 };
 
+// Addressing modes, as the instruction table (TMnem::Mode) and the analysed
+// lines (TInstr::Mode) hold them.
+enum AddressingMode : uint8_t {
+  ModeInherent = 0,          // no operand
+  ModeRelative = 1,          // short branch: label or $hh
+  ModeImmediate8 = 2,        // #$hh or #%bbbbbbbb
+  ModeDirect = 3,            // $hh
+  ModeIndexed = 4,           // ,X  $10,Y  [D,U]...
+  ModeExtended = 5,          // $hhhh
+  ModeExtendedIndirect = 6,  // [$hhhh]
+  ModeImmediate16 = 7,       // #$hhhh
+  ModeRegisters = 8,         // register pair or register list
+  ModeLongRelative = 9,      // long branch: label or $hhhh
+  ModeNone = 10,             // the line has no valid mode
+};
+
 // One analysed source line: what the listing shows and the simulator runs.
 struct TInstr {
   std::string Instruction;  // shown text, at most 40 characters
   uint8_t Taille = 0;       // size in bytes
-  uint8_t Mode = 0;         // addressing mode (0..8, 9 = no valid mode)
+  AddressingMode Mode = ModeInherent;
   uint8_t nbCycle = 0;
   std::string Etiquette;    // a branch's target label, whole (Instruction may be cut)
-  ErrorReason Raison;       // why the line is wrong; none when it is right
+  ErrorReason reason;       // why the line is wrong; none when it is right
   int32_t Ligne = 0;        // line of the source, from 1
 
   LineKind kind = LineKind::NoCode;

@@ -99,7 +99,7 @@ void resetRunState(Machine& m) {
   m.run.BreakIDX = 0;
   m.ui().breakpointChanged(0);
   m.run.CmptCycle = 0;
-  m.run.CmptCycleBreak = -1;
+  m.run.breakpointCycle = -1;
   m.run.nmiLine = false;
 }
 
@@ -288,7 +288,7 @@ void Defaire1Click(Machine& m) {
   if (m.program.PrgOK && m.program.EndExiste && undoLastStep(m)) reportState(m);
 }
 
-void DefaireJusquauPoint1Click(Machine& m) {
+void undoToBreakpointLine(Machine& m) {
   if (m.program.PrgOK && m.program.EndExiste && undoToBreakpoint(m) > 0) reportState(m);
 }
 
@@ -318,13 +318,13 @@ bool toggleBreakpoint(Machine& m, int index) {
 
 void StatusCycleCountDblClick(Machine& m) {
   m.run.CmptCycle = 0;
-  m.run.CmptCycleBreak = -1;
+  m.run.breakpointCycle = -1;
   m.ui().registersChanged();
 }
 
 int64_t cyclesSinceBreakpoint(const Machine& m) {
-  if (m.run.CmptCycleBreak < 0) return -1;
-  return std::max<int64_t>(0, m.run.CmptCycle - m.run.CmptCycleBreak);
+  if (m.run.breakpointCycle < 0) return -1;
+  return std::max<int64_t>(0, m.run.CmptCycle - m.run.breakpointCycle);
 }
 
 }  // namespace etabli

@@ -57,7 +57,7 @@ bool Timer1TimerMax(Machine& m, std::chrono::steady_clock::duration slice);
 // The reverse step of a runnable program, and the reverse run: steps put
 // back until the breakpoint line or the start of the history.
 void Defaire1Click(Machine& m);
-void DefaireJusquauPoint1Click(Machine& m);
+void undoToBreakpointLine(Machine& m);
 // What an input asked of the processor: the interrupt it requested (None:
 // none), whether the processor entered it, and whether the request waits
 // for its mask to clear (requests by level).

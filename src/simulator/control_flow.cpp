@@ -71,7 +71,7 @@ void branch(Machine& m, const Op& op) {
   if (conditional && !branchCondition(m, op.code)) return;
   uint16_t target = 0;
   if (const SimError refused = branchTarget<Long>(m, op, target)) {
-    m.raiseError(refused, target, m.run.LigneCourante);
+    m.raiseError(refused, target, m.run.currentLineIndex);
     return;
   }
   if (isCall(op.code)) push16(m, m.regs.Reg_S_Num, op.next);
@@ -131,7 +131,7 @@ template <bool call>
 void jumpTo(Machine& m, const Op& op) {
   const uint16_t target = effectiveAddress(m, op, modeOf(op.code));
   if (!runnableTarget(m, target)) {
-    m.raiseError(kJumpRefused, target, m.run.LigneCourante);
+    m.raiseError(kJumpRefused, target, m.run.currentLineIndex);
     return;
   }
   if (call) push16(m, m.regs.Reg_S_Num, op.next);

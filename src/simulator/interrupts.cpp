@@ -102,8 +102,8 @@ bool raiseInterrupt(Machine& m, Interrupt which) {
   const bool pendingBefore = m.run.ExecErreur != 0;
   if (!m.run.CWait) stackFor(m, rule);
   if (!pendingBefore && m.run.ExecErreur != 0) {  // raised by the entry, not by a line
-    m.run.ErreurLieu.line = -1;
-    m.run.ErreurLieu.entry = which;
+    m.run.errorPlace.line = -1;
+    m.run.errorPlace.entry = which;
   }
   countCycles(m, m.run.CWait ? kEntryOwnCycles : rule.cycles);
   m.run.CWait = false;

@@ -155,7 +155,7 @@ const char* entryName(Interrupt which) {
 // Where the pending error arose: the interrupt entry, or the line and its
 // instruction; empty when neither is known.
 std::string errorSource(const Machine& m) {
-  const ErrorPlace& place = m.run.ErreurLieu;
+  const ErrorPlace& place = m.run.errorPlace;
   if (place.entry != Interrupt::None) return std::string("entrée d'interruption ") + entryName(place.entry);
   if (place.line >= 0 && size_t(place.line) < m.program.ListeInstr.size()) {
     const TInstr& line = m.program.ListeInstr[size_t(place.line)];
@@ -164,7 +164,7 @@ std::string errorSource(const Machine& m) {
   return {};
 }
 
-std::string errorAddress(const Machine& m) { return "$" + Hex(m.run.ErreurLieu.address, 4); }
+std::string errorAddress(const Machine& m) { return "$" + Hex(m.run.errorPlace.address, 4); }
 
 std::string placeText(const Machine& m) {
   const std::string source = errorSource(m);
@@ -180,7 +180,7 @@ std::string unloadedStackAdvice(const Machine& m, char pointer) {
 
 // What the place of the error tells the student to change, after its text.
 std::string advice(const Machine& m) {
-  const ErrorPlace& place = m.run.ErreurLieu;
+  const ErrorPlace& place = m.run.errorPlace;
   if (place.unloadedStack) return unloadedStackAdvice(m, place.unloadedStack);
   if (place.returned)
     return ". Le retour a dépilé une adresse hors du programme : la pile est sans doute déséquilibrée (un "
@@ -222,7 +222,7 @@ Op decodeInstruction(const TInstr& line, uint16_t pc) {
 
 void ChercheInstrCourante(Machine& m) {
   const int32_t index = m.regs.Reg_PC_Num < m.program.lineAtAddress.size() ? m.program.lineAtAddress[m.regs.Reg_PC_Num] : -1;
-  if (index >= 0) m.run.LigneCourante = index;
+  if (index >= 0) m.run.currentLineIndex = index;
   else m.raiseError(kNoLineAtPC, m.regs.Reg_PC_Num, -1);
   m.ui().currentLineChanged(index);
   m.ui().registersChanged();
@@ -243,8 +243,8 @@ void checkReturn(Machine& m, const Op& op) {
   const std::vector<int32_t>& lines = m.program.lineAtAddress;
   const uint16_t pc = m.regs.Reg_PC_Num;
   if (m.run.ExecErreur != 0 || !isReturn(op) || (pc < lines.size() && lines[pc] >= 0)) return;
-  m.raiseError(kNoLineAtPC, pc, m.run.LigneCourante);
-  m.run.ErreurLieu.returned = true;
+  m.raiseError(kNoLineAtPC, pc, m.run.currentLineIndex);
+  m.run.errorPlace.returned = true;
 }
 
 }  // namespace
@@ -258,7 +258,7 @@ void UnPas(Machine& m) {
   }
   const TInstr& line = *current;
   m.run.ExecErreur = 0;
-  if (m.regs.Reg_PC_Num == m.run.BreakAdress && m.run.BreakAdress != 0) m.run.CmptCycleBreak = m.run.CmptCycle;
+  if (m.regs.Reg_PC_Num == m.run.BreakAdress && m.run.BreakAdress != 0) m.run.breakpointCycle = m.run.CmptCycle;
   // A run nobody can undo (its history turned off) records nothing, not
   // even the last change, which only the windows show.
   const bool recording = m.run.ListeUndo.recording();

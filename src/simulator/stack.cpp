@@ -11,7 +11,7 @@ void push8(Machine& m, uint16_t& sp, uint8_t value) {
   const bool unloaded = sp == 0 && m.run.ExecErreur == 0;
   --sp;
   writeByte(m, sp, value);
-  if (unloaded && m.run.ExecErreur == kWriteRefused) m.run.ErreurLieu.unloadedStack = &sp == &m.regs.Reg_U_Num ? 'U' : 'S';
+  if (unloaded && m.run.ExecErreur == kWriteRefused) m.run.errorPlace.unloadedStack = &sp == &m.regs.Reg_U_Num ? 'U' : 'S';
 }
 
 void push16(Machine& m, uint16_t& sp, uint16_t value) {

@@ -440,7 +440,7 @@ void TWinMain::createActions() {
   on(newAction("Defaire1", "&Défaire", "|Simulation arrière d'une instruction", QKeySequence("Alt+Backspace")),
      [this] { Defaire1Click(m_); });
   on(newAction("DefaireJusquauPoint1", "Défaire jusqu'au point d'&arrêt", "|Simulation arrière jusqu'au point d'arrêt"),
-     [this] { DefaireJusquauPoint1Click(m_); });
+     [this] { undoToBreakpointLine(m_); });
   on(newAction("Reset1", "&Reset", "|Initialise le programme"), &TWinMain::Reset1Click);
 
   on(newAction("Editeur1", "&Editeur", "|Ouvre l'éditeur de texte", QKeySequence("Ctrl+E")),

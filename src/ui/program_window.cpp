@@ -54,7 +54,7 @@ QString TWinPrg::widestLine() const { return kWidestLine; }
 // Why the line is wrong; empty for a right one.
 QString TWinPrg::sourceTip(int row) const {
   if (row < 0 || row >= int(m_.program.ListeInstr.size())) return {};
-  return QString::fromStdString(m_.program.ListeInstr[size_t(row)].Raison.text());
+  return QString::fromStdString(m_.program.ListeInstr[size_t(row)].reason.text());
 }
 
 void TWinPrg::showReasonOf(const QModelIndex& current, const QModelIndex& previous) {

@@ -116,7 +116,7 @@ val piaObject(const PiaState& p) {
 // the source line executed (null for an interrupt entry or no line).
 val errorObject(const Machine& m) {
   if (m.run.ExecErreur == 0) return val::null();
-  const ErrorPlace& place = m.run.ErreurLieu;
+  const ErrorPlace& place = m.run.errorPlace;
   const bool onLine = place.line >= 0 && size_t(place.line) < m.program.ListeInstr.size();
   val out = val::object();
   out.set("code", m.run.ExecErreur);
@@ -137,7 +137,7 @@ val listingEntry(const TInstr& line) {
   entry.set("bytes", bytes);
   entry.set("cycles", line.nbCycle);
   entry.set("text", line.Instruction);
-  if (!line.Raison.empty()) entry.set("reason", line.Raison.text());
+  if (!line.reason.empty()) entry.set("reason", line.reason.text());
   return entry;
 }
 
@@ -283,7 +283,7 @@ class Workbench {
     out.set("flags", flagsObject(m.regs.Reg_CC_Num));
     out.set("cycles", double(m.run.CmptCycle));  // exact up to 2^53
     out.set("sinceBreakpoint", double(cyclesSinceBreakpoint(m)));
-    out.set("currentLine", m.run.LigneCourante);
+    out.set("currentLine", m.run.currentLineIndex);
     out.set("error", errorObject(m));
     out.set("breakpoint", m.run.BreakAdress != 0 ? val(m.run.BreakIDX) : val::null());
     out.set("undoable", double(m.run.ListeUndo.size()));
@@ -327,7 +327,7 @@ class Workbench {
   // The commands of the command bar.
   void step() { SBPaPClick(*m_); }
   void undo() { Defaire1Click(*m_); }
-  void undoToBreakpoint() { DefaireJusquauPoint1Click(*m_); }
+  void undoToBreakpoint() { undoToBreakpointLine(*m_); }
   void startRun() { Executer1Click(*m_); }
   bool runTick() { return Timer1Timer(*m_); }
   // A time slice of the run at full speed, of at most a second.

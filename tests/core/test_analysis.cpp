@@ -56,7 +56,7 @@ TEST_F(AnalysisTest, CountingLoopIsPlacedAndTheProcessorReset) {
   EXPECT_EQ(m.regs.Reg_X_Num, 0);
   EXPECT_EQ(m.regs.Reg_CC_Num, CC_Z);
   EXPECT_EQ(m.regs.Reg_S_Num, 0);
-  EXPECT_EQ(m.run.LigneCourante, 2);
+  EXPECT_EQ(m.run.currentLineIndex, 2);
   EXPECT_EQ(m.run.ExecErreur, 0);
   EXPECT_EQ(m.run.BreakAdress, 0);
   EXPECT_EQ(m.run.CmptCycle, 0);
@@ -80,7 +80,7 @@ TEST_F(AnalysisTest, ResetVectorIsTheFirstOriginOrTheRomStart) {
   EXPECT_EQ(rom(0xF800), 0x12);
   analyse("*$FFFE DB $F8\n*$FFFF DB $00\nORG $F000\nNOP\nORG $F800\nEND\n");
   EXPECT_EQ(m.regs.Reg_PC_Num, 0xF800);
-  EXPECT_EQ(m.run.LigneCourante, 5);
+  EXPECT_EQ(m.run.currentLineIndex, 5);
 }
 
 // Code placed over code: the line at an address is the first line of the
@@ -242,7 +242,7 @@ TEST_F(AnalysisTest, LabelOperandsOfLongBranchesAndJumps) {
       return l.kind == LineKind::Erroneous || (l.isCode() && l.Instruction != "NOP");
     });
     EXPECT_EQ(CodeHexa(line), c.code);
-    EXPECT_EQ(line.Raison.text(), c.reason);
+    EXPECT_EQ(line.reason.text(), c.reason);
     EXPECT_EQ(m.program.PrgOK, c.reason.empty());
     if (c.reason.empty()) {
       EXPECT_EQ(romBytes(m, line.address, line.nbBytes), std::vector<uint8_t>(line.bytes.begin(), line.bytes.begin() + line.nbBytes));

@@ -171,7 +171,7 @@ TEST_P(ErrorReasons, OnTheBadLineOnly) {
   EXPECT_FALSE(m.program.PrgOK);
   std::vector<std::pair<int, std::string>> reasons;
   for (const TInstr& rec : m.program.ListeInstr)
-    if (!rec.Raison.empty()) reasons.emplace_back(rec.Ligne, rec.Raison.text());
+    if (!rec.reason.empty()) reasons.emplace_back(rec.Ligne, rec.reason.text());
   EXPECT_EQ(reasons, (std::vector<std::pair<int, std::string>>{{c.line, c.reason}}));
 }
 
@@ -182,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(BadLines, ErrorReasons, ::testing::ValuesIn(kBadLines),
 std::vector<std::pair<int, std::string>> reasonsOf(const Program& program) {
   std::vector<std::pair<int, std::string>> reasons;
   for (const TInstr& rec : program.ListeInstr)
-    if (!rec.Raison.empty()) reasons.emplace_back(rec.Ligne, rec.Raison.text());
+    if (!rec.reason.empty()) reasons.emplace_back(rec.Ligne, rec.reason.text());
   return reasons;
 }
 
@@ -304,7 +304,7 @@ TEST_F(AnalysisTest, WrittenFormOfASignedOrDecimalNumberHasItsValue) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     analyse(c.line + "\nEND\n");
-    const std::string& reason = m.program.ListeInstr.front().Raison.text();
+    const std::string& reason = m.program.ListeInstr.front().reason.text();
     const size_t from = reason.find(" s'écrit ");
     ASSERT_NE(from, std::string::npos) << reason;
     const size_t start = from + std::string_view(" s'écrit ").size();

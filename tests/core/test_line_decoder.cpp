@@ -87,7 +87,7 @@ TEST_F(DecoderTest, CodeLines) {
     EXPECT_EQ(line.Mode, c.mode);
     EXPECT_EQ(pass.AdresseScan, 0xE000 + c.size);
     EXPECT_EQ(m.program.TotalByte, c.size);
-    EXPECT_TRUE(line.Raison.empty());
+    EXPECT_TRUE(line.reason.empty());
   }
   EXPECT_TRUE(m.program.PrgOK);
 }
@@ -167,7 +167,7 @@ TEST_F(DecoderTest, ErroneousLines) {
     EXPECT_EQ(line.nbCycle, c.cycles);
     EXPECT_EQ(pass.AdresseScan, 0xE000 + c.advance);
     EXPECT_EQ(m.program.TotalByte, c.counted);
-    EXPECT_FALSE(line.Raison.empty());  // what it is is told in the reasons' own test
+    EXPECT_FALSE(line.reason.empty());  // what it is is told in the reasons' own test
   }
 }
 

@@ -358,7 +358,7 @@ TEST_F(LongHistory, ReverseRunStopsAtTheBreakpointOrTheOldestStep) {
     for (int i = 0; i < 16; ++i) SBPaPClick(m);
     m.run.BreakAdress = row.breakpoint;
     ui = Recorder{};
-    DefaireJusquauPoint1Click(m);
+    undoToBreakpointLine(m);
     EXPECT_EQ(m.regs.Reg_PC_Num, row.pc);
     EXPECT_EQ(m.run.ListeUndo.size(), row.left);
     EXPECT_EQ(ui.lineCalls, 1);

@@ -45,10 +45,10 @@ void checkS19(const Machine& m) {
 void checkReasons(const Machine& m) {
   const std::vector<TInstr>& lines = m.program.ListeInstr;
   if (lines.empty()) return;  // nothing read, or nothing but blank lines
-  const bool explained = std::any_of(lines.begin(), lines.end(), [](const TInstr& l) { return !l.Raison.empty(); });
+  const bool explained = std::any_of(lines.begin(), lines.end(), [](const TInstr& l) { return !l.reason.empty(); });
   fuzz::require(explained == !m.program.PrgOK, "a program has errors exactly when a line says why");
   for (const TInstr& line : lines)
-    fuzz::require(line.kind != LineKind::Erroneous || !line.Raison.empty(), "every erroneous line says why");
+    fuzz::require(line.kind != LineKind::Erroneous || !line.reason.empty(), "every erroneous line says why");
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ enum class Command : uint8_t {
   Reset,            // OuvrirFile, as RESET and reopening the file do
   ClearCycles,      // StatusCycleCountDblClick
   MaxTick,          // Timer1TimerMax: a tick of the speed "Max", one slice of steps
-  ReverseRun,       // DefaireJusquauPoint1Click
+  ReverseRun,       // undoToBreakpointLine
   ToggleBreakpoint, // operand: the line of ListeInstr (modulo its size), as the program window does
   Count
 };
@@ -145,7 +145,7 @@ void play(Machine& m, const std::vector<std::string>& source, const Preferences&
     case Command::ClearCycles: StatusCycleCountDblClick(m); break;
     // A slice of no time: one clock read's worth of steps, the same at every run.
     case Command::MaxTick: Timer1TimerMax(m, std::chrono::steady_clock::duration::zero()); break;
-    case Command::ReverseRun: DefaireJusquauPoint1Click(m); break;
+    case Command::ReverseRun: undoToBreakpointLine(m); break;
     case Command::ToggleBreakpoint:
       if (!m.program.ListeInstr.empty()) toggleBreakpoint(m, int(a.operand % m.program.ListeInstr.size()));
       break;

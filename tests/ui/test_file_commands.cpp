@@ -456,8 +456,8 @@ class TestFileCommands : public WindowTest {
       QCOMPARE(listing->lineCount(), int(s.m.program.ListeInstr.size()));
       QVERIFY(listing->lineText(update.lineRow).endsWith(update.lineText, Qt::CaseInsensitive));
       QCOMPARE(s.m.regs.Reg_PC_Num, 0xFC00);
-      QCOMPARE(listing->list()->currentIndex().row(), s.m.run.LigneCourante);
-      QVERIFY(listing->lineText(s.m.run.LigneCourante).endsWith("LDA #$05"));
+      QCOMPARE(listing->list()->currentIndex().row(), s.m.run.currentLineIndex);
+      QVERIFY(listing->lineText(s.m.run.currentLineIndex).endsWith("LDA #$05"));
       QVERIFY(ram->lineText(0x10).contains("00"));
       QTRY_COMPARE(QApplication::activeWindow(), editor);
     }

@@ -302,7 +302,7 @@ class TestMainWindow : public WindowTest {
     QCOMPARE(dialogs_.takeTexts(), QStringList());
     QCOMPARE(s.masks(), "1111111 0011 111 11111 111");
     QCOMPARE(field(s, "Lbl_Reg_PC"), QString::fromStdString(Hex(s.m.regs.Reg_PC_Num, 4)));
-    QCOMPARE(s.window<TWinPrg>()->list()->currentIndex().row(), s.m.run.LigneCourante);
+    QCOMPARE(s.window<TWinPrg>()->list()->currentIndex().row(), s.m.run.currentLineIndex);
   }
 
   void stopLeavesRunModeWithEverythingEnabled() {
@@ -327,7 +327,7 @@ class TestMainWindow : public WindowTest {
     for (int opening = 0; opening < 2; ++opening) {
       s.trigger("Paspas1");
       s.trigger("Programme1");
-      QCOMPARE(listing->list()->currentIndex().row(), s.m.run.LigneCourante);
+      QCOMPARE(listing->list()->currentIndex().row(), s.m.run.currentLineIndex);
       s.trigger("Programme1");
     }
   }

@@ -115,7 +115,7 @@ void TestRegisterWindow::fieldsShowTheMachine() {
   TInstr line;
   line.Instruction = "LDX #$1234 ; une ligne bien trop longue";  // fields show upper case
   m.program.ListeInstr = {TInstr{}, line};
-  m.run.LigneCourante = 1;
+  m.run.currentLineIndex = 1;
   t.w.FormPaint();
 
   const QList<std::pair<const char*, const char*>> shown = {
