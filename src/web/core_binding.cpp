@@ -18,6 +18,7 @@
 #include "assembler/s19.h"
 #include "files/text_file.h"
 #include "machine/memory.h"
+#include "pia/pia.h"
 #include "session/session.h"
 #include "session/workspace.h"
 #include "settings/settings.h"
@@ -273,7 +274,9 @@ class Workbench {
 
   // What the panels show: the program's state, the registers now and
   // before the last change, the counters, the line at the program counter,
-  // the pending error, the breakpoint, the interrupt entries available, the PIA.
+  // the pending error, the breakpoint, the interrupt entries available, the PIA
+  // and, for each of its interrupts the program enables on an output wired
+  // to nothing, the notice that says so.
   val state() const {
     const Machine& m = *m_;
     val out = val::object();
@@ -293,6 +296,9 @@ class Workbench {
     entries.set("NMI", m.program.NMIExiste);
     out.set("interrupts", entries);
     out.set("pia", piaObject(m.memory.pia));
+    val unwired = val::array();
+    for (const std::string& text : unwiredInterrupts(m)) unwired.call<void>("push", text);
+    out.set("unwiredInterrupts", unwired);
     return out;
   }
 

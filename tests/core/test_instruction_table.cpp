@@ -103,7 +103,7 @@ TEST(InstructionTable, ExtendedIndirectRowsAreIndexedPlusFiveCycles) {
 
 struct DatasheetRow {
   std::string_view mnemonic;
-  uint8_t mode;
+  AddressingMode mode;
   uint16_t code;
   uint8_t cycles;
 };
@@ -144,7 +144,7 @@ constexpr DatasheetRow kDatasheet[] = {
 
 TEST(InstructionTable, RowsMatchTheDatasheet) {
   for (const DatasheetRow& d : kDatasheet) {
-    SCOPED_TRACE(std::string(d.mnemonic) + " mode " + std::to_string(d.mode));
+    SCOPED_TRACE(std::string(d.mnemonic) + " mode " + std::to_string(int(d.mode)));
     const int first = findMnemonic(d.mnemonic);
     ASSERT_GE(first, 0);
     ASSERT_EQ(Mnem[size_t(first)].Instr, d.mnemonic);

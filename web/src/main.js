@@ -274,7 +274,7 @@ function showSnapshot({ state, ram: ramBytes, messages }) {
   interrupts = state.interrupts;
   listing.refresh(state);
   registers.refresh(state);
-  pia.refresh(state.pia);
+  pia.refresh(state.pia, state.unwiredInterrupts);
   if (config) ram.show(config.ramBase, ramBytes);
   $("cycles").textContent = String(state.cycles);
   $("chrono").textContent = state.sinceBreakpoint < 0 ? "—" : `${state.sinceBreakpoint} cycles`;
@@ -406,8 +406,8 @@ function settingsIni() {
   return [
     "[RAM]", `BaseAdress=${address(f.ramBase)}`, `TailleRAM=${f.ramSize.value}`,
     "[ROM]", `TailleROM=${f.romSize.value}`,
-    "[PIA]", `BaseAdress=${address(f.piaBase)}`, `IRQA=${f.irqA.value}`, `IRQB=${f.irqB.value}`,
-    "[Bureau]", `NoUNDO=${f.undo.value}`, `InitS=${f.initS.checked ? 1 : 0}`, "SpeedDebug=0",
+    "[PIA]", `BaseAdress=${address(f.piaBase)}`, `IRQA=${f.irqA.value}`, `IRQB=${f.irqB.value}`, `IRQNiveau=${f.piaIrqLevel.value}`,
+    "[Bureau]", `NoUNDO=${f.undo.value}`, `InitS=${f.initS.checked ? 1 : 0}`, `ResetMasque=${f.resetMasks.value}`, "SpeedDebug=0",
     "",
   ].join("\n");
 }
@@ -428,7 +428,11 @@ function restoreConfiguration() {
 }
 form.addEventListener("change", () => {
   const values = {};
-  for (const field of form.elements) values[field.name] = field.type === "checkbox" ? field.checked : field.value;
+  for (const field of form.elements) {
+    // A group of choices is kept as its checked one's value.
+    if (!field.name || (field.type === "radio" && !field.checked)) continue;
+    values[field.name] = field.type === "checkbox" ? field.checked : field.value;
+  }
   store(CONFIG_KEY, JSON.stringify(values));
   // The memory map decides which lines fit (unless the text made the last
   // analysis fail).

@@ -239,9 +239,13 @@ export class PiaPanel {
       this.lines[port] = { c1, c2 };
     }
     for (const cell of root.querySelectorAll("[data-registre]")) this.registers[cell.dataset.registre] = cell;
+    this.notices = root.querySelector(".avis-irq");
   }
 
-  refresh(pia) {
+  // `unwired`: the core's notices, one for each interrupt the program
+  // enables on an output wired to nothing. The live region is only written
+  // when they change, so that a screen reader says each once.
+  refresh(pia, unwired) {
     for (const port of ["A", "B"]) {
       const data = pia[`OR${port}`];
       const direction = pia[`DDR${port}`];
@@ -253,5 +257,7 @@ export class PiaPanel {
       this.lines[port].c2.classList.toggle("allumee", pia[`C${port}2`]);
     }
     for (const [name, cell] of Object.entries(this.registers)) cell.textContent = "$" + hex(pia[name], 2);
+    const shown = Array.from(this.notices.children, (notice) => notice.textContent);
+    if (shown.join("\n") !== unwired.join("\n")) this.notices.replaceChildren(...unwired.map((text) => element("p", "", text)));
   }
 }

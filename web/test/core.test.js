@@ -211,6 +211,21 @@ test("pas, retour, interruption du PIA, point d'arrêt, exécution", () => {
   }
 });
 
+test("l'avis d'une interruption du PIA autorisée mais reliée à rien", () => {
+  const workbench = new core.Workbench();
+  const unwired = ["IRQA n'est relié à aucune entrée du processeur : Options > Configuration > PIA 6821"];
+  try {
+    for (const [ini, expected] of [["[PIA]\nIRQA=0\n", unwired], ["[PIA]\nIRQA=1\n", []]]) {
+      workbench.analyse(WAIT_FOR_CA1, ini);
+      assert.deepEqual(workbench.state().unwiredInterrupts, [], `${ini}: CRA not written yet`);
+      for (let i = 0; i < 3; ++i) workbench.step();
+      assert.deepEqual(workbench.state().unwiredInterrupts, expected, `${ini}: CRA = $05`);
+    }
+  } finally {
+    workbench.delete();
+  }
+});
+
 // The editor's check: the wrong lines of every kind at once, as the whole
 // analysis lists them, with the settings' memory map and whatever SpeedDebug
 // says; the machine, its program and its messages left as they were.

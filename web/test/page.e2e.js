@@ -268,8 +268,20 @@ async function holdButton(selector, meanwhile) {
   await page.waitForFunction((s) => !document.querySelector(`${s}.enfonce`), {}, selector);
 }
 
-test("page: CA1 relié à IRQ, l'interruption prise pendant l'exécution", async () => {
-  await page.select('#configuration [name="irqA"]', "1");
+const notices = () => page.$$eval(".avis-irq p", (ps) => ps.map((p) => p.textContent));
+const craIs = (value) =>
+  page.waitForFunction((v) => document.querySelector('[data-registre="CRA"]').textContent === v, { timeout: 5000 }, value);
+
+// Steps through the program's first three lines, which enable CA1's interrupt.
+async function enableCa1() {
+  await analyse();
+  await stateIs("Programme prêt");
+  for (let i = 0; i < 3; ++i) await command("step");
+  await craIs("$05");
+}
+
+test("page: CA1 relié à rien, puis à IRQ : l'avis, puis l'interruption prise pendant l'exécution", async () => {
+  await page.select('#configuration [name="irqA"]', "0");
   await typeProgram([
     "*$FFF8 DB $FD",
     "*$FFF9 DB $00",
@@ -287,8 +299,24 @@ test("page: CA1 relié à IRQ, l'interruption prise pendant l'exécution", async
     "        LDA $8000       ; la lecture du port efface l'indicateur",
     "        RTI",
   ]);
-  await analyse();
-  await stateIs("Programme prêt");
+  await enableCa1();
+  assert.deepEqual(await notices(), ["IRQA n'est relié à aucune entrée du processeur : Options > Configuration > PIA 6821"]);
+  assert.equal(await page.$eval(".avis-irq", (region) => region.getAttribute("aria-live")), "polite");
+  await shot("6-avis-irq");
+  // The next snapshot leaves the notice as it is: a screen reader says it once.
+  await page.$eval(".avis-irq p", (notice) => (notice.dataset.dejaLu = "oui"));
+  const pc = await register("PC");
+  await command("step");
+  await page.waitForFunction(
+    (before) => [...document.querySelectorAll("#registres tr")].find((r) => r.cells[0].textContent === "PC").cells[1].textContent !== before,
+    { timeout: 5000 },
+    pc,
+  );
+  assert.equal(await page.$eval(".avis-irq p", (notice) => notice.dataset.dejaLu), "oui");
+
+  await page.select('#configuration [name="irqA"]', "1");
+  await enableCa1();
+  assert.deepEqual(await notices(), []);
   await page.select("#vitesse", "max");
   await command("run");
   await stateIs("Exécution en cours…");
@@ -297,6 +325,26 @@ test("page: CA1 relié à IRQ, l'interruption prise pendant l'exécution", async
   await page.keyboard.press("Escape");
   await stateIs("Pas à pas");
   await page.select('#configuration [name="irqA"]', "0");
+});
+
+// The configuration's choices, as a student makes them, kept by the browser.
+async function choose(name, value) {
+  await page.click(".configuration summary");
+  await page.click(`#configuration [name="${name}"][value="${value}"]`);
+  await page.click(".configuration summary");
+}
+
+test("page: l'état au RESET CC = $50, gardé après rechargement", async () => {
+  await choose("resetMasks", "1");
+  await typeProgram(["        LDA #$01", "        END"]);
+  await analyse();
+  await stateIs("Programme prêt");
+  assert.equal(await register("CC"), "$50");
+  await page.reload();
+  await stateIs("Programme prêt");
+  assert.equal(await page.$eval('#configuration [name="resetMasks"][value="1"]', (choice) => choice.checked), true);
+  assert.equal(await register("CC"), "$50");
+  await choose("resetMasks", "0");
 });
 
 test("page: exécution à la vitesse Max, STOP, texte retrouvé après rechargement", async () => {
