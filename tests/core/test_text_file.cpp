@@ -225,7 +225,9 @@ TEST_F(TextFiles, AnUnfinishedWriteInPlaceIsMendedByTheNextRun) {
 
     const std::vector<std::string> told = mendInterruptedWrites();
     EXPECT_EQ(told.size(), c.told ? 1u : 0u);
-    if (c.told) EXPECT_EQ(told[0], "L'enregistrement de « " + path + " » a été interrompu : son ancien texte y a été remis.");
+    if (c.told) {
+      EXPECT_EQ(told[0], "L'enregistrement de « " + path + " » a été interrompu : son ancien texte y a été remis.");
+    }
     EXPECT_EQ(std::filesystem::exists(path) ? read(path) : "-", c.after);
     EXPECT_TRUE(stateEntries().empty());
     EXPECT_TRUE(mendInterruptedWrites().empty());
