@@ -152,7 +152,7 @@ void BM_FullSpeedRunWithWindowsOpen(benchmark::State& state) {
   QAction* run = s.window.findChild<QAction*>("Executer1");
   for (auto _ : state) {
     state.PauseTiming();
-    s.window.Reouvrir();
+    s.window.Reouvrir(&s.window);
     QApplication::processEvents();
     state.ResumeTiming();
     run->trigger();
@@ -181,7 +181,7 @@ void BM_Reload(benchmark::State& state) {
   Session s(setup);
   checkLoaded(state, s);
   for (auto _ : state) {
-    s.window.Reouvrir();
+    s.window.Reouvrir(&s.window);
     QApplication::processEvents();
   }
 }
