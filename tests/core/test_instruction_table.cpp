@@ -103,7 +103,7 @@ TEST(InstructionTable, ExtendedIndirectRowsAreIndexedPlusFiveCycles) {
 
 struct DatasheetRow {
   std::string_view mnemonic;
-  uint8_t mode;
+  AddressingMode mode;
   uint16_t code;
   uint8_t cycles;
 };
