@@ -159,6 +159,7 @@ class TWinMain : public QMainWindow, public EditorHost, private FileCommandHost 
   // The first line under the main window's frame.
   int belowFrame() const;
   void placeUnderFrame();
+  // The clock: the date and the time into status panels 0 and 1.
   void Timer2Timer();
   // Records which windows are open and where they stand.
   void recordWindowPlaces(Settings& settings) const;
