@@ -1,7 +1,10 @@
 // The main window TWinMain: a thin bar across the top of the screen with the
 // menu, the tool bar, the indicator row and the status line. It carries every
 // command, owns the other windows and is the only place where commands are
-// enabled and disabled (AccesMenu).
+// enabled and disabled (AccesMenu, after the session's allowedCommands).
+// Its definition is in four files: main_window.cpp (making, events, editor,
+// file state), main_window_commands.cpp, main_window_indicators.cpp and
+// main_window_arrange.cpp.
 #pragma once
 
 #include <QMainWindow>
@@ -11,11 +14,13 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
 
 #include "machine/machine.h"
+#include "session/commands.h"
 #include "session/workspace.h"
 #include "ui/config_dialog.h"
 #include "ui/dialogs.h"
@@ -121,7 +126,6 @@ class TWinMain : public QMainWindow, public EditorHost, private FileCommandHost 
   bool eventFilter(QObject* watched, QEvent* e) override;
   void showEvent(QShowEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
-  void paintEvent(QPaintEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
   void moveEvent(QMoveEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
@@ -155,7 +159,10 @@ class TWinMain : public QMainWindow, public EditorHost, private FileCommandHost 
   // The first line under the main window's frame.
   int belowFrame() const;
   void placeUnderFrame();
+  // The clock: the date and the time into status panels 0 and 1.
   void Timer2Timer();
+  // Records which windows are open and where they stand.
+  void recordWindowPlaces(Settings& settings) const;
   // Puts the settings into the machine and the previous file's command.
   void applySettings();
   // The dialog "Configuration" on the pages given, then the settings it
@@ -199,6 +206,10 @@ class TWinMain : public QMainWindow, public EditorHost, private FileCommandHost 
 
   QAction* newAction(const char* name, const QString& text, const QString& hint,
                      const QKeySequence& shortcut = {});
+  // An action that a switchboard command enables.
+  QAction* newAction(Command command, const char* name, const QString& text, const QString& hint,
+                     const QKeySequence& shortcut = {});
+  QAction* action(Command command) const { return actions_[size_t(command)]; }
   QAction* act(const char* name) const;
 
   Machine& m_;
@@ -229,6 +240,7 @@ class TWinMain : public QMainWindow, public EditorHost, private FileCommandHost 
   TWinPIA* piaWin_ = nullptr;
   QPointer<TEditWin> editor_;
 
+  std::array<QAction*, kCommandCount> actions_{};  // by Command
   QMenu* fileMenu_ = nullptr;
   QAction* oldFileSeparator_ = nullptr;
   QToolButton* runButton_ = nullptr;
@@ -236,7 +248,7 @@ class TWinMain : public QMainWindow, public EditorHost, private FileCommandHost 
   QToolButton* quitButton_ = nullptr;
   QSpinBox* speed_ = nullptr;
   QTimer* timer1_ = nullptr;
-  QTimer* timer2_ = nullptr;
+  QTimer* timer2_ = nullptr;  // the clock
   QProgressBar* progress_ = nullptr;
   TLED* led_ = nullptr;
   QLabel* byteCount_ = nullptr;

@@ -19,6 +19,7 @@
 #include "files/text_file.h"
 #include "machine/memory.h"
 #include "pia/pia.h"
+#include "session/commands.h"
 #include "session/session.h"
 #include "session/workspace.h"
 #include "settings/settings.h"
@@ -40,6 +41,38 @@ const char* programStateName(ProgramState state) {
     case ProgramState::Finished: return "finished";
   }
   return "none";
+}
+
+// The commands the page has, under the names its controls use; Ouvrir
+// stands for the page's file and analysis controls, Assembler for its S19.
+struct PageCommand {
+  Command command;
+  const char* name;
+};
+constexpr PageCommand kPageCommands[] = {
+    {Command::PasAPas, "step"},
+    {Command::Executer, "run"},
+    {Command::Defaire, "undo"},
+    {Command::DefaireJusquauPoint, "undoToBreakpoint"},
+    {Command::Reset, "reset"},
+    {Command::Stop, "stop"},
+    {Command::IRQ, "irq"},
+    {Command::FIRQ, "firq"},
+    {Command::NMI, "nmi"},
+    {Command::Ouvrir, "open"},
+    {Command::Assembler, "assemble"},
+    {Command::Configuration, "configuration"},
+};
+
+// The commands the machine's state allows, by the page's names. The page
+// always has its editor's text; saving it is the page's own.
+val commandsObject(const Machine& m) {
+  const CommandContext context{
+      .hasText = true, .irq = m.program.IRQExiste, .firq = m.program.FIRQExiste, .nmi = m.program.NMIExiste};
+  const CommandSet allowed = allowedCommands(programState(m), context);
+  val out = val::object();
+  for (const PageCommand& c : kPageCommands) out.set(c.name, allowed.has(c.command));
+  return out;
 }
 
 const char* messageKindName(MessageKind kind) {
@@ -274,9 +307,9 @@ class Workbench {
 
   // What the panels show: the program's state, the registers now and
   // before the last change, the counters, the line at the program counter,
-  // the pending error, the breakpoint, the interrupt entries available, the PIA
-  // and, for each of its interrupts the program enables on an output wired
-  // to nothing, the notice that says so.
+  // the pending error, the breakpoint, the interrupt entries available, the
+  // commands allowed, the PIA and, for each of its interrupts the program
+  // enables on an output wired to nothing, the notice that says so.
   val state() const {
     const Machine& m = *m_;
     val out = val::object();
@@ -295,6 +328,7 @@ class Workbench {
     entries.set("FIRQ", m.program.FIRQExiste);
     entries.set("NMI", m.program.NMIExiste);
     out.set("interrupts", entries);
+    out.set("commands", commandsObject(m));
     out.set("pia", piaObject(m.memory.pia));
     val unwired = val::array();
     for (const std::string& text : unwiredInterrupts(m)) unwired.call<void>("push", text);

@@ -51,18 +51,6 @@ function store(key, value) {
   }
 }
 
-// Which commands each program state allows, as the desktop program's
-// switchboard: Pas à pas, Exécuter, Défaire, Défaire jusqu'au point
-// d'arrêt, RESET.
-const BAR_COMMANDS = ["step", "run", "undo", "undoToBreakpoint", "reset"];
-const ENABLED_BY_STATE = {
-  none: "00000",
-  errors: "00000",
-  ready: "11001",
-  stepping: "11111",
-  running: "00000",
-  finished: "00111",
-};
 const STATE_CAPTIONS = {
   none: "Aucun programme analysé",
   errors: "Le programme contient des erreurs",
@@ -71,13 +59,14 @@ const STATE_CAPTIONS = {
   running: "Exécution en cours…",
   finished: "Programme terminé (END)",
 };
-const INTERRUPTS = ["irq", "firq", "nmi"];
 
 let worker = null;
 const send = (message) => worker.postMessage(message);
 
 let programState = "none";
-let interrupts = { IRQ: false, FIRQ: false, NMI: false };
+// The commands the core allows, by the names of the page's controls (none
+// until the simulator has said).
+let allowed = {};
 let config = null;
 let ready = false;
 let pendingSnapshot = null;
@@ -102,18 +91,14 @@ const pia = new PiaPanel($("pia"), send);
 // ---- Command bar ------------------------------------------------------------
 
 function enableCommands() {
-  const running = programState === "running";
-  const row = ENABLED_BY_STATE[programState] ?? ENABLED_BY_STATE.none;
-  const enabled = Object.fromEntries(BAR_COMMANDS.map((name, i) => [name, ready && row[i] === "1"]));
-  enabled.stop = running;
-  const entering = ["ready", "stepping", "running"].includes(programState);
-  for (const name of INTERRUPTS) enabled[name] = entering && interrupts[name.toUpperCase()];
-  for (const button of document.querySelectorAll("[data-commande]")) button.disabled = !enabled[button.dataset.commande];
+  const running = Boolean(allowed.stop);
+  for (const button of document.querySelectorAll("[data-commande]")) button.disabled = !allowed[button.dataset.commande];
   document.querySelector('[data-commande="run"]').hidden = running;
   document.querySelector('[data-commande="stop"]').hidden = !running;
-  for (const id of ["analyser", "ouvrir", "enregistrer", "exemples"]) $(id).disabled = !ready || running;
-  $("s19").disabled = running || !["ready", "stepping", "finished"].includes(programState);
-  $("configuration").inert = running;
+  // The file and analysis controls follow Ouvrir, the S19 Assembler.
+  for (const id of ["analyser", "ouvrir", "enregistrer", "exemples"]) $(id).disabled = !allowed.open;
+  $("s19").disabled = !allowed.assemble;
+  $("configuration").inert = ready && !allowed.configuration;
   if (ready) $("etat").textContent = STATE_CAPTIONS[programState];
   $("etat").dataset.etat = programState;
 }
@@ -271,7 +256,7 @@ const zone = (base, size) => `${hexAddress(base)} – ${hexAddress(base + size -
 
 function showSnapshot({ state, ram: ramBytes, messages }) {
   programState = state.program;
-  interrupts = state.interrupts;
+  allowed = state.commands;
   listing.refresh(state);
   registers.refresh(state);
   pia.refresh(state.pia, state.unwiredInterrupts);
@@ -340,6 +325,7 @@ function received({ data }) {
 function workerReady(data) {
   ready = true;
   config = data.config;
+  allowed = data.commands;
   Object.assign(textLimit, data.limit);
   const first = !loaded;
   // A refused text leaves nothing to analyse, and its message stays.
@@ -373,6 +359,7 @@ function workerFaulted(text) {
   ready = false;
   pendingSnapshot = null;
   programState = "none";
+  allowed = {};
   listing.show([]);
   enableCommands();
   $("etat").textContent = "Redémarrage du simulateur…";

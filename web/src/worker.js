@@ -190,7 +190,7 @@ createEtabliCore()
     core = module;
     workbench = new core.Workbench();
     onmessage = handle;
-    postMessage({ type: "ready", config: workbench.config(), limit: core.textLimit() });
+    postMessage({ type: "ready", config: workbench.config(), limit: core.textLimit(), commands: workbench.state().commands });
     early.forEach(handle);
   })
   .catch((error) => postMessage({ type: "failed", text: String(error) }));

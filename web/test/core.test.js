@@ -161,6 +161,10 @@ test("pas, retour, interruption du PIA, point d'arrêt, exécution", () => {
     let state = workbench.state();
     assert.equal(state.program, "ready");
     assert.deepEqual(state.interrupts, { IRQ: true, FIRQ: false, NMI: false });
+    assert.deepEqual(state.commands, {
+      step: true, run: true, undo: false, undoToBreakpoint: false, reset: true, stop: false,
+      irq: true, firq: false, nmi: false, open: true, assemble: true, configuration: true,
+    }, "the commands a ready program allows, by the page's names");
 
     for (let i = 0; i < 3; ++i) workbench.step();
     const beforeAndcc = workbench.state().registers;
@@ -196,7 +200,9 @@ test("pas, retour, interruption du PIA, point d'arrêt, exécution", () => {
 
     workbench.startRun();
     assert.equal(workbench.runFor(5), true, "waits for CA1");
-    assert.equal(workbench.state().program, "running");
+    state = workbench.state();
+    assert.equal(state.program, "running");
+    assert.deepEqual(Object.keys(state.commands).filter((name) => state.commands[name]), ["stop", "irq"], "a run: STOP and the IRQ");
     workbench.pressC1("A");
     workbench.releaseC1("A");
     while (workbench.runFor(5));
