@@ -686,7 +686,8 @@ void TWinMain::FormShow() {
 }
 
 void TWinMain::offerRecovery() {
-  if (const std::optional<UnsavedText> left = recovery_->left()) {
+  std::string notice;
+  if (const std::optional<UnsavedText> left = recovery_->left(notice)) {
     const QString name = QFileInfo(fromStd(left->fileName)).fileName();
     if (dialogs_.ask(this, QMessageBox::Question, "Confirmation",
                      "Récupérer le texte non enregistré ?\r" + QString("(%1, à la fin précédente d'ETABLI)").arg(name),
@@ -694,6 +695,7 @@ void TWinMain::offerRecovery() {
         files_.recover(left->fileName, left->lines))
       SBEditeurClick();
   }
+  if (!notice.empty()) dialogs_.ask(this, QMessageBox::Warning, "Avertissement", fromStd(notice), QMessageBox::Ok);
   recovery_->follow();
 }
 
@@ -882,8 +884,8 @@ void TWinMain::toggleWindow(ToolWindow w) {
     const QPoint arranged = arrangedPlace(w);
     const QRect place = placeOnScreens(
         {int(settings_.recorded(e.x).value_or(arranged.x())), int(settings_.recorded(e.y).value_or(arranged.y()))},
-        size, screenAreas());
-    if (e.sized) window->resize(place.size().expandedTo(window->minimumSizeHint()));
+        size, window->minimumSizeHint(), screenAreas());
+    if (e.sized) window->resize(place.size());
     window->move(place.topLeft());
     window->show();
   }
