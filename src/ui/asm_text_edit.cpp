@@ -1,13 +1,32 @@
 #include "ui/asm_text_edit.h"
 
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QTextBlock>
+
+#include "files/text_file.h"
+#include "ui/recovery_copy.h"
 
 namespace etabli {
 
 namespace {
 
 constexpr int kTabBlanks = 3;
+
+// The largest text: saved in any encoding with CR LF line ends, or kept in
+// the recovery copy under its file's name, it is still a file ETABLI reads.
+constexpr long kLargestText = kLargestTextFile - RecoveryCopy::kNameRoom;
+
+// The text's bytes at most: UTF-8 (never shorter than Windows-1252) with
+// two bytes for each line end.
+long largestBytes(const QString& text) { return long(text.toUtf8().size() + text.count(QLatin1Char('\n'))); }
+
+long largestBytes(const QTextDocument& document) {
+  long bytes = 0;
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+    bytes += largestBytes(block.text()) + 2;
+  return bytes;
+}
 
 bool isBlank(QChar c) { return c.unicode() <= ' '; }
 
@@ -56,6 +75,7 @@ void AsmTextEdit::keyPressEvent(QKeyEvent* event) {
         return;
       }
       if (!plain) break;
+      if (!fits(QString(kTabBlanks, QLatin1Char(' ')))) return;
       {
         QTextCursor cursor = textCursor();
         cursor.clearSelection();
@@ -66,6 +86,7 @@ void AsmTextEdit::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
       if (!plain) break;
+      if (!fits(QString(indentation(textCursor().block().text()) + 1, QLatin1Char(' ')))) return;
       newLine();
       return;
     case Qt::Key_Insert:
@@ -73,9 +94,31 @@ void AsmTextEdit::keyPressEvent(QKeyEvent* event) {
       setOverwriteMode(!overwriteMode());
       emit insertModeChanged();
       return;
-    default: break;
+    default:
+      if (!event->text().isEmpty() && event->text().front().isPrint() && !fits(event->text())) return;
+      break;
   }
   QPlainTextEdit::keyPressEvent(event);
+}
+
+void AsmTextEdit::insertFromMimeData(const QMimeData* source) {
+  if (fits(source->text())) QPlainTextEdit::insertFromMimeData(source);
+}
+
+void AsmTextEdit::inputMethodEvent(QInputMethodEvent* event) {
+  if (fits(event->commitString())) QPlainTextEdit::inputMethodEvent(event);
+}
+
+// A change that does not grow the text always passes; three bytes a
+// character at most: a text well under the limit is not counted.
+bool AsmTextEdit::fits(const QString& added) {
+  QString replaced = textCursor().selectedText();
+  replaced.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+  const long growth = largestBytes(added) - largestBytes(replaced);
+  if (growth <= 0 || 3L * document()->characterCount() + growth <= kLargestText) return true;
+  if (largestBytes(*document()) + growth <= kLargestText) return true;
+  emit tooLarge();
+  return false;
 }
 
 // Enter: with automatic indentation, a line indented by n blanks is cut at

@@ -133,6 +133,11 @@ TEditWin::TEditWin(Machine& m, Workspace& w, const Settings& settings, EditorHos
   connect(EdTxt, &QPlainTextEdit::cursorPositionChanged, this,
           [this] { panels_[3]->setText(QString::number(EdTxt->textCursor().blockNumber() + 1)); });
   connect(EdTxt, &AsmTextEdit::insertModeChanged, this, &TEditWin::refreshToggles);
+  connect(EdTxt, &AsmTextEdit::tooLarge, this, [this] {
+    dialogs_.ask(this, QMessageBox::Warning, QStringLiteral("Avertissement"),
+                 "Ajout refusé : le texte " + QString::fromStdString(readRefusal(ReadStatus::TooLarge, {})) + ".",
+                 QMessageBox::Ok);
+  });
   // Each keystroke puts the analysis off: typing never waits for it.
   connect(EdTxt->document(), &QTextDocument::contentsChanged, checkTimer_, qOverload<>(&QTimer::start));
   connect(checkTimer_, &QTimer::timeout, this, &TEditWin::checkText);
@@ -253,7 +258,7 @@ void TEditWin::showEvent(QShowEvent* event) {
     placed_ = true;
     const QRect place = placeOnScreens({int(settings_.number(Key::EditorX)), int(settings_.number(Key::EditorY))},
                                        {int(settings_.number(Key::EditorWidth)), int(settings_.number(Key::EditorHeight))},
-                                       screenAreas());
+                                       minimumSizeHint(), screenAreas());
     move(place.topLeft());
     resize(place.size());
   }

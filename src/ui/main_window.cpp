@@ -222,7 +222,8 @@ void TWinMain::FormShow() {
 }
 
 void TWinMain::offerRecovery() {
-  if (const std::optional<UnsavedText> left = recovery_->left()) {
+  std::string notice;
+  if (const std::optional<UnsavedText> left = recovery_->left(notice)) {
     const QString name = QFileInfo(fromStd(left->fileName)).fileName();
     if (dialogs_.ask(this, QMessageBox::Question, "Confirmation",
                      "Récupérer le texte non enregistré ?\r" + QString("(%1, à la fin précédente d'ETABLI)").arg(name),
@@ -230,6 +231,7 @@ void TWinMain::offerRecovery() {
         files_.recover(left->fileName, left->lines))
       SBEditeurClick();
   }
+  if (!notice.empty()) dialogs_.ask(this, QMessageBox::Warning, "Avertissement", fromStd(notice), QMessageBox::Ok);
   recovery_->follow();
 }
 

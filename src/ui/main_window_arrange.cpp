@@ -132,8 +132,8 @@ void TWinMain::toggleWindow(ToolWindow w) {
     const QPoint arranged = arrangedPlace(w);
     const QRect place = placeOnScreens(
         {int(settings_.recorded(e.x).value_or(arranged.x())), int(settings_.recorded(e.y).value_or(arranged.y()))},
-        size, screenAreas());
-    if (e.sized) window->resize(place.size().expandedTo(window->minimumSizeHint()));
+        size, window->minimumSizeHint(), screenAreas());
+    if (e.sized) window->resize(place.size());
     window->move(place.topLeft());
     window->show();
   }

@@ -1,5 +1,7 @@
 #include "ui/recovery_copy.h"
 
+#include <QByteArray>
+#include <QDateTime>
 #include <QSocketNotifier>
 
 #include <csignal>
@@ -19,16 +21,58 @@ RecoveryCopy::RecoveryCopy(std::string path, std::function<std::optional<Unsaved
   connect(&timer_, &QTimer::timeout, this, &RecoveryCopy::writeNow);
 }
 
-// The file's name, then its text.
-std::optional<UnsavedText> RecoveryCopy::left() const {
+namespace {
+
+// The name's line: the mark, then the name with every byte but letters,
+// digits, "-._~/" as %XX, so that no byte of the name (a line end, a byte
+// that is not UTF-8) can end the line or change how the copy is read. A
+// first line without the mark is a name as earlier versions wrote it: a
+// full path or the untitled name, which never begins with the mark.
+constexpr std::string_view kNameMark = "nom:";
+
+std::string nameLine(const std::string& name) {
+  const QByteArray bytes = QByteArray::fromStdString(name).toPercentEncoding("/");
+  return std::string(kNameMark) + bytes.toStdString();
+}
+
+std::string nameOf(const std::string& line) {
+  if (!line.starts_with(kNameMark)) return line;
+  return QByteArray::fromPercentEncoding(QByteArray::fromStdString(line.substr(kNameMark.size()))).toStdString();
+}
+
+// Beside the copy, named by the moment it is set aside: ETABLI-20261214-221500.REC.
+std::string asideName(const std::string& path) {
+  const std::string::size_type slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  return folder + "ETABLI-" + QDateTime::currentDateTime().toString("yyyyMMdd-hhmmss").toStdString() + ".REC";
+}
+
+}  // namespace
+
+std::optional<UnsavedText> RecoveryCopy::left(std::string& notice) {
   TextFile file;
-  if (readTextFile(path_, file) != ReadStatus::Ok || file.lines.empty()) return std::nullopt;
-  UnsavedText text{file.lines.front(), {file.lines.begin() + 1, file.lines.end()}};
-  return text;
+  const ReadStatus status = readTextFile(path_, file);
+  if (status == ReadStatus::Missing) return std::nullopt;
+  if (status == ReadStatus::Ok) {
+    if (file.lines.empty()) return std::nullopt;
+    return UnsavedText{nameOf(file.lines.front()), {file.lines.begin() + 1, file.lines.end()}};
+  }
+  const std::string refusal = readRefusal(status, path_);
+  // A link, not a rename: an earlier copy set aside is never replaced.
+  std::string kept = asideName(path_);
+  if (::link(path_.c_str(), kept.c_str()) == 0) {
+    ::unlink(path_.c_str());
+  } else {
+    kept = path_;
+    keptInPlace_ = true;
+  }
+  notice = "Le texte non enregistré à la fin précédente d'ETABLI ne peut pas être récupéré : le fichier « " +
+           path_ + " » " + refusal + ".\nIl est conservé sous « " + kept + " ».";
+  return std::nullopt;
 }
 
 void RecoveryCopy::follow() {
-  following_ = true;
+  following_ = !keptInPlace_;
   writeNow();
 }
 
@@ -46,7 +90,7 @@ void RecoveryCopy::writeNow() {
     std::remove(path_.c_str());
     return;
   }
-  TextFile file{{text->fileName}};
+  TextFile file{{nameLine(text->fileName)}};
   file.lines.insert(file.lines.end(), text->lines.begin(), text->lines.end());
   // A copy that cannot be written loses nothing that was there before.
   std::string ignored;
@@ -56,7 +100,7 @@ void RecoveryCopy::writeNow() {
 void RecoveryCopy::remove() {
   following_ = false;
   timer_.stop();
-  std::remove(path_.c_str());
+  if (!keptInPlace_) std::remove(path_.c_str());
 }
 
 namespace {

@@ -5,6 +5,8 @@
 // kill, a logout) whose text can be recovered.
 #pragma once
 
+#include <climits>
+
 #include <QObject>
 #include <QTimer>
 
@@ -27,8 +29,10 @@ class RecoveryCopy : public QObject {
   // `current` gives the text not yet saved, if any.
   RecoveryCopy(std::string path, std::function<std::optional<UnsavedText>()> current, QObject* parent);
 
-  // The copy a previous run left, if any.
-  std::optional<UnsavedText> left() const;
+  // The copy a previous run left, if any. One that cannot be read back is
+  // moved aside, never overwritten: `notice` then says, in French, why and
+  // where it is kept.
+  std::optional<UnsavedText> left(std::string& notice);
   // From now on the copy follows the text (before, the copy found at start
   // is kept until the user has answered about it).
   void follow();
@@ -40,12 +44,17 @@ class RecoveryCopy : public QObject {
   void remove();
 
   static constexpr int kDelayMs = 2000;
+  // The most the name's line takes in a copy: the longest path, each byte
+  // escaped, with its mark and line end. A text that leaves this room under
+  // the largest file ETABLI reads can always be read back.
+  static constexpr long kNameRoom = 3L * PATH_MAX + 8;
 
  private:
   std::string path_;
   std::function<std::optional<UnsavedText>()> current_;
   QTimer timer_;
   bool following_ = false;
+  bool keptInPlace_ = false;  // a copy that could not be moved aside stays untouched
 };
 
 // Calls `end` from the event loop when the process is asked to end

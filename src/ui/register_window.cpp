@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScreen>
 #include <QToolButton>
 #include <qdrawutil.h>
 
@@ -17,6 +18,7 @@
 #include "ui/controls/hint.h"
 #include "ui/controls/upper_case_validator.h"
 #include "ui/help_key.h"
+#include "ui/screen_place.h"
 
 namespace etabli {
 
@@ -145,10 +147,22 @@ void TuPWin::addEditable(RegisterField* field, int digits, std::function<uint16_
   connect(field, &RegisterField::doubleClicked, this, [this, field] { startEditing(field); });
 }
 
+// A font too large for the screen (a hand-edited size) is made smaller
+// until the fields fit on it: the window is never wider or taller than it.
 void TuPWin::setRegisterFont(const QFont& font) {
   font_ = font;
-  for (RegisterField* field : fields_) field->setFont(font_);
-  placeFields();
+  const QSize before = size();
+  const QSize room = screen()->availableGeometry().size();
+  for (;;) {
+    for (RegisterField* field : fields_) field->setFont(font_);
+    placeFields();
+    const QSize needed = contentSize();
+    const int points = font_.pointSize();
+    if (points <= 1 || (needed.width() <= room.width() && needed.height() <= room.height())) break;
+    font_.setPointSize(std::max(1, std::min({points - 1, points * room.width() / needed.width(),
+                                             points * room.height() / needed.height()})));
+  }
+  resize(before.expandedTo(minimumSize()));
   update();
 }
 
@@ -298,8 +312,12 @@ bool TuPWin::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
+// Wherever it was arranged, the window is shown on a screen.
 void TuPWin::showEvent(QShowEvent* event) {
-  if (!event->spontaneous()) FormPaint();
+  if (!event->spontaneous()) {
+    FormPaint();
+    move(placeOnScreens(pos(), size(), minimumSize(), screenAreas()).topLeft());
+  }
   QWidget::showEvent(event);
 }
 

@@ -16,7 +16,8 @@ long long overlap(long long a, long long aLength, long long b, long long bLength
 
 }  // namespace
 
-QRect placeOnScreens(QPoint at, QSize size, const QList<QRect>& areas) {
+QRect placeOnScreens(QPoint at, QSize size, QSize smallest, const QList<QRect>& areas) {
+  size = size.expandedTo(smallest).expandedTo(QSize(1, 1));
   if (areas.isEmpty()) return {at, size};
   QRect area = areas.front();
   long long most = 0;
@@ -28,7 +29,7 @@ QRect placeOnScreens(QPoint at, QSize size, const QList<QRect>& areas) {
       area = a;
     }
   }
-  const QSize fitted = size.boundedTo(area.size()).expandedTo(QSize(1, 1));
+  const QSize fitted = size.boundedTo(area.size());
   const int x = std::clamp(at.x(), area.left(), area.left() + area.width() - fitted.width());
   const int y = std::clamp(at.y(), area.top(), area.top() + area.height() - fitted.height());
   return {QPoint(x, y), fitted};

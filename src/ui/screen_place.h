@@ -10,8 +10,10 @@
 namespace etabli {
 
 // The place and size `at`/`size` ask for, on the screen area they overlap
-// most (else the first): as large as that area at most, and moved inside it.
-QRect placeOnScreens(QPoint at, QSize size, const QList<QRect>& areas);
+// most (else the first): no smaller than `smallest` (the window's own
+// minimum; a negative size asks for it), as large as that area at most, and
+// moved inside it.
+QRect placeOnScreens(QPoint at, QSize size, QSize smallest, const QList<QRect>& areas);
 // The screens' areas free for windows.
 QList<QRect> screenAreas();
 

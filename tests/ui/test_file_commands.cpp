@@ -2,6 +2,8 @@
 // editor handing text over: new, open, reopen, save, save as, the close
 // questions, quit, the reload, and files that cannot be read or written.
 #include <QApplication>
+#include <QClipboard>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QRegularExpression>
@@ -12,6 +14,7 @@
 
 #include <unistd.h>
 
+#include "files/text_file.h"
 #include "settings/ini_file.h"
 #include "support/main_session.h"
 #include "support/scripted_dialogs.h"
@@ -20,6 +23,7 @@
 #include "ui/editor_window.h"
 #include "ui/memory_window.h"
 #include "ui/program_window.h"
+#include "ui/recovery_copy.h"
 
 using namespace etabli;
 using namespace etabli::test;
@@ -394,6 +398,81 @@ class TestFileCommands : public WindowTest {
              QStringList{"Le fichier temporaire ETABLI.SAV ne peut pas être lu : rien n'a été enregistré."});
     QCOMPARE(env_->readFile(program_), QByteArray(kLoopProgram));
     QCOMPARE(s.win->statusPanel(3), "Modifié");
+  }
+
+  // The recovery copy keeps its file's name whole, whatever bytes it holds,
+  // and a copy from an earlier version (the name on its own line) is still
+  // recovered: the text goes back to its own file, no other.
+  void recoveredTextIsSavedToItsOwnFile_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("earlierCopy");
+    QTest::newRow("LF and CR in the name") << "tp\nfinal\r.as9" << false;
+    QTest::newRow("copy of an earlier version") << "PROG.AS9" << true;
+  }
+
+  void recoveredTextIsSavedToItsOwnFile() {
+    QFETCH(QString, name);
+    QFETCH(bool, earlierCopy);
+    const QString other = env_->writeFile("tp", "autre\n");
+    const std::string path = env_->writeFile(name, kLoopProgram).toStdString();
+    const QString copyPath = env_->stateDir() + "/ETABLI.REC";
+    QDir().mkpath(env_->stateDir());
+    if (earlierCopy) {
+      env_->writeFile(copyPath, QByteArray::fromStdString(path) + "\n* repris\n");
+    } else {
+      RecoveryCopy copy(copyPath.toStdString(), [&] { return UnsavedText{path, {"* repris"}}; }, nullptr);
+      copy.follow();
+    }
+    dialogs_.answers << QMessageBox::Yes << QMessageBox::Ok;  // recover; the analysis misses END
+    MainSession s(dialogs_);
+    QCOMPARE(s.win->editor()->textEdit()->toPlainText(), "* repris");
+    s.trigger("Enregistrer1");
+    QCOMPARE(env_->readFile(QString::fromStdString(path)), QByteArray("* repris\n"));
+    QCOMPARE(env_->readFile(other), QByteArray("autre\n"));
+  }
+
+  // A copy that cannot be read back is not deleted: it is set aside and
+  // the user is told where.
+  void unreadableRecoveryCopyIsKeptAndNamed() {
+    const QByteArray big(kLargestTextFile + 1, 'x');
+    QDir().mkpath(env_->stateDir());
+    env_->writeFile(env_->stateDir() + "/ETABLI.REC", big);
+    MainSession s(dialogs_);
+    const QStringList kept = QDir(env_->stateDir()).entryList({"ETABLI-*.REC"});
+    QCOMPARE(kept.size(), 1);
+    const QString keptPath = env_->stateDir() + "/" + kept.front();
+    QCOMPARE(env_->readFile(keptPath), big);
+    QCOMPARE(dialogs_.takeTexts(), QStringList{"Le texte non enregistré à la fin précédente d'ETABLI ne peut pas être "
+                                               "récupéré : le fichier « " + env_->stateDir() + "/ETABLI.REC » dépasse 4 Mo, "
+                                               "la plus grande taille que lit ETABLI.\nIl est conservé sous « " +
+                                               keptPath + " »."});
+  }
+
+  // The editor's text stops at what can be saved and recovered: typing and
+  // pasting past it are refused with the reason, and the text is saved.
+  void editorTextStopsAtTheLargestFile() {
+    MainSession s(dialogs_);
+    s.open(program_);
+    TEditWin* editor = type(s, "");
+    // Counted as saved at worst: two bytes for each line end.
+    const long largest = kLargestTextFile - RecoveryCopy::kNameRoom;
+    const QString line = "* " + QString(60, 'x') + "\n";
+    const long lines = (largest - 10) / (line.size() + 1);
+    const QString last = "*" + QString(largest - 1 - 2 - lines * (line.size() + 1) - 1, 'y');
+    editor->textEdit()->setPlainText(line.repeated(lines) + last);
+    type(s, "ab");
+    const QString refusal = "Ajout refusé : le texte dépasse 4 Mo, la plus grande taille que lit ETABLI.";
+    QCOMPARE(dialogs_.takeTexts(), QStringList{refusal});
+    QApplication::clipboard()->setText("cd");
+    editor->textEdit()->paste();
+    QCOMPARE(dialogs_.takeTexts(), QStringList{refusal});
+    QVERIFY(editor->textEdit()->toPlainText().endsWith("ya"));
+    editor->MAJSbClick();
+    s.trigger("Enregistrer1");
+    QVERIFY(dialogs_.takeTexts().filter("ETABLI.SAV").isEmpty());
+    TextFile saved;
+    QCOMPARE(readTextFile(program_.toStdString(), saved), ReadStatus::Ok);
+    QCOMPARE(saved.lines.back(), last.toStdString() + "a");
   }
 
   void savingKeepsTheEncodingAndLineEnds() {

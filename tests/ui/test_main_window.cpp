@@ -829,23 +829,48 @@ class TestMainWindow : public WindowTest {
     QCOMPARE(env_->readFile(env_->iniPath()), unreadable);
   }
 
-  // Places recorded in the settings come back on a screen, no larger than it.
+  // Places recorded in the settings come back on a screen, no larger than
+  // it and no smaller than the window allows, whatever the numbers.
   void recordedPlacesAreBroughtOnTheScreens_data() {
     QTest::addColumn<QRect>("wanted");
     QTest::addColumn<QRect>("placed");
-    // Two screens side by side: 1280x1024, then 1920x1080 to its right.
+    // Two screens side by side: 1280x1024, then 1920x1080 to its right;
+    // windows of 150x100 at least.
     QTest::newRow("on the first screen") << QRect(100, 100, 400, 300) << QRect(100, 100, 400, 300);
     QTest::newRow("mostly on the second") << QRect(1200, 50, 400, 300) << QRect(1280, 50, 400, 300);
     QTest::newRow("off every screen") << QRect(-5000, 90000, 400, 300) << QRect(0, 724, 400, 300);
     QTest::newRow("wider than any screen") << QRect(10, 10, 999999999, 999999999) << QRect(1280, 0, 1920, 1080);
     QTest::newRow("past the right edge") << QRect(3000, 500, 400, 300) << QRect(2800, 500, 400, 300);
+    QTest::newRow("far below, height negative") << QRect(10, 999999999, 400, -999999999) << QRect(10, 924, 400, 100);
+    QTest::newRow("far right, width negative") << QRect(999999999, 10, -5, 300) << QRect(1130, 10, 150, 300);
+    QTest::newRow("smaller than the window allows") << QRect(20, 30, 0, 1) << QRect(20, 30, 150, 100);
+    QTest::newRow("every number at its extreme") << QRect(-999999999, -999999999, 999999999, 999999999)
+                                                 << QRect(0, 0, 1280, 1024);
   }
 
   void recordedPlacesAreBroughtOnTheScreens() {
     QFETCH(QRect, wanted);
     QFETCH(QRect, placed);
     const QList<QRect> screens{{0, 0, 1280, 1024}, {1280, 0, 1920, 1080}};
-    QCOMPARE(placeOnScreens(wanted.topLeft(), wanted.size(), screens), placed);
+    QCOMPARE(placeOnScreens(wanted.topLeft(), wanted.size(), {150, 100}, screens), placed);
+  }
+
+  // Settings edited by hand to put windows off the screen or make them
+  // larger than it (a 200-point register font too): every window shown
+  // lands on the screen, within it.
+  void windowsFromWildSettingsStayOnTheScreen() {
+    env_->writeFile("ETABLI.INI", "[Bureau]\nTips=0\nRAM=1\nRAM_X=999999999\nRAM_W=-5\nRAM_Y=-999999999\n"
+                                  "Edit_X=-999999999\nEdit_Y=999999999\nEdit_W=999999999\nEdit_H=-999999999\n"
+                                  "[POLICE]\nTaille=200\n");
+    MainSession s(dialogs_);
+    s.open(program_);
+    s.trigger("Editeur1");
+    const QRect screen = s.win->screen()->availableGeometry();
+    for (QWidget* window : QList<QWidget*>{s.window<TuPWin>(), s.window<TWinRAM>(), s.win->editor()}) {
+      QVERIFY(window->isVisible());
+      // Placed by its frame's corner, sized by its inside.
+      QVERIFY2(screen.contains(QRect(window->pos(), window->size())), window->metaObject()->className());
+    }
   }
 
   // Two instances on one state folder, whatever runtime folder each sees
