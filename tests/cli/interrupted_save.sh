@@ -10,6 +10,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export ETABLI_STATE=$work/state
 unset ETABLI_INI
+# A traced program cannot look for leaks (the sanitizers' build).
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 old=$'ancien texte\n'
 "$cli" asm "$source" --s19 "$work/expected.s19" >/dev/null
