@@ -9,18 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "machine/machine.h"
+#include "session/listener_stand_in.h"
 
 namespace etabli {
 
-class BatchedNotifications : public Notifications {
+class BatchedNotifications : public ListenerStandIn {
  public:
   // Takes the machine's listener's place until destroyed.
-  explicit BatchedNotifications(Machine& m);
-  // Gives the listener its place back and hands it what was gathered.
-  ~BatchedNotifications() override;
-  BatchedNotifications(const BatchedNotifications&) = delete;
-  BatchedNotifications& operator=(const BatchedNotifications&) = delete;
+  explicit BatchedNotifications(Machine& m) : ListenerStandIn(m) {}
+  // Hands the listener what was gathered, and gives it its place back.
+  ~BatchedNotifications() override { handOver(); }
 
   void ramLineChanged(int index, bool select) override;
   void ramImageChanged() override { wholeRam_ = true; }
@@ -31,25 +29,9 @@ class BatchedNotifications : public Notifications {
   }
   void registersChanged() override { registers_ = true; }
 
-  void progress(int min, int max, int pos, const std::string& hint) override {
-    target_.progress(min, max, pos, hint);
-  }
-  void programChanged() override { target_.programChanged(); }
-  void programStateChanged(ProgramState state) override { target_.programStateChanged(state); }
-  void message(MessageKind kind, const std::string& text, int helpContext) override {
-    target_.message(kind, text, helpContext);
-  }
-  void beep() override { target_.beep(); }
-  void interruptButtons(bool irq, bool firq, bool nmi) override { target_.interruptButtons(irq, firq, nmi); }
-  void statusLed(bool ok, const std::string& hint) override { target_.statusLed(ok, hint); }
-  void byteCount(int32_t total) override { target_.byteCount(total); }
-  void breakpointChanged(uint16_t address) override { target_.breakpointChanged(address); }
-
  private:
   void handOver();
 
-  Machine& m_;
-  Notifications& target_;
   // The RAM cells written, each once, until there are so many that
   // refreshing the whole image is cheaper.
   std::vector<int> ramCells_;
